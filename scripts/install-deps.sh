@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game, its tests and its window tests need.
+set -euo pipefail
+PKGS=(build-essential cmake pkg-config
+      libsdl1.2-dev libsdl-mixer1.2-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libstb-dev
+      libgtest-dev libbenchmark-dev
+      xvfb xauth libgl1-mesa-dri)
+missing=()
+for p in "${PKGS[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+SUDO=""
+[ "$(id -u)" -ne 0 ] && SUDO=sudo
+$SUDO apt-get update
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y "${missing[@]}"

@@ -1,0 +1,13 @@
+#include "Framework/AppGlobals.h"
+
+namespace kw {
+
+int32_t scrW = 800;
+int32_t scrH = 480;
+bool fullscreen = false;
+char ip[IP_CAPACITY] = "127.0.0.1";
+bool quitRequested = false;
+bool useVertexArrays = false;
+int32_t language = 0;
+
+}  // namespace kw
