@@ -1,0 +1,40 @@
+#include "Framework/CommandLine.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "Framework/AppGlobals.h"
+
+namespace kw {
+
+namespace {
+// Non-numeric text reads as 0, like atoi; anything not positive leaves the size alone.
+void setSize(const char* word, int32_t& size) {
+    long v = std::strtol(word, nullptr, 10);
+    if (v > 0 && v <= INT32_MAX) size = static_cast<int32_t>(v);
+}
+}  // namespace
+
+void parseCommandLine(int argc, const char* const* argv) {
+    std::strncpy(ip, "127.0.0.1", IP_CAPACITY - 1);
+    ip[IP_CAPACITY - 1] = '\0';
+    for (int i = 1; i < argc; ++i) {
+        const char* word = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(word, "scrW") == 0) {
+            if (hasValue) setSize(argv[i + 1], scrW);
+        } else if (std::strcmp(word, "scrH") == 0) {
+            if (hasValue) setSize(argv[i + 1], scrH);
+        } else if (std::strcmp(word, "ip") == 0) {
+            if (hasValue) {
+                std::strncpy(ip, argv[i + 1], IP_CAPACITY - 1);
+                ip[IP_CAPACITY - 1] = '\0';
+            }
+        } else if (std::strcmp(word, "fullscreen") == 0) {
+            fullscreen = true;
+        }
+    }
+}
+
+}  // namespace kw

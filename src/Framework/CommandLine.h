@@ -1,0 +1,12 @@
+// The command-line words: "scrW" N, "scrH" N, "ip" TEXT, "fullscreen".
+#pragma once
+
+namespace kw {
+
+// Writes "127.0.0.1" into ip, then examines every word after the program
+// name, also one that just served as a value. A value keyword that is the
+// last word is ignored; unknown words are ignored. A size that is not a
+// positive number keeps the default; a longer ip word is truncated.
+void parseCommandLine(int argc, const char* const* argv);
+
+}  // namespace kw

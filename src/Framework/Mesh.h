@@ -1,0 +1,30 @@
+// A list of triangles (or points) uploaded in one piece and drawn with
+// glDrawArrays. The storage kind is chosen once per run (VertexStorage.h).
+#pragma once
+
+#include <memory>
+
+#include "Framework/VertexStorage.h"
+
+namespace kw {
+
+class Mesh {
+public:
+    // All three components: the nine-float world vertex.
+    explicit Mesh(bool isStatic);
+    Mesh(const VertexComponents& components, bool isStatic);
+    virtual ~Mesh();
+    virtual void draw();
+
+    // The caller may free or reuse its array afterwards.
+    void upload(const float* floats, int floatCount);
+    void drawWithMode(unsigned mode);
+    void drawRange(int first, int count);
+    int getVertexCount() const { return storage->getVertexCount(); }
+    const VertexStorage& getStorage() const { return *storage; }
+
+private:
+    std::unique_ptr<VertexStorage> storage;
+};
+
+}  // namespace kw

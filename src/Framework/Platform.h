@@ -1,0 +1,48 @@
+// The application frame on top of SDL 1.2: start-up of window, OpenGL and
+// audio, the paced main loop that hands input to the current state, and the
+// orderly shutdown. main holds exactly one SdlPlatform.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Framework/Input.h"
+
+namespace kw {
+
+constexpr uint32_t MIN_FRAME_MS = 12;
+constexpr uint32_t MAX_FRAME_MS = 2000;
+
+// "Kwaderholm V07 # BUILD: date(<build date>) time(<build time>)".
+std::string windowCaption();
+
+// Length of the previous frame, unsigned arithmetic, at most MAX_FRAME_MS.
+uint32_t frameLength(uint32_t now, uint32_t last);
+// How long to sleep so that a frame begun at `last` lasts MIN_FRAME_MS.
+uint32_t frameSleep(uint32_t now, uint32_t last);
+// A mouse-button event: buttons 4 and 5 set the wheel step, first one wins.
+void applyWheelButton(int32_t& wheel, int button);
+
+// The three per-frame calls on the current state, each looking it up anew:
+// a state may replace itself in any of them.
+void deliverKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs);
+void deliverMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs);
+void deliverTick(uint32_t frameMs);
+
+class SdlPlatform {
+public:
+    SdlPlatform();   // platform start-up; failures are fatal
+    ~SdlPlatform();  // shutdown
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    void run();
+    void processInput(uint32_t frameMs);
+    void renderFrame(uint32_t frameMs);
+
+private:
+    KeyFlags keys;
+    MouseButtons buttons;
+};
+
+}  // namespace kw

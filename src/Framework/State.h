@@ -1,0 +1,27 @@
+// A game state: the splash screen, the menus or play in a world. There is
+// always exactly one; the frame drives it with input and ticks. A state
+// replaces itself through StateManager::setState and must return at once
+// afterwards, touching nothing it owned.
+#pragma once
+
+#include <cstdint>
+
+#include "Framework/Input.h"
+
+namespace kw {
+
+class State {
+public:
+    virtual ~State() = default;
+    virtual void hook() = 0;
+    virtual void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) = 0;
+    virtual void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons,
+                             uint32_t frameMs) = 0;
+    // (-1, -1) means no position and is ignored.
+    virtual void handlePress(int32_t x, int32_t y, uint32_t frameMs) = 0;
+    virtual void handleRelease() = 0;
+    // Updates and draws the whole frame; the buffer swap follows.
+    virtual void tick(uint32_t frameMs) = 0;
+};
+
+}  // namespace kw

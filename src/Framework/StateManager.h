@@ -1,0 +1,40 @@
+// Owns the one current state and replaces it. The new state is fully built
+// before setState deletes the old one.
+#pragma once
+
+#include <memory>
+
+#include "Framework/State.h"
+
+namespace kw {
+
+template <typename T>
+class Singleton {
+public:
+    virtual ~Singleton() { instance = nullptr; }
+    // Created with new on the first call; main deletes it after the loop.
+    static T* getInstance() {
+        if (!instance) instance = new T();
+        return instance;
+    }
+
+protected:
+    Singleton() = default;
+
+private:
+    static inline T* instance = nullptr;
+};
+
+class StateManager : public Singleton<StateManager> {
+public:
+    StateManager();
+    ~StateManager() override;
+    // Takes ownership; the current state, if any, is deleted at once.
+    void setState(State* state);
+    State* getState() const { return currentState.get(); }
+
+private:
+    std::unique_ptr<State> currentState;
+};
+
+}  // namespace kw

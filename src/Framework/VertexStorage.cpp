@@ -1,0 +1,121 @@
+#include "Framework/VertexStorage.h"
+
+#include <GL/glew.h>
+
+#include <cstring>
+
+#include "Framework/AppGlobals.h"
+
+namespace kw {
+
+VertexStorage::VertexStorage(const VertexComponents& c)
+    : components(c),
+      floatsPerVertex(3 * c.hasPosition + 2 * c.hasTexCoords + 4 * c.hasColors),
+      stride(floatsPerVertex * 4) {}
+
+VertexArray::VertexArray(const VertexComponents& c) : VertexStorage(c) {}
+
+VertexArray::~VertexArray() { delete[] data; }
+
+void VertexArray::upload(const float* floats, int floatCount_) {
+    delete[] data;
+    data = nullptr;
+    floatCount = floatCount_ > 0 ? floatCount_ : 0;
+    if (floatCount > 0) {
+        data = new float[floatCount];
+        std::memcpy(data, floats, sizeof(float) * floatCount);
+    }
+    vertexCount = floatsPerVertex > 0 ? floatCount / floatsPerVertex : 0;
+}
+
+void VertexArray::drawArrays(int first, int count, unsigned mode) {
+    if (!data || count <= 0) return;
+    int offset = 0;
+    if (components.hasPosition) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glVertexPointer(3, GL_FLOAT, stride, data + offset);
+        offset += 3;
+    }
+    if (components.hasTexCoords) {
+        glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+        glTexCoordPointer(2, GL_FLOAT, stride, data + offset);
+        offset += 2;
+    }
+    if (components.hasColors) {
+        glEnableClientState(GL_COLOR_ARRAY);
+        glColorPointer(4, GL_FLOAT, stride, data + offset);
+        offset += 4;
+    }
+    glDrawArrays(mode, first, count);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void VertexArray::drawTriangles(int first, int count) { drawArrays(first, count, GL_TRIANGLES); }
+
+void ClientStateFlags::transition(const VertexComponents& c, int out[3]) {
+    bool* flags[3] = {&position, &texCoords, &colors};
+    const bool want[3] = {c.hasPosition != 0, c.hasTexCoords != 0, c.hasColors != 0};
+    for (int i = 0; i < 3; ++i) {
+        out[i] = 0;
+        if (want[i] && !*flags[i]) {
+            *flags[i] = true;
+            out[i] = 1;
+        } else if (!want[i] && *flags[i]) {
+            *flags[i] = false;
+            out[i] = -1;
+        }
+    }
+}
+
+ClientStateFlags& bufferClientStates() {
+    static ClientStateFlags flags;
+    return flags;
+}
+
+VertexBuffer::VertexBuffer(const VertexComponents& c, bool isStatic_)
+    : VertexStorage(c), isStatic(isStatic_) {
+    glGenBuffers(1, &buffer);
+}
+
+VertexBuffer::~VertexBuffer() { glDeleteBuffers(1, &buffer); }
+
+void VertexBuffer::upload(const float* floats, int floatCount) {
+    vertexCount = floatsPerVertex > 0 ? floatCount / floatsPerVertex : 0;
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(floatCount) * 4, floatCount > 0 ? floats : nullptr,
+                 isStatic ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
+}
+
+void VertexBuffer::drawArrays(int first, int count, unsigned mode) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    static const GLenum arrays[3] = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
+    int change[3];
+    bufferClientStates().transition(components, change);
+    for (int i = 0; i < 3; ++i) {
+        if (change[i] > 0) glEnableClientState(arrays[i]);
+        if (change[i] < 0) glDisableClientState(arrays[i]);
+    }
+    size_t offset = 0;
+    if (components.hasPosition) {
+        glVertexPointer(3, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+        offset += 12;
+    }
+    if (components.hasTexCoords) {
+        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+        offset += 8;
+    }
+    if (components.hasColors) glColorPointer(4, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+    if (count > 0) glDrawArrays(mode, first, count);
+}
+
+void VertexBuffer::drawTriangles(int first, int count) { drawArrays(first, count, GL_TRIANGLES); }
+
+std::unique_ptr<VertexStorage> createVertexStorage(const VertexComponents& c, bool isStatic) {
+    if (useVertexArrays) return std::make_unique<VertexArray>(c);
+    return std::make_unique<VertexBuffer>(c, isStatic);
+}
+
+}  // namespace kw

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <string>
+#include <vector>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/CommandLine.h"
+#include "Framework/Input.h"
+#include "Framework/Platform.h"
+
+using namespace kw;
+
+namespace {
+
+struct CmdCase {
+    std::vector<const char*> words;
+    int32_t w, h;
+    bool full;
+    std::string ip;
+};
+
+TEST(CommandLineTest, Table) {
+    const std::string longWord(200, '7');
+    const CmdCase cases[] = {
+        {{}, 800, 480, false, "127.0.0.1"},
+        {{"scrW", "1024", "scrH", "768"}, 1024, 768, false, "127.0.0.1"},
+        {{"fullscreen"}, 800, 480, true, "127.0.0.1"},
+        {{"ip", "10.0.0.2"}, 800, 480, false, "10.0.0.2"},
+        {{"scrW"}, 800, 480, false, "127.0.0.1"},
+        {{"scrH"}, 800, 480, false, "127.0.0.1"},
+        {{"ip"}, 800, 480, false, "127.0.0.1"},
+        {{"scrW", "640", "ip"}, 640, 480, false, "127.0.0.1"},
+        {{"ip", "fullscreen"}, 800, 480, true, "fullscreen"},
+        {{"scrW", "scrH", "600"}, 800, 600, false, "127.0.0.1"},
+        {{"scrW", "abc", "scrH", "0"}, 800, 480, false, "127.0.0.1"},
+        {{"scrW", "-5"}, 800, 480, false, "127.0.0.1"},
+        {{"SCRW", "1000", "Fullscreen", "bogus"}, 800, 480, false, "127.0.0.1"},
+        {{"ip", longWord.c_str()}, 800, 480, false, std::string(IP_CAPACITY - 1, '7')},
+    };
+    for (const CmdCase& c : cases) {
+        scrW = 800;
+        scrH = 480;
+        fullscreen = false;
+        std::vector<const char*> argv = {"kwaderholm"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        std::string label;
+        for (const char* w : c.words) label += std::string(w) + " ";
+        EXPECT_EQ(scrW, c.w) << label;
+        EXPECT_EQ(scrH, c.h) << label;
+        EXPECT_EQ(fullscreen, c.full) << label;
+        EXPECT_EQ(std::string(ip), c.ip) << label;
+    }
+}
+
+TEST(FramePacingTest, LengthAndSleep) {
+    struct Case { uint32_t now, last, length, sleep; };
+    const Case cases[] = {
+        {103, 100, 3, 9},
+        {112, 100, 12, 0},
+        {130, 100, 30, 0},
+        {5100, 100, 2000, 0},
+        {5, 0xFFFFFFFEu, 7, 5},  // the tick counter wrapped
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(frameLength(c.now, c.last), c.length) << c.now;
+        EXPECT_EQ(frameSleep(c.now, c.last), c.sleep) << c.now;
+    }
+}
+
+TEST(InputTest, FirstWheelEventOfAFrameWins) {
+    int32_t wheel = 0;
+    applyWheelButton(wheel, SDL_BUTTON_LEFT);
+    EXPECT_EQ(wheel, 0);
+    applyWheelButton(wheel, SDL_BUTTON_WHEELDOWN);
+    applyWheelButton(wheel, SDL_BUTTON_WHEELUP);
+    applyWheelButton(wheel, SDL_BUTTON_WHEELDOWN);
+    EXPECT_EQ(wheel, -1);
+}
+
+TEST(InputTest, KeyFlagsInInterfaceOrder) {
+    uint8_t keyState[SDLK_LAST] = {};
+    keyState[SDLK_LEFT] = 1;
+    keyState[SDLK_o] = 1;
+    keyState[SDLK_SPACE] = 1;
+    keyState[SDLK_ESCAPE] = 1;  // not a flag
+    KeyFlags k;
+    fillKeyFlags(keyState, k);
+    EXPECT_EQ(k[0], 1);
+    EXPECT_EQ(k.left, 1);
+    EXPECT_EQ(k[9], 1);
+    EXPECT_EQ(k.o, 1);
+    EXPECT_EQ(k[13], 1);
+    int set = 0;
+    for (int i = 0; i < KeyFlags::COUNT; ++i) set += k[i];
+    EXPECT_EQ(set, 3);
+    const int codes[KeyFlags::COUNT] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_a,
+                                        SDLK_d,    SDLK_w,     SDLK_s,  SDLK_p,    SDLK_o,
+                                        SDLK_f,    SDLK_BACKSPACE, SDLK_RETURN, SDLK_SPACE};
+    for (int i = 0; i < KeyFlags::COUNT; ++i) EXPECT_EQ(KEY_CODES[i], codes[i]) << i;
+    MouseButtons b;
+    fillMouseButtons(1 | 4, b);
+    EXPECT_EQ(b.left, 1);
+    EXPECT_EQ(b.middle, 0);
+    EXPECT_EQ(b.right, 1);
+}
+
+}  // namespace
