@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Framework/Random.h"
+
 namespace kw {
 
 namespace {
@@ -55,7 +57,7 @@ float noise2D(float x, float y, int32_t seed) { return noise2D(noiseAxis(x), noi
 
 int32_t hillOffset(int32_t x, int32_t z) {
     if (!hillSeedDrawn) {
-        hillSeed = std::rand();
+        hillSeed = gameRand();
         hillSeedDrawn = true;
     }
     float nx = (static_cast<float>(x) * HILL_FREQUENCY) / HILL_SPACING;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "Framework/Random.h"
 #include "World/Noise.h"
 #include "World/Terrain.h"
 
@@ -83,13 +84,13 @@ void Terrain::generatePyramid() {
     }
 }
 
-uint8_t Terrain::randomBlock() { return static_cast<uint8_t>(std::rand() % 64 + 1); }
+uint8_t Terrain::randomBlock() { return static_cast<uint8_t>(gameRand() % 64 + 1); }
 
 void Terrain::generateRandom(bool tall) {
-    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    gameSrand(static_cast<unsigned>(std::time(nullptr)));
     for (int32_t x = 0; x < TERRAIN_SIZE_X; ++x) {
         for (int32_t z = 0; z < TERRAIN_SIZE_Z; ++z) {
-            int32_t h = tall ? 31 + std::rand() % 5 : std::rand() % 5;
+            int32_t h = tall ? 31 + gameRand() % 5 : gameRand() % 5;
             uint8_t* column = blocks + cellIndex(x, 0, z);
             for (int32_t y = 0; y < TERRAIN_SIZE_Y; ++y) {
                 column[y * COLUMN_STRIDE] = y <= h ? randomBlock() : BLOCK_AIR;
@@ -103,12 +104,12 @@ uint8_t Terrain::noiseColumnBlock(int32_t y, int32_t h) {
     const float r = static_cast<float>(y) / static_cast<float>(h);
     const float yn = static_cast<float>(y) / 32.0f;
     const float hn = static_cast<float>(h) / 32.0f;
-    const float e = 0.01f * static_cast<float>(std::rand() % 5 - 2);
+    const float e = 0.01f * static_cast<float>(gameRand() % 5 - 2);
     if (yn >= 0.3f) {
-        if (r <= 0.3f + e) return std::rand() % 5 == 0 ? 20 : 34;
+        if (r <= 0.3f + e) return gameRand() % 5 == 0 ? 20 : 34;
         if (r <= 0.45f + e) return 26;
-        if (r <= 0.75f + 0.01f * static_cast<float>(std::rand() % 8)) {
-            return std::rand() % 100 == 0 ? 21 : 20;
+        if (r <= 0.75f + 0.01f * static_cast<float>(gameRand() % 8)) {
+            return gameRand() % 100 == 0 ? 21 : 20;
         }
         if (r <= 0.9f + e) return 2;
         if (NOISE_MAX_HEIGHT - h < 2) return 7;
@@ -120,28 +121,28 @@ uint8_t Terrain::noiseColumnBlock(int32_t y, int32_t h) {
         ++lowFillCount;
         return v;
     }
-    if (yn <= 0.2f + e && hn < 0.2f) return std::rand() % 5 == 0 ? 36 : LOW_GROUND;
+    if (yn <= 0.2f + e && hn < 0.2f) return gameRand() % 5 == 0 ? 36 : LOW_GROUND;
     return e == 0.0f ? 20 : 26;
 }
 
 void Terrain::plantTree(int32_t x, int32_t y, int32_t z) {
     if (!inBounds(x - 1, y, z - 1) || !inBounds(x + 1, y + 8, z + 1)) return;
     if (y + 8 >= NOISE_MAX_HEIGHT) return;
-    if (std::rand() % 2 == 0) return;
-    const int32_t t = std::rand() % 4 + 4;
+    if (gameRand() % 2 == 0) return;
+    const int32_t t = gameRand() % 4 + 4;
     for (int32_t k = 1; k <= t; ++k) setBlock(x, y + k, z, TREE_TRUNK);
     for (int32_t dx = -2; dx <= 2; ++dx) {
         for (int32_t dz = -2; dz <= 2; ++dz) {
             if (dx == 0 && dz == 0) continue;
             if ((dx == -2 || dx == 2) && (dz == -2 || dz == 2)) continue;
             setBlock(x + dx, y + t - 1, z + dz, TREE_CROWN);
-            if (dx >= -1 && dx <= 1 && dz >= -1 && dz <= 1 && std::rand() % 3 != 0) {
+            if (dx >= -1 && dx <= 1 && dz >= -1 && dz <= 1 && gameRand() % 3 != 0) {
                 setBlock(x + dx, y + t - 2, z + dz, TREE_CROWN);
                 setBlock(x + dx, y + t, z + dz, TREE_CROWN);
             }
         }
     }
-    if (std::rand() % 5 == 0) return;
+    if (gameRand() % 5 == 0) return;
     setBlock(x - 1, y + t + 1, z, TREE_CROWN);
     setBlock(x + 1, y + t + 1, z, TREE_CROWN);
     setBlock(x, y + t + 1, z - 1, TREE_CROWN);
@@ -151,8 +152,8 @@ void Terrain::plantTree(int32_t x, int32_t y, int32_t z) {
 
 void Terrain::generateNoise() {
     clear();
-    std::srand(static_cast<unsigned>(seed));
-    const int32_t s = std::rand();
+    gameSrand(static_cast<unsigned>(seed));
+    const int32_t s = gameRand();
     const int32_t k = s % 10;
     const float p = 0.3f + 0.01f * static_cast<float>(k);
     const float d = static_cast<float>(90 - k);
@@ -188,7 +189,7 @@ void Terrain::generateNoise() {
                 b = noiseColumnBlock(y, h);
                 column[y * COLUMN_STRIDE] = b;
                 // Now and then the top cell sinks by one, roughening the surface.
-                if (std::rand() % 20 == 0 && y == h && y > 1) {
+                if (gameRand() % 20 == 0 && y == h && y > 1) {
                     column[y * COLUMN_STRIDE] = BLOCK_AIR;
                     column[(y - 1) * COLUMN_STRIDE] = b;
                 }

@@ -176,9 +176,11 @@ struct LoggingState : State {
     void handleKeys(const KeyFlags&, int32_t, uint32_t) override {
         log->push_back(name + ".keys");
         if (replaceInKeys) {
-            auto* next = new LoggingState(log, "second", false);
+            // Nothing of this state may be touched once setState returns.
+            std::vector<std::string>* out = log;
+            auto* next = new LoggingState(out, "second", false);
             StateManager::getInstance()->setState(next);
-            log->push_back("setState returned");
+            out->push_back("setState returned");
         }
     }
     void handleMouse(int32_t, int32_t, int32_t, const MouseButtons&, uint32_t) override {

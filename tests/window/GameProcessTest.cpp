@@ -21,21 +21,22 @@ protected:
     }
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
-    // Runs the game for at most `seconds`; SIGTERM becomes a quit event inside SDL.
+    // Runs the game for at most `seconds`; SIGTERM becomes a quit event inside SDL. The game
+    // gets an X server of its own: it grabs the mouse at start-up and waits until the grab
+    // succeeds, which it never would while the test's own window holds it.
     int runGame(int seconds, std::string& out, const std::string& args = "") {
-        return kwtest::runCommand("cd " + dir + " && timeout -s TERM " + std::to_string(seconds) + " " +
-                                      KW_GAME_EXE + " " + args + " 2>/dev/null",
+        return kwtest::runCommand("cd " + dir + " && xvfb-run -a -s '-screen 0 800x600x24' timeout --preserve-status -k 10 -s TERM " +
+                                      std::to_string(seconds) + " " + KW_GAME_EXE + " " + args + " 2>/dev/null",
                                   out);
     }
     std::string dir;
 };
 
-TEST_F(GameProcessTest, NormalRunPrintsGeometryPathAndEndsCleanly) {
+TEST_F(GameProcessTest, NormalRunPrintsItsDrawingPathAndEndsCleanly) {
     std::string out;
     EXPECT_EQ(runGame(3, out, "scrW 320 scrH 200"), 0) << out;
-    EXPECT_TRUE(out == "Using vertex buffer objects for geometry.\n" ||
-                out == "Using vertex arrays for geometry.\n")
-        << out;
+    const bool arrays = std::getenv("KW_EXPECT_VERTEX_ARRAYS") != nullptr;
+    EXPECT_EQ(out, arrays ? "Using vertex arrays for geometry.\n" : "Using vertex buffer objects for geometry.\n");
 }
 
 TEST_F(GameProcessTest, MissingStepSoundStopsStartUp) {

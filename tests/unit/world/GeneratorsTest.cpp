@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Framework/Random.h"
 #include "World/Noise.h"
 #include "World/Terrain.h"
 #include "WorldTestSupport.h"
@@ -201,7 +202,7 @@ TEST(Generators, LowFillCountCapsAt320) {
 
 TEST(Generators, NoiseColumnBlockValues) {
     auto t = makeTerrain(TERRAIN_EMPTY);
-    std::srand(3);
+    gameSrand(3);
     for (int h = 1; h <= 32; ++h)
         for (int y = 0; y <= h && y < 32; ++y) {
             uint8_t v = t->noiseColumnBlock(y, h);
@@ -226,18 +227,18 @@ TEST(Generators, NoiseColumnBlockValues) {
 TEST(Generators, TreeShapeAndGiveUps) {
     auto t = makeTerrain(TERRAIN_EMPTY);
     // Too close to the edge or too high: no draw at all.
-    std::srand(9);
-    int next = std::rand();
-    std::srand(9);
+    gameSrand(9);
+    int next = gameRand();
+    gameSrand(9);
     t->plantTree(0, 10, 50);
     t->plantTree(50, 24, 50);
-    EXPECT_EQ(std::rand(), next);
+    EXPECT_EQ(gameRand(), next);
     EXPECT_EQ(gridHash(*t), gridHash(*makeTerrain(TERRAIN_EMPTY)));
 
     int planted = 0;
     for (unsigned s = 1; s < 40; ++s) {
         t->clear();
-        std::srand(s);
+        gameSrand(s);
         t->plantTree(100, 10, 100);
         if (t->getBlock(100, 11, 100) == 0) continue;
         ++planted;
@@ -288,16 +289,16 @@ TEST(Noise, IntegerPointsAreLatticeValuesAndBlendsStayBetween) {
 }
 
 TEST(Noise, HillSeedIsDrawnOnceForTheRun) {
-    std::srand(21);
-    const int first = std::rand();
-    const int second = std::rand();
-    std::srand(21);
+    gameSrand(21);
+    const int first = gameRand();
+    const int second = gameRand();
+    gameSrand(21);
     int32_t h = hillOffset(30, 45);
-    EXPECT_EQ(std::rand(), second);  // the first call took one draw
+    EXPECT_EQ(gameRand(), second);  // the first call took one draw
     EXPECT_EQ(h, int32_t(noise2D(30 * 4 / 60.0f, 45 / 60.0f * 4, first) * 8));
-    std::srand(21);
+    gameSrand(21);
     EXPECT_EQ(hillOffset(30, 45), h);
-    EXPECT_EQ(std::rand(), first);  // later calls draw nothing
+    EXPECT_EQ(gameRand(), first);  // later calls draw nothing
     EXPECT_GE(h, -8);
     EXPECT_LE(h, 8);
 }

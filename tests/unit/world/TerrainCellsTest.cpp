@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Framework/Random.h"
 #include "Framework/Settings.h"
 #include "World/Terrain.h"
 #include "WorldTestSupport.h"
@@ -143,13 +144,13 @@ TEST(TerrainCells, UnderRoofIgnoresFencesAndPlaceholders) {
 
 TEST(TerrainCells, UnderRoofMatchesColumnScanThroughRandomEdits) {
     auto t = makeTerrain(TERRAIN_FLAT);
-    std::srand(4711);
+    gameSrand(4711);
     // Few columns and few heights, so the same cells are raised and lowered often.
     const uint8_t values[] = {0, 0, 0, 1, 33, BLOCK_FENCE, BLOCK_ENTITY, BLOCK_DOOR};
     for (int step = 0; step < 20000; ++step) {
-        int x = 40 + std::rand() % 3, z = 40 + std::rand() % 3;
-        int y = std::rand() % 2 == 0 ? std::rand() % 64 : 60 + std::rand() % 4;
-        uint8_t v = values[std::rand() % 8];
+        int x = 40 + gameRand() % 3, z = 40 + gameRand() % 3;
+        int y = gameRand() % 2 == 0 ? gameRand() % 64 : 60 + gameRand() % 4;
+        uint8_t v = values[gameRand() % 8];
         if (step % 2) t->changeBlock(x, y, z, v);
         else t->setBlock(x, y, z, v);
         if (step % 50 == 0) t->clear();
