@@ -4,6 +4,7 @@
 #include <cstring>
 #include <utility>
 
+#include "Framework/Camera.h"
 #include "Framework/Fatal.h"
 #include "Framework/Settings.h"
 
@@ -156,6 +157,10 @@ float Terrain::heightAboveGround(int32_t x, float fy, int32_t z) const {
         --n;
     }
     return h;
+}
+
+void Terrain::collectNearBlocks(const Camera& camera, std::vector<BlockPos>& out) const {
+    collectNearBlocks(camera.getPosition(), camera.getForward(), out);
 }
 
 void Terrain::collectNearBlocks(const Vec3& position, const Vec3& forward,

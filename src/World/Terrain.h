@@ -22,6 +22,8 @@
 
 namespace kw {
 
+class Camera;
+
 constexpr int32_t TERRAIN_SIZE_X = 256;
 constexpr int32_t TERRAIN_SIZE_Y = 64;
 constexpr int32_t TERRAIN_SIZE_Z = 256;
@@ -102,6 +104,8 @@ public:
     // than 58 degrees off the (unit) forward direction, ordered by x, y, z.
     void collectNearBlocks(const Vec3& position, const Vec3& forward,
                            std::vector<BlockPos>& out) const;
+    // The same for the camera's position and forward direction.
+    void collectNearBlocks(const Camera& camera, std::vector<BlockPos>& out) const;
 
     // --- entities ---
     // False, and nobody told, when an entity with the same x, y, z and dir exists.

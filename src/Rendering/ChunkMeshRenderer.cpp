@@ -1,0 +1,198 @@
+#include "Rendering/ChunkMeshRenderer.h"
+
+#include <GL/gl.h>
+
+#include "Framework/Camera.h"
+#include "Framework/Clock.h"
+#include "Framework/Settings.h"
+#include "Rendering/Daylight.h"
+#include "Rendering/Meshes/ChunkMesh.h"
+#include "World/Terrain.h"
+
+namespace kw {
+
+int32_t chunkRadiusFor(int32_t vd) {
+    switch (vd) {
+        case 0: return 1;
+        case 1: return 2;
+        case 2: return 3;
+        case 3: return 4;
+        default: return 10;
+    }
+}
+
+uint32_t stepIntervalFor(int32_t vd) {
+    switch (vd) {
+        case 0: return 800;
+        case 1: return 400;
+        case 2: return 200;
+        case 3: return 100;
+        default: return 50;
+    }
+}
+
+ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, Camera* camera_)
+    : terrain(terrain_), camera(camera_), frustum(camera_->getFrustum()),
+      stepInterval(stepIntervalFor(viewDistance)), createdAt(ticks()),
+      chunkRadius(chunkRadiusFor(viewDistance)) {
+    resetDaylight();
+    camera->addObserver(this);
+    notify(camera->getPosition());
+    if (memoryMode)
+        for (int32_t i = 0; i < CHUNK_GRID; ++i)
+            for (int32_t j = 0; j < CHUNK_GRID; ++j)
+                if (!chunks[i][j]) createChunk(i, j);
+}
+
+ChunkMeshRenderer::~ChunkMeshRenderer() = default;
+
+void ChunkMeshRenderer::cameraChunk(const Vec3& p, int32_t& ci, int32_t& cj) {
+    ci = static_cast<int32_t>(p.x) / CHUNK_SIZE;
+    cj = static_cast<int32_t>(p.z) / CHUNK_SIZE;
+}
+
+bool ChunkMeshRenderer::isWithinReach(int32_t i, int32_t j, int32_t ci, int32_t cj) const {
+    const int32_t di = i > ci ? i - ci : ci - i;
+    const int32_t dj = j > cj ? j - cj : cj - j;
+    return di <= chunkRadius && dj <= chunkRadius;
+}
+
+int ChunkMeshRenderer::chunkCount() const {
+    int n = 0;
+    for (const auto& column : chunks)
+        for (const auto& c : column) n += c != nullptr;
+    return n;
+}
+
+void ChunkMeshRenderer::createChunk(int32_t i, int32_t j) {
+    chunks[i][j] = std::make_unique<ChunkMesh>(terrain, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
+                                                CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE);
+    // The chunk's entity batch is created here too once entities are drawn.
+}
+
+void ChunkMeshRenderer::deleteChunk(int32_t i, int32_t j) { chunks[i][j].reset(); }
+
+void ChunkMeshRenderer::addChange(int32_t i, int32_t j, bool entities, int32_t y) {
+    for (ChunkRequest& r : changes)
+        if (r.i == i && r.j == j && r.entities == entities) {
+            if (r.y != y) r.y = -1;
+            return;
+        }
+    changes.push_back({i, j, entities, y});
+}
+
+void ChunkMeshRenderer::blockChanged(const BlockPos& pos) {
+    const int32_t i = pos.x / CHUNK_SIZE, j = pos.z / CHUNK_SIZE;
+    const int32_t lx = pos.x % CHUNK_SIZE, lz = pos.z % CHUNK_SIZE;
+    addChange(i, j, terrain->isEntityChange(), pos.y);
+    if (lx == 0 && i > 0)
+        addChange(i - 1, j, false, -1);
+    else if (lx == CHUNK_SIZE - 1 && i < CHUNK_GRID - 1)
+        addChange(i + 1, j, false, -1);
+    if (lz == 0 && j > 0)
+        addChange(i, j - 1, false, -1);
+    else if (lz == CHUNK_SIZE - 1 && j < CHUNK_GRID - 1)
+        addChange(i, j + 1, false, -1);
+}
+
+void ChunkMeshRenderer::notify(const Vec3& cameraPos) {
+    if (memoryMode) return;
+    cameraY = static_cast<int32_t>(cameraPos.y);
+    int32_t ci, cj;
+    cameraChunk(cameraPos, ci, cj);
+    if (ci < 0 || ci >= CHUNK_GRID || cj < 0 || cj >= CHUNK_GRID) return;
+    if (!chunks[ci][cj]) createChunk(ci, cj);
+    auto visit = [&](int32_t i, int32_t j, int32_t n) {
+        if (i < 0 || i >= CHUNK_GRID || j < 0 || j >= CHUNK_GRID) return;
+        if (n <= chunkRadius) {
+            if (!chunks[i][j]) toBuild.push_back({i, j, false, -1});
+        } else if (chunks[i][j]) {
+            toDelete.push_back({i, j, false, -1});
+        }
+    };
+    for (int32_t n = 1; n <= chunkRadius + 1; ++n) {
+        for (int32_t j = cj - n; j <= cj + n; ++j) visit(ci - n, j, n);
+        for (int32_t j = cj - n; j <= cj + n; ++j) visit(ci + n, j, n);
+        for (int32_t i = ci - n + 1; i <= ci + n - 1; ++i) visit(i, cj - n, n);
+        for (int32_t i = ci - n + 1; i <= ci + n - 1; ++i) visit(i, cj + n, n);
+    }
+}
+
+void ChunkMeshRenderer::relightStep(bool daylightChanged) {
+    if (daylightChanged) {
+        for (int32_t i = 0; i < CHUNK_GRID; ++i)
+            for (int32_t j = 0; j < CHUNK_GRID; ++j)
+                if (chunks[i][j]) relight.emplace_back(i, j);
+        // The animals rebuild their meshes with the new daylight here.
+    }
+    const uint32_t now = ticks();
+    if (!relight.empty() && now - lastRelight > stepInterval) {
+        const auto chunkIndex = relight.front();
+        if (ChunkMesh* c = chunks[chunkIndex.first][chunkIndex.second].get()) c->rebuild(-1);
+        relight.pop_front();
+        lastRelight = now;
+    }
+}
+
+void ChunkMeshRenderer::applyChanges() {
+    for (const ChunkRequest& r : changes) {
+        ChunkMesh* c = chunks[r.i][r.j].get();
+        if (!c) continue;
+        // Entity requests rebuild the chunk's entity batch once entities are drawn.
+        if (!r.entities) c->rebuild(r.y);
+    }
+    changes.clear();
+}
+
+void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
+    const uint32_t now = ticks();
+    if (now - lastStep >= stepInterval || now - createdAt < FAST_START_MS) {
+        stepCount = 0;
+        lastStep = now;
+    }
+    while (!toBuild.empty()) {
+        if (stepCount > 0) return;
+        const ChunkRequest r = toBuild.front();
+        toBuild.pop_front();
+        if (!chunks[r.i][r.j] && isWithinReach(r.i, r.j, ci, cj)) {
+            createChunk(r.i, r.j);
+            ++stepCount;
+        }
+    }
+    while (!toDelete.empty()) {
+        if (stepCount > 0) return;
+        const ChunkRequest r = toDelete.front();
+        toDelete.pop_front();
+        if (chunks[r.i][r.j] && !isWithinReach(r.i, r.j, ci, cj)) {
+            deleteChunk(r.i, r.j);
+            ++stepCount;
+        }
+    }
+}
+
+void ChunkMeshRenderer::draw() {
+    relightStep(updateDaylight());
+    applyChanges();
+    const Vec3 camPos = camera->getPosition();
+    int32_t ci, cj;
+    cameraChunk(camPos, ci, cj);
+    creationStep(ci, cj);
+    frustum->update();
+    std::vector<ChunkRequest> ebToDraw;
+    for (int32_t i = 0; i < CHUNK_GRID; ++i)
+        for (int32_t j = 0; j < CHUNK_GRID; ++j) {
+            ChunkMesh* c = chunks[i][j].get();
+            if (!c || !isWithinReach(i, j, ci, cj)) continue;
+            const BoundingBox& b = c->getBounds();
+            const bool inside = camPos.x >= b.min.x && camPos.x <= b.max.x && camPos.y >= b.min.y &&
+                                camPos.y <= b.max.y && camPos.z >= b.min.z && camPos.z <= b.max.z;
+            if (!inside && !frustum->isBoxVisible(b)) continue;
+            c->draw(cameraY);
+            ebToDraw.push_back({i, j, true, -1});
+            // The animals standing in chunk (i, j) are drawn here.
+        }
+    // Entity pass: once entities are drawn, their batches of ebToDraw follow
+    // here with alpha testing and blending on.
+}
+
+}  // namespace kw

@@ -1,0 +1,89 @@
+// Draws the world's blocks as a 16 x 16 grid of chunk meshes around the
+// camera. It decides which chunks exist, creates and deletes them at a
+// limited rate as the camera moves (it observes the camera), rebuilds them
+// after block changes and daylight changes, and culls them against the view
+// frustum. Entity batches and animals join the chunk pass where marked.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "Framework/Observer.h"
+#include "Rendering/IVoxelRenderer.h"
+
+namespace kw {
+
+class Camera;
+class ChunkMesh;
+class Frustum;
+class Terrain;
+
+constexpr int CHUNK_GRID = 16;
+constexpr int CHUNK_SIZE = 16;
+constexpr uint32_t FAST_START_MS = 5000;
+
+struct ChunkRequest {
+    int32_t i, j;
+    bool entities;  // the entity batch, not the block mesh
+    int32_t y;      // changed height; -1 for every section
+};
+
+// Reach and pace by view distance.
+int32_t chunkRadiusFor(int32_t viewDistance);
+uint32_t stepIntervalFor(int32_t viewDistance);
+
+class ChunkMeshRenderer : public IVoxelRenderer, public Observer<Vec3> {
+public:
+    ChunkMeshRenderer(Terrain* terrain, Camera* camera);
+    ~ChunkMeshRenderer() override;
+
+    // Queues the chunk holding pos, and its neighbour across an edge.
+    void blockChanged(const BlockPos& pos) override;
+    // The camera moved: schedules chunks to create and delete around it.
+    void notify(const Vec3& cameraPos) override;
+    void draw() override;
+
+    // The steps of draw, in order (the tests drive them one by one).
+    void relightStep(bool daylightChanged);
+    void applyChanges();
+    void creationStep(int32_t ci, int32_t cj);
+
+    bool hasChunk(int32_t i, int32_t j) const { return chunks[i][j] != nullptr; }
+    ChunkMesh* chunkAt(int32_t i, int32_t j) const { return chunks[i][j].get(); }
+    bool isWithinReach(int32_t i, int32_t j, int32_t ci, int32_t cj) const;
+    // The chunk of a world position, each coordinate truncated, then divided.
+    static void cameraChunk(const Vec3& p, int32_t& ci, int32_t& cj);
+    int32_t getChunkRadius() const { return chunkRadius; }
+    uint32_t getStepInterval() const { return stepInterval; }
+    const std::deque<ChunkRequest>& getToBuild() const { return toBuild; }
+    const std::deque<ChunkRequest>& getToDelete() const { return toDelete; }
+    const std::vector<ChunkRequest>& getChanges() const { return changes; }
+    size_t relightQueueLength() const { return relight.size(); }
+    int chunkCount() const;
+
+private:
+    void createChunk(int32_t i, int32_t j);
+    void deleteChunk(int32_t i, int32_t j);
+    void addChange(int32_t i, int32_t j, bool entities, int32_t y);
+
+    std::unique_ptr<ChunkMesh> chunks[CHUNK_GRID][CHUNK_GRID];
+    Terrain* terrain;
+    Camera* camera;
+    Frustum* frustum;
+    std::deque<ChunkRequest> toBuild;
+    std::deque<ChunkRequest> toDelete;
+    std::vector<ChunkRequest> changes;
+    std::deque<std::pair<int32_t, int32_t>> relight;
+    uint32_t lastStep = 0;
+    uint32_t stepInterval;
+    uint32_t createdAt;
+    uint32_t lastRelight = 0;
+    int32_t cameraY = 0;
+    int32_t chunkRadius;
+    int32_t stepCount = 0;
+};
+
+}  // namespace kw

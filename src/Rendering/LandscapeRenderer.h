@@ -1,0 +1,53 @@
+// What the in-game scene sees of world rendering: it owns the chunk
+// renderer, the explosion clouds and the selection highlight, finds the
+// block face under the crosshair, and passes every terrain change on.
+// The day/night values it drives live in Daylight.h.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "Framework/Observer.h"
+#include "Framework/Vec.h"
+#include "Rendering/Picking.h"
+
+namespace kw {
+
+class BlockExplAnimManager;
+class BlockMesh;
+class Camera;
+class IVoxelRenderer;
+class Terrain;
+
+class LandscapeRenderer : public Observer<BlockPos> {
+public:
+    LandscapeRenderer(Terrain* terrain, Camera* camera);
+    ~LandscapeRenderer() override;
+
+    void notify(const BlockPos& pos) override;
+    // Blocks, then explosion clouds, then the highlight of the selected face.
+    void draw();
+    // Selects the block face under the window point among the candidates.
+    void pick(const std::vector<BlockPos>& candidates, float screenX, float screenY);
+    // tile: texture cell index (block value - 1 for a block).
+    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY);
+
+    const BlockPos* getSelected() const { return selected.get(); }
+    int32_t getSelectedFace() const { return selectedFace; }
+    Vec3 getHitPoint() const { return hitPoint; }
+    IVoxelRenderer* getVoxelRenderer() const { return voxels.get(); }
+
+private:
+    void drawHighlight();
+
+    std::unique_ptr<IVoxelRenderer> voxels;
+    int32_t selectedFace = 0;
+    std::unique_ptr<BlockPos> selected;
+    Terrain* terrain;
+    Camera* camera;
+    std::unique_ptr<BlockMesh> highlight;
+    std::unique_ptr<BlockExplAnimManager> explosions;
+    Vec3 hitPoint;
+};
+
+}  // namespace kw

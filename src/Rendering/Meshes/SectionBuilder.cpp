@@ -1,0 +1,227 @@
+#include "Rendering/Meshes/SectionBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "Rendering/Daylight.h"
+#include "Rendering/Meshes/CubeVertices.h"
+
+namespace kw {
+
+namespace {
+
+constexpr int MAX_CELL_FLOATS = MAX_CELL_VERTICES * NUM_COMPS;
+constexpr size_t X_STRIDE = size_t(TERRAIN_SIZE_Y) * TERRAIN_SIZE_Z;
+constexpr size_t Y_STRIDE = TERRAIN_SIZE_Z;
+
+// Per cell value, so the hot loop asks with one load instead of four compares.
+struct ValueTables {
+    uint8_t seeThrough[256];  // hides no neighbour's face
+    uint8_t drawn[256];       // cubes and fences; air and entity placeholders are not
+    ValueTables() {
+        for (int v = 0; v < 256; ++v) {
+            seeThrough[v] = v == BLOCK_AIR || v == BLOCK_FENCE || v == BLOCK_ENTITY || v == BLOCK_DOOR;
+            drawn[v] = v != BLOCK_AIR && !Terrain::isEntityBlock(uint8_t(v));
+        }
+    }
+};
+const ValueTables TABLES;
+
+// By face index: the VisibleFaces flag, the cell in front, the face factor.
+constexpr int VIS_OF_FACE[FACE_COUNT] = {VIS_POS_Z, VIS_NEG_Z, VIS_NEG_X, VIS_POS_X, VIS_BOTTOM, VIS_TOP};
+constexpr int FRONT[FACE_COUNT][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+constexpr float FACE_FACTOR[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 0.5f, 1.0f};
+
+constexpr float ROOF_SHADOW = 0.5f;
+
+// Fence faces by the box side they lie on; each row gives, per corner,
+// whether x, y, z take the box's high (1) or low (0) bound. Counter-clockwise
+// from outside: sides from their lower left, the top from (min x, max z), the
+// bottom from (min x, min z).
+enum FenceFace { FENCE_POS_Z, FENCE_NEG_Z, FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM };
+constexpr uint8_t FENCE_CORNERS[6][4][3] = {
+    {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
+    {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
+    {{1, 0, 1}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}},
+    {{0, 1, 1}, {1, 1, 1}, {1, 1, 0}, {0, 1, 0}},
+    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+};
+constexpr float FENCE_SHADE[6] = {0.4f, 0.4f, 0.2f, 0.2f, 0.0f, 0.5f};
+// The whole cell on every fence face, its top row along the face's first edge.
+constexpr float FENCE_TEX[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+
+constexpr int POST_FACES[6] = {FENCE_POS_Z, FENCE_NEG_Z, FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM};
+constexpr int X_ARM_FACES[4] = {FENCE_POS_Z, FENCE_NEG_Z, FENCE_TOP, FENCE_BOTTOM};
+constexpr int Z_ARM_FACES[4] = {FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM};
+
+inline float* putVertex(float* w, float x, float y, float z, float u, float v, float c) {
+    w[0] = x;
+    w[1] = y;
+    w[2] = z;
+    w[3] = u;
+    w[4] = v;
+    w[5] = c;
+    w[6] = c;
+    w[7] = c;
+    w[8] = 1.0f;
+    return w + NUM_COMPS;
+}
+
+}  // namespace
+
+void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_) {
+    terrain = &terrain_;
+    x0 = std::max(x0_, 0);
+    z0 = std::max(z0_, 0);
+    x1 = std::min(x1_, TERRAIN_SIZE_X);
+    z1 = std::min(z1_, TERRAIN_SIZE_Z);
+    if (x0 < x1 && z0 < z1) lights.beginChunk(terrain_, x0, x1, z0, z1);
+}
+
+int SectionBuilder::buildSection(int section, std::vector<float>& out) {
+    if (!terrain || section < 0 || section >= SECTIONS_PER_CHUNK || x0 >= x1 || z0 >= z1) return 0;
+    lights.beginSection(section);
+    const uint8_t* blocks = terrain->rawBlocks();
+    const int32_t yBegin = section * SECTION_HEIGHT;
+    const int32_t yEnd = yBegin + SECTION_HEIGHT;
+    if (out.size() < size_t(MAX_CELL_FLOATS)) out.resize(MAX_CELL_FLOATS);
+    write = out.data();
+    float* limit = out.data() + out.size() - MAX_CELL_FLOATS;
+
+    for (int32_t x = x0; x < x1; ++x) {
+        for (int32_t y = yBegin; y < yEnd; ++y) {
+            const uint8_t* row = blocks + size_t(x) * X_STRIDE + size_t(y) * Y_STRIDE;
+            // Most rows above ground are empty: skip them eight cells at a time.
+            int32_t z = z0;
+            while (z < z1) {
+                if (z + 8 <= z1) {
+                    uint64_t eight;
+                    std::memcpy(&eight, row + z, 8);
+                    if (eight == 0) {
+                        z += 8;
+                        continue;
+                    }
+                }
+                const uint8_t v = row[z];
+                if (!TABLES.drawn[v]) {
+                    ++z;
+                    continue;
+                }
+                if (write > limit) {
+                    const size_t used = size_t(write - out.data());
+                    out.resize(std::max(out.size() * 2, used + MAX_CELL_FLOATS));
+                    write = out.data() + used;
+                    limit = out.data() + out.size() - MAX_CELL_FLOATS;
+                }
+                if (v == BLOCK_FENCE) {
+                    addFence(x, y, z);
+                } else {
+                    const uint8_t* cell = row + z;
+                    uint8_t visible[6];
+                    visible[VIS_POS_Z] = z == TERRAIN_SIZE_Z - 1 || TABLES.seeThrough[cell[1]];
+                    visible[VIS_NEG_Z] = z == 0 || TABLES.seeThrough[cell[-1]];
+                    visible[VIS_BOTTOM] = y == 0 || TABLES.seeThrough[cell[-ptrdiff_t(Y_STRIDE)]];
+                    visible[VIS_TOP] = y == TERRAIN_SIZE_Y - 1 || TABLES.seeThrough[cell[Y_STRIDE]];
+                    visible[VIS_NEG_X] = x == 0 || TABLES.seeThrough[cell[-ptrdiff_t(X_STRIDE)]];
+                    visible[VIS_POS_X] = x == TERRAIN_SIZE_X - 1 || TABLES.seeThrough[cell[X_STRIDE]];
+                    if (visible[0] | visible[1] | visible[2] | visible[3] | visible[4] | visible[5]) {
+                        addCube(x, y, z, v, visible);
+                    }
+                }
+                ++z;
+            }
+        }
+    }
+    const int written = int(write - out.data());
+    write = nullptr;
+    return written;
+}
+
+void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
+                             const uint8_t visible[6]) {
+    const TexCell cell = blockCell(v);
+    const float day = daylight;
+    const float fx = float(x), fy = float(y), fz = float(z);
+    // Faces share corners: each of the block's eight corners asks for its
+    // nearest light at most once (-1 = not asked yet).
+    float cornerLight[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+    int lit = -1;  // whether any light can reach the block; asked when first needed
+
+    for (int face = 0; face < FACE_COUNT; ++face) {
+        if (!visible[VIS_OF_FACE[face]]) continue;
+        const float shadow =
+            terrain->isUnderRoof(x + FRONT[face][0], y + FRONT[face][1], z + FRONT[face][2]) ? ROOF_SHADOW : 1.0f;
+        const float brightness = shadow * FACE_FACTOR[face] * day;
+        const TexCellRect tcr = texCellRect(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
+        // A glow never exceeds 1, so a face at full light cannot gain from one.
+        if (brightness < 1.0f && lit < 0) lit = lights.selectForBlock(x, y, z) ? 1 : 0;
+
+        float corner[CORNERS_PER_FACE][6];  // x, y, z, u, v, brightness
+        for (int k = 0; k < CORNERS_PER_FACE; ++k) {
+            const float* c = CUBE_CORNERS + (face * CORNERS_PER_FACE + k) * 3;
+            float* o = corner[k];
+            o[0] = c[0] + fx;
+            o[1] = c[1] + fy;
+            o[2] = c[2] + fz;
+            texCorner(tcr, k, o[3], o[4]);
+            o[5] = brightness;
+            if (brightness < 1.0f && lit == 1 && lights.glowLimit() > brightness) {
+                float& d = cornerLight[int(c[0]) * 4 + int(c[1]) * 2 + int(c[2])];
+                if (d < 0.0f) d = lights.nearest(o[0], o[1], o[2]);
+                if (d <= LIGHT_REACH && lightGlow(d) > brightness) o[5] = lightGlow(d);
+            }
+        }
+        for (int k : QUAD_CORNER_ORDER) {
+            const float* o = corner[k];
+            write = putVertex(write, o[0], o[1], o[2], o[3], o[4], o[5]);
+        }
+    }
+}
+
+void SectionBuilder::addFence(int32_t x, int32_t y, int32_t z) {
+    const bool negX = terrain->getBlockOrAir(x - 1, y, z) == BLOCK_FENCE;
+    const bool posX = terrain->getBlockOrAir(x + 1, y, z) == BLOCK_FENCE;
+    const bool negZ = terrain->getBlockOrAir(x, y, z - 1) == BLOCK_FENCE;
+    const bool posZ = terrain->getBlockOrAir(x, y, z + 1) == BLOCK_FENCE;
+    const float brightness = daylight * (terrain->isUnderRoof(x, y, z) ? ROOF_SHADOW : 1.0f);
+    const float base[3] = {float(x), float(y), float(z)};
+
+    const float postLo[3] = {0.3f, 0.0f, 0.3f}, postHi[3] = {0.7f, 1.0f, 0.7f};
+    emitFenceBox(postLo, postHi, POST_FACES, 6, base, brightness);
+    if (negX) {
+        const float lo[3] = {0.0f, 0.5f, 0.3f}, hi[3] = {0.3f, 0.75f, 0.7f};
+        emitFenceBox(lo, hi, X_ARM_FACES, 4, base, brightness);
+    }
+    if (posX) {
+        const float lo[3] = {0.7f, 0.5f, 0.3f}, hi[3] = {1.0f, 0.75f, 0.7f};
+        emitFenceBox(lo, hi, X_ARM_FACES, 4, base, brightness);
+    }
+    if (negZ) {
+        const float lo[3] = {0.3f, 0.5f, 0.0f}, hi[3] = {0.7f, 0.75f, 0.3f};
+        emitFenceBox(lo, hi, Z_ARM_FACES, 4, base, brightness);
+    }
+    if (posZ) {
+        const float lo[3] = {0.3f, 0.5f, 0.7f}, hi[3] = {0.7f, 0.75f, 1.0f};
+        emitFenceBox(lo, hi, Z_ARM_FACES, 4, base, brightness);
+    }
+}
+
+void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount,
+                                  const float base[3], float brightness) {
+    const TexCellRect tcr = texCellRect(FENCE_CELL);
+    const float du = tcr.uMax - tcr.uMin, dv = tcr.vMax - tcr.vMin;
+    for (int i = 0; i < faceCount; ++i) {
+        const int face = faces[i];
+        const float colour = brightness * (1.0f - FENCE_SHADE[face]);
+        for (int k : QUAD_CORNER_ORDER) {
+            const uint8_t* pick = FENCE_CORNERS[face][k];
+            write = putVertex(write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
+                              base[2] + (pick[2] ? hi[2] : lo[2]), tcr.uMin + FENCE_TEX[k][0] * du,
+                              tcr.vMin + FENCE_TEX[k][1] * dv, colour);
+        }
+    }
+}
+
+}  // namespace kw

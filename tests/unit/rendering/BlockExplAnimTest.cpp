@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "Framework/Clock.h"
+#include "Framework/Random.h"
+#include "MeshTestSupport.h"
+#include "Rendering/Animation.h"
+#include "Rendering/BlockExplAnim.h"
+#include "Rendering/Daylight.h"
+
+using namespace kw;
+using kwtest::Vertex;
+
+namespace {
+
+TEST(AnimationTest, LimitedAnimationStopsJustAfterItsDuration) {
+    useManualClock(1000);
+    Animation a(500);
+    EXPECT_FALSE(a.update()) << "not started";
+    a.start();
+    advanceManualClock(500);
+    EXPECT_TRUE(a.update());
+    EXPECT_FLOAT_EQ(a.getPhase(), 3.0f);
+    advanceManualClock(1);
+    EXPECT_FALSE(a.update());
+    EXPECT_FALSE(a.isRunning());
+    EXPECT_EQ(a.getPhase(), 0.0f);
+}
+
+TEST(AnimationTest, UnlimitedAnimationRunsAcrossTheTickWrap) {
+    useManualClock(0xFFFFFFF0u);
+    Animation a(0);
+    a.start();
+    advanceManualClock(1000000);
+    EXPECT_TRUE(a.update());
+    EXPECT_FLOAT_EQ(a.getPhase(), 6000.0f);
+
+    Animation limited(500);
+    setManualClock(0xFFFFFF00u);
+    limited.start();
+    advanceManualClock(400);  // wraps past zero: 400 ms, not four billion
+    EXPECT_TRUE(limited.update());
+    EXPECT_FLOAT_EQ(limited.getPhase(), 2.4f);
+}
+
+TEST(ParticlesTest, UseThreeDrawsPerParticleInOrder) {
+    gameSrand(99);
+    std::vector<int> draws(301);
+    for (int& d : draws) d = gameRand();
+    gameSrand(99);
+    float out[PARTICLE_FLOATS];
+    buildParticles(13, 0.7f, out);
+    EXPECT_EQ(gameRand(), draws[300]) << "exactly 300 draws";
+    const auto vs = kwtest::verticesOf(out, PARTICLE_FLOATS);
+    ASSERT_EQ(vs.size(), 100u);
+    for (int i = 0; i < 100; ++i) {
+        const float fa = (draws[i * 3] % 98 + 1) * 0.01f;
+        const float fb = (draws[i * 3 + 1] % 98 + 1) * 0.01f;
+        const float fc = (draws[i * 3 + 2] % 98 + 1) * 0.01f;
+        EXPECT_FLOAT_EQ(vs[i].x, fa - 0.5f);
+        EXPECT_FLOAT_EQ(vs[i].y, fb - 0.5f);
+        EXPECT_FLOAT_EQ(vs[i].z, fc - 0.5f);
+        EXPECT_FLOAT_EQ(vs[i].u, (13 % 8 + fa) / 16);
+        EXPECT_FLOAT_EQ(vs[i].v, (13 / 8 + fc) / 16);
+        EXPECT_EQ(vs[i].r, 0.7f);
+        EXPECT_EQ(vs[i].a, 1.0f);
+    }
+}
+
+TEST(ParticlesTest, TexelsStayInsideTheTileCell) {
+    const struct {
+        int tile;
+        TexCell cell;
+    } cases[] = {{46, {5, 6}}, {0, {0, 0}}, {6, {0, 6}}, {45, {5, 5}}, {63, {7, 7}}};
+    for (const auto& c : cases) {
+        float out[PARTICLE_FLOATS];
+        buildParticles(c.tile, 1.0f, out);
+        for (const Vertex& v : kwtest::verticesOf(out, PARTICLE_FLOATS)) {
+            ASSERT_EQ(kwtest::cellAt(v.u, v.v), c.cell) << "tile " << c.tile;
+            ASSERT_TRUE(v.x > -0.5f && v.x < 0.5f && v.y > -0.5f && v.y < 0.5f);
+        }
+    }
+}
+
+TEST(CloudPoseTest, SwellsLiftsAndFalls) {
+    const struct {
+        float phase, scale, lift;
+    } cases[] = {{0.0f, 1.0f, 0.25f}, {0.5f, 1.2f, 0.2f}, {1.0f, 1.3f, 0.05f}, {3.0f, 1.3f, -1.55f}};
+    for (const auto& c : cases) {
+        const CloudPose p = cloudPoseAt(10, c.phase);
+        EXPECT_FLOAT_EQ(p.scale, c.scale) << c.phase;
+        EXPECT_FLOAT_EQ(p.lift, c.lift) << c.phase;
+        EXPECT_FLOAT_EQ(p.centreY, 10 + c.lift + 0.5f) << c.phase;
+    }
+}
+
+class BlockExplAnimTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useVertexArrays = true;
+        useManualClock(10000);
+        kw::daylight = 0.8f;
+        terrain = kwtest::emptyTerrain();
+    }
+    std::unique_ptr<Terrain> terrain;
+};
+
+// Draws without GL: the pose alone decides whether the cloud lives on.
+bool poseOnly(BlockExplAnim& cloud) { return cloud.isAboveFloor(cloud.pose()); }
+
+TEST_F(BlockExplAnimTest, CloudIsLitByDaylightHalvedUnderARoof) {
+    terrain->setBlock(5, 30, 5, 3);
+    BlockExplAnim open(5, 40, 5, 2, 30, VertexComponents{}, terrain.get());
+    BlockExplAnim covered(5, 20, 5, 2, 10, VertexComponents{}, terrain.get());
+    EXPECT_TRUE(open.isRunning());
+    EXPECT_EQ(open.getPoints().getVertexCount(), 100);
+    EXPECT_FLOAT_EQ(kwtest::verticesOf(open.getPoints())[0].r, 0.8f);
+    EXPECT_FLOAT_EQ(kwtest::verticesOf(covered.getPoints())[0].r, 0.4f);
+}
+
+TEST_F(BlockExplAnimTest, CloudFallsThroughItsFloorOnTime) {
+    // From an explosion (floor y - 4) the cloud lasts about 812 ms.
+    BlockExplAnimManager manager(terrain.get());
+    manager.add(5, 20, 5, 46, 16);
+    manager.updateAndDraw(poseOnly);
+    EXPECT_EQ(manager.cloudCount(), 1u);
+    EXPECT_FLOAT_EQ(manager.cloud(0).getLift(), 0.25f);
+    advanceManualClock(812);
+    manager.updateAndDraw(poseOnly);
+    EXPECT_EQ(manager.cloudCount(), 1u);
+    advanceManualClock(1);
+    manager.updateAndDraw(poseOnly);
+    EXPECT_EQ(manager.cloudCount(), 0u);
+}
+
+TEST_F(BlockExplAnimTest, CloudStartingBelowItsFloorEndsAtOnceWithoutDisturbingOthers) {
+    BlockExplAnimManager manager(terrain.get());
+    manager.add(1, 20, 1, 0, 10);
+    manager.add(2, 20, 2, 0, 21);  // floor above the starting centre (20.75)
+    manager.add(3, 20, 3, 0, 10);
+    static std::vector<int> drawn;
+    const auto record = [](BlockExplAnim& cloud) {
+        drawn.push_back(cloud.getCell().x);
+        return poseOnly(cloud);
+    };
+    manager.updateAndDraw(record);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 2, 3})) << "the doomed cloud is still drawn once";
+    ASSERT_EQ(manager.cloudCount(), 2u);
+    drawn.clear();
+    advanceManualClock(100);
+    manager.updateAndDraw(record);
+    EXPECT_EQ(drawn, (std::vector<int>{1, 3}));
+    EXPECT_EQ(manager.cloud(1).getCell(), BlockPos(3, 20, 3));
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// When a chunk's sections are built: at once, lazily, and after changes.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "Framework/Clock.h"
+#include "Framework/Settings.h"
+#include "MeshTestSupport.h"
+#include "Rendering/Daylight.h"
+#include "Rendering/Meshes/ChunkMesh.h"
+
+using namespace kw;
+
+namespace {
+
+class ChunkMeshTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        useVertexArrays = true;
+        memoryMode = false;
+        useManualClock(50000);
+        terrain = kwtest::emptyTerrain();
+    }
+
+    std::set<int> builtSections(const ChunkMesh& chunk) {
+        std::set<int> out;
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+            if (chunk.hasSection(s)) out.insert(s);
+        }
+        return out;
+    }
+
+    std::unique_ptr<Terrain> terrain;
+};
+
+TEST_F(ChunkMeshTest, BoundsCoverTheColumn) {
+    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32);
+    EXPECT_EQ(chunk.getBounds().min, Vec3(32, 0, 16));
+    EXPECT_EQ(chunk.getBounds().max, Vec3(48, 64, 32));
+    EXPECT_TRUE(builtSections(chunk).empty());
+    EXPECT_EQ(chunk.getSection(0), nullptr);
+    EXPECT_EQ(chunk.getLastLazyBuild(), 0u);
+}
+
+TEST_F(ChunkMeshTest, PerformanceModeBuildsEverySectionAtOnce) {
+    memoryMode = true;
+    terrain->setBlock(40, 50, 20, 3);
+    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32);
+    EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1, 2, 3}));
+    EXPECT_EQ(chunk.getSection(3)->getVertexCount(), 36);
+    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 0);
+    EXPECT_EQ(chunk.buildDueSection(0), -1);
+}
+
+TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
+    const struct {
+        int y;
+        std::set<int> sections;
+    } cases[] = {{0, {0}},     {15, {0, 1}}, {16, {0, 1}}, {17, {1}},  {31, {1, 2}}, {32, {1, 2}},
+                 {47, {2, 3}}, {48, {2, 3}}, {63, {3}},    {64, {}},   {100, {}},    {-20, {}}};
+    for (const auto& c : cases) {
+        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+        chunk.rebuild(c.y);
+        EXPECT_EQ(builtSections(chunk), c.sections) << "y = " << c.y;
+    }
+}
+
+TEST_F(ChunkMeshTest, BoundaryChangeRefreshesTheFaceAcrossIt) {
+    terrain->setBlock(8, 15, 8, 3);
+    terrain->setBlock(8, 16, 8, 3);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+    chunk.rebuild(16);
+    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 30);  // its top is covered
+    terrain->setBlock(8, 16, 8, 0);
+    chunk.rebuild(16);
+    EXPECT_EQ(chunk.getSection(1)->getVertexCount(), 0);
+    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 36);  // the top now shows
+}
+
+TEST_F(ChunkMeshTest, RebuildAllKeepsMissingSectionsMissing) {
+    terrain->setBlock(8, 5, 8, 3);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+    chunk.buildSection(0);
+    chunk.buildSection(1);
+    kw::daylight = 0.5f;
+    chunk.rebuild(-1);
+    EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1}));
+    // The rebuilt section carries the new kw::daylight (the top face is last).
+    EXPECT_FLOAT_EQ(kwtest::verticesOf(*chunk.getSection(0)).back().r, 0.5f);
+}
+
+TEST_F(ChunkMeshTest, SectionsOutsideTheChunkAreIgnored) {
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+    chunk.buildSection(4);
+    chunk.buildSection(-1);
+    EXPECT_TRUE(builtSections(chunk).empty());
+    EXPECT_FALSE(chunk.hasSection(7));
+}
+
+TEST_F(ChunkMeshTest, LazyBuildTakesTheCameraSectionFirstThenOnePerSecond) {
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+    EXPECT_EQ(chunk.buildDueSection(40), 2);
+    EXPECT_EQ(chunk.getLastLazyBuild(), 50000u);
+    advanceManualClock(500);
+    EXPECT_EQ(chunk.buildDueSection(40), -1);
+    advanceManualClock(500);
+    EXPECT_EQ(chunk.buildDueSection(40), -1) << "exactly a second is not enough";
+    advanceManualClock(1);
+    EXPECT_EQ(chunk.buildDueSection(40), 0) << "the camera's section exists: the lowest missing one";
+    advanceManualClock(1001);
+    EXPECT_EQ(chunk.buildDueSection(40), 1);
+    advanceManualClock(1001);
+    EXPECT_EQ(chunk.buildDueSection(40), 3);
+    advanceManualClock(5000);
+    EXPECT_EQ(chunk.buildDueSection(40), -1);
+    EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1, 2, 3}));
+}
+
+TEST_F(ChunkMeshTest, LazyBuildWithTheCameraOutsideTheColumn) {
+    const struct {
+        int cameraY;
+        int first;
+    } cases[] = {{70, 0}, {-20, 0}, {63, 3}, {0, 0}, {16, 1}};
+    for (const auto& c : cases) {
+        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+        EXPECT_EQ(chunk.buildDueSection(c.cameraY), c.first) << "camera y " << c.cameraY;
+    }
+}
+
+TEST_F(ChunkMeshTest, LazyClockSurvivesTheTickCounterWrapping) {
+    setManualClock(0xFFFFFF00u);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
+    EXPECT_EQ(chunk.buildDueSection(20), 1);
+    advanceManualClock(600);  // wraps past zero
+    EXPECT_EQ(chunk.buildDueSection(20), -1);
+    advanceManualClock(500);
+    EXPECT_EQ(chunk.buildDueSection(20), 0);
+}
+
+TEST_F(ChunkMeshTest, SharedScratchServesLargeAndSmallSections) {
+    // A section full of fences needs far more room than one cube; building
+    // them one after the other must give each its own exact contents.
+    for (int x = 0; x < 16; ++x)
+        for (int y = 16; y < 32; ++y)
+            for (int z = 0; z < 16; ++z) terrain->setBlock(x, y, z, BLOCK_FENCE);
+    terrain->setBlock(20, 5, 4, 3);
+    ChunkMesh fences(terrain.get(), 0, 16, 0, 16);
+    ChunkMesh cube(terrain.get(), 16, 32, 0, 16);
+    cube.buildSection(0);
+    fences.buildSection(1);
+    cube.rebuild(5);
+    EXPECT_EQ(cube.getSection(0)->getVertexCount(), 36);
+    // Every fence joins its neighbours: 4096 posts, 2 x 16 x 16 x 15 arms.
+    EXPECT_EQ(fences.getSection(1)->getVertexCount(), 4096 * 36 + 2 * 16 * 16 * 15 * 2 * 24);
+}
+
+}  // namespace

@@ -1,0 +1,76 @@
+// Helpers shared by the mesh tests: reading vertices back from a mesh (built
+// through client-side arrays, so no GL call is made), face normals from the
+// winding, and texture cells from coordinates.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/Mesh.h"
+#include "Framework/VertexStorage.h"
+#include "Framework/Vec.h"
+#include "Rendering/Meshes/CubeVertices.h"
+#include "World/Terrain.h"
+
+namespace kwtest {
+
+struct Vertex {
+    float x, y, z, u, v, r, g, b, a;
+    kw::Vec3 pos() const { return {x, y, z}; }
+};
+
+inline std::vector<Vertex> verticesOf(const float* floats, int count) {
+    std::vector<Vertex> out;
+    for (int i = 0; i + kw::NUM_COMPS <= count; i += kw::NUM_COMPS) {
+        const float* f = floats + i;
+        out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
+    }
+    return out;
+}
+
+inline std::vector<Vertex> verticesOf(const kw::Mesh& mesh) {
+    const auto* array = dynamic_cast<const kw::VertexArray*>(&mesh.getStorage());
+    if (!array) {
+        ADD_FAILURE() << "meshes in tests must use vertex arrays";
+        return {};
+    }
+    return verticesOf(array->getData(), array->getFloatCount());
+}
+
+// Normal of triangle (a, b, c) by the right-hand rule: outward for a face
+// wound counter-clockwise as seen from outside.
+inline kw::Vec3 windingNormal(const Vertex& a, const Vertex& b, const Vertex& c) {
+    return (b.pos() - a.pos()).cross(c.pos() - a.pos());
+}
+
+// The cell (row, column) a texture coordinate lies in (edges belong to the
+// lower cell, so pass the middle of a face's coordinates).
+inline kw::TexCell cellAt(float u, float v) {
+    return {static_cast<int>(std::floor(v * 16.0f)), static_cast<int>(std::floor(u * 16.0f))};
+}
+
+// The cell of a quad of six vertices: from the middle of its coordinates.
+inline kw::TexCell quadCell(const std::vector<Vertex>& vs, size_t first) {
+    float u = 0, v = 0;
+    for (size_t i = first; i < first + 6; ++i) {
+        u += vs[i].u;
+        v += vs[i].v;
+    }
+    return cellAt(u / 6.0f, v / 6.0f);
+}
+
+inline std::unique_ptr<kw::Terrain> emptyTerrain() {
+    return std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);
+}
+
+}  // namespace kwtest
+
+namespace kw {
+inline std::ostream& operator<<(std::ostream& os, const TexCell& c) {
+    return os << "(" << c.row << ", " << c.column << ")";
+}
+}  // namespace kw

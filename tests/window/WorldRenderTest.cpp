@@ -1,0 +1,204 @@
+// The world view for real: a generated world drawn from a fixed camera with
+// the real texture map, read back pixel by pixel.
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/Camera.h"
+#include "Framework/Clock.h"
+#include "Framework/Settings.h"
+#include "Framework/Texture.h"
+#include "Rendering/Daylight.h"
+#include "Rendering/LandscapeRenderer.h"
+#include "World/Terrain.h"
+#include "window/WindowEnv.h"
+
+using namespace kw;
+using kwtest::readPixel;
+using kwtest::Rgba;
+
+namespace {
+
+const Rgba SKY{160, 177, 229, 255};  // clear colour of full day
+const Rgba FOG{160, 177, 220, 255};
+
+class WorldRenderTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetSettings();
+        selectTexmap(0);
+        useManualClock(50000);
+        glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
+    }
+    void TearDown() override {
+        renderer.reset();
+        camera.reset();
+        terrain.reset();
+        setClockSource(nullptr);
+        glDisable(GL_FOG);
+    }
+
+    // A flat world (grass on two layers) seen from 3.5 cells above the ground, looking along +z.
+    void makeWorld(int32_t vd, const Vec3& eye = Vec3(128.5f, 5.5f, 128.5f)) {
+        viewDistance = vd;
+        terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 1);
+        extraBlocks();
+        camera = std::make_unique<Camera>(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
+        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), camera.get());
+        terrain->addObserver(renderer.get());
+    }
+    virtual void extraBlocks() {}
+
+    void frame() {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        camera->updateView();
+        loadMatrices(*camera);
+        renderer->draw();
+    }
+    // Enough frames, a second apart, for every chunk in reach and all its sections to be built.
+    void settle(int frames = 16) {
+        for (int i = 0; i < frames; ++i) {
+            frame();
+            advanceManualClock(1001);
+        }
+        frame();
+    }
+
+    std::unique_ptr<Terrain> terrain;
+    std::unique_ptr<Camera> camera;
+    std::unique_ptr<LandscapeRenderer> renderer;
+};
+
+// Every colour of texture cell (row, col) of the classic map, scaled by a brightness.
+std::vector<Rgba> cellColours(int row, int col, float scale) {
+    int w = 0, h = 0, comp = 0;
+    unsigned char* img = stbi_load("data/texmapClassic.png", &w, &h, &comp, 4);
+    std::vector<Rgba> out;
+    if (!img) return out;
+    const int px = w / 16;
+    for (int y = row * px; y < (row + 1) * px; ++y)
+        for (int x = col * px; x < (col + 1) * px; ++x) {
+            const unsigned char* p = img + (y * w + x) * 4;
+            out.push_back(Rgba{static_cast<uint8_t>(p[0] * scale), static_cast<uint8_t>(p[1] * scale),
+                               static_cast<uint8_t>(p[2] * scale), 255});
+        }
+    stbi_image_free(img);
+    return out;
+}
+
+bool matchesAny(const Rgba& c, const std::vector<Rgba>& colours, int tolerance) {
+    for (const Rgba& k : colours)
+        if (kwtest::near(c, k, tolerance)) return true;
+    return false;
+}
+
+int brightness(const Rgba& c) { return c[0] + c[1] + c[2]; }
+
+TEST_F(WorldRenderTest, SkyGroundAndScreenshot) {
+    makeWorld(4);
+    settle();
+    const Rgba top = readPixel(scrW / 2, scrH - 5);
+    EXPECT_TRUE(kwtest::near(top, SKY, 3)) << kwtest::describe(top);
+    // The ground right below the eye shows the grass top's own texels at full light.
+    const std::vector<Rgba> grass = cellColours(0, 0, 1.0f);
+    ASSERT_FALSE(grass.empty());
+    int matches = 0;
+    for (int x = 100; x < 700; x += 50) matches += matchesAny(readPixel(x, 10), grass, 3);
+    EXPECT_GE(matches, 10) << kwtest::describe(readPixel(400, 10));
+    kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-flat" +
+                           (useVertexArrays ? "-vertex-arrays" : "") + ".png");
+}
+
+TEST_F(WorldRenderTest, FogClosesTheViewAtViewDistanceZero) {
+    makeWorld(0);
+    settle();
+    // Ground about 25 cells ahead: beyond the fog's end (20) at view distance 0.
+    const Rgba far = readPixel(scrW / 2, 205);
+    EXPECT_TRUE(kwtest::near(far, FOG, 3)) << kwtest::describe(far);
+    // Ground right below the eye is clear of fog.
+    EXPECT_FALSE(kwtest::near(readPixel(scrW / 2, 10), FOG, 12));
+    kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-fog" +
+                           (useVertexArrays ? "-vertex-arrays" : "") + ".png");
+}
+
+TEST_F(WorldRenderTest, NightFallDarkensTheWorld) {
+    makeWorld(0);
+    settle();
+    int day = 0;
+    for (int x = 100; x < 700; x += 25) day += brightness(readPixel(x, 20));
+    // Half a day later the level is at its lowest; chunks are relit one per step.
+    setManualClock(50000 + 240000);
+    settle(20);
+    EXPECT_FLOAT_EQ(kw::daylight, 0.15f);
+    int night = 0;
+    for (int x = 100; x < 700; x += 25) night += brightness(readPixel(x, 20));
+    EXPECT_LT(night * 3, day) << day << " " << night;
+    const Rgba top = readPixel(scrW / 2, scrH - 5);
+    EXPECT_TRUE(kwtest::near(top, Rgba{24, 26, 34, 255}, 3)) << kwtest::describe(top);
+    glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
+}
+
+class HighlightRenderTest : public WorldRenderTest {
+protected:
+    void extraBlocks() override {
+        for (int x = 126; x <= 130; ++x)
+            for (int y = 2; y <= 8; ++y) terrain->setBlock(x, y, 134, 20);
+    }
+};
+
+TEST_F(HighlightRenderTest, SelectedFaceIsBrighterThanBefore) {
+    makeWorld(4);
+    settle();
+    const int cx = scrW / 2, cy = scrH / 2;
+    std::vector<Rgba> before;
+    for (int d = -3; d <= 3; ++d) before.push_back(readPixel(cx + d * 4, cy + d * 3));
+    std::vector<BlockPos> candidates;
+    terrain->collectNearBlocks(camera->getPosition(), camera->getForward(), candidates);
+    renderer->pick(candidates, cx, cy);
+    ASSERT_NE(renderer->getSelected(), nullptr);
+    EXPECT_EQ(*renderer->getSelected(), BlockPos(128, 5, 134));
+    EXPECT_EQ(renderer->getSelectedFace(), 1);
+    frame();
+    int brighter = 0;
+    for (int d = -3; d <= 3; ++d) brighter += brightness(readPixel(cx + d * 4, cy + d * 3)) > brightness(before[d + 3]);
+    EXPECT_EQ(brighter, 7);
+    // The neighbouring block's face keeps its colours.
+    const int nx = cx + 60;
+    const Rgba neighbour = readPixel(nx, cy);
+    renderer->pick({}, cx, cy);
+    EXPECT_EQ(renderer->getSelected(), nullptr);
+    frame();
+    EXPECT_EQ(readPixel(nx, cy), neighbour);
+}
+
+TEST_F(HighlightRenderTest, ExplosionCloudDrawsParticlesUntilItFalls) {
+    makeWorld(4);
+    settle();
+    Vec3 centre;
+    camera->project(Vec4(128.5f, 5.75f, 131.5f, 1.0f), centre);
+    const int cx = static_cast<int>(centre.x), cy = static_cast<int>(centre.y);
+    std::vector<Rgba> before;
+    for (int y = cy - 20; y <= cy + 20; y += 4)
+        for (int x = cx - 20; x <= cx + 20; x += 4) before.push_back(readPixel(x, y));
+    auto changedPixels = [&]() {
+        int changed = 0, k = 0;
+        for (int y = cy - 20; y <= cy + 20; y += 4)
+            for (int x = cx - 20; x <= cx + 20; x += 4) changed += !kwtest::near(readPixel(x, y), before[k++], 6);
+        return changed;
+    };
+    renderer->startExplosion(128, 5, 131, 0, 0);  // grass-coloured particles before the grey wall
+    frame();
+    EXPECT_GT(changedPixels(), 20);
+    advanceManualClock(3000);
+    frame();
+    frame();
+    EXPECT_EQ(changedPixels(), 0);
+}
+
+}  // namespace
