@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "Framework/Random.h"
 #include "World/Noise.h"
 #include "World/Terrain.h"
 
@@ -21,14 +22,14 @@ kw::Terrain& noiseWorld() {
 long countNoiseDraws(kw::Terrain& t) {
     t.generateNoise();
     std::array<int, 4> next;
-    for (int& v : next) v = std::rand();
-    std::srand(static_cast<unsigned>(BENCH_SEED));
+    for (int& v : next) v = kw::gameRand();
+    kw::gameSrand(static_cast<unsigned>(BENCH_SEED));
     std::array<int, 4> window;
-    for (int& v : window) v = std::rand();
+    for (int& v : window) v = kw::gameRand();
     long drawn = 0;
     while (window != next && drawn < 100000000) {
         for (int i = 0; i < 3; ++i) window[i] = window[i + 1];
-        window[3] = std::rand();
+        window[3] = kw::gameRand();
         ++drawn;
     }
     return drawn;
@@ -47,8 +48,8 @@ BENCHMARK(BM_GenerateNoise)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 // The price of the draws alone, to set against BM_GenerateNoise.
 void BM_Rand(benchmark::State& state) {
-    std::srand(1);
-    for (auto _ : state) benchmark::DoNotOptimize(std::rand() % 20);
+    kw::gameSrand(1);
+    for (auto _ : state) benchmark::DoNotOptimize(kw::gameRand() % 20);
 }
 BENCHMARK(BM_Rand);
 
