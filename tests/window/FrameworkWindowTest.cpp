@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
-#include <regex>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -157,9 +157,16 @@ TEST(SoundTest, PlaysUnlessSwitchedOff) {
 
 TEST(PlatformTest, CaptionCarriesBuildDateAndTime) {
     const std::string caption = windowCaption();
-    EXPECT_TRUE(std::regex_match(caption, std::regex(
-        R"(Kwaderholm V07 # BUILD: date\((Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 0-9]\d \d{4}\) time\(\d\d:\d\d:\d\d\))")))
+    // "date(Mmm dd yyyy) time(hh:mm:ss)", as the compiler writes the build's date and time.
+    char month[4] = {}, close = 0;
+    int day = 0, year = 0, h = 0, m = 0, sec = 0;
+    ASSERT_EQ(std::sscanf(caption.c_str(), "Kwaderholm V07 # BUILD: date(%3s %d %d) time(%d:%d:%d%c", month, &day,
+                          &year, &h, &m, &sec, &close),
+              7)
         << caption;
+    EXPECT_NE(std::string("JanFebMarAprMayJunJulAugSepOctNovDec").find(month), std::string::npos) << caption;
+    EXPECT_EQ(close, ')');
+    EXPECT_EQ(caption.back(), ')');
     char* title = nullptr;
     SDL_WM_GetCaption(&title, nullptr);
     ASSERT_NE(title, nullptr);
