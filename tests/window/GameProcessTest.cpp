@@ -1,6 +1,7 @@
 // The real executable, started in a scratch game directory: fatal start-up
 // errors print their line and exit with status 1; a normal run prints the
 // geometry path and ends with status 0 when asked to quit.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,10 +23,10 @@ protected:
     void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
 
     // Runs the game for at most `seconds`; SIGTERM becomes a quit event inside SDL. The game
-    // gets an X server of its own: it grabs the mouse at start-up and waits until the grab
-    // succeeds, which it never would while the test's own window holds it.
+    // grabs the mouse at start-up and waits until it has it, so this process lets go first.
     int runGame(int seconds, std::string& out, const std::string& args = "") {
-        return kwtest::runCommand("cd " + dir + " && xvfb-run -a -s '-screen 0 800x600x24' timeout --preserve-status -k 10 -s TERM " +
+        SDL_WM_GrabInput(SDL_GRAB_OFF);
+        return kwtest::runCommand("cd " + dir + " && timeout --preserve-status -k 10 -s TERM " +
                                       std::to_string(seconds) + " " + KW_GAME_EXE + " " + args + " 2>/dev/null",
                                   out);
     }

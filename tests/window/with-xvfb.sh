@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs a command on a private Xvfb server: the first free display from the
+# number given, waiting until the server's socket is there before starting
+# the command. Usage: with-xvfb.sh FIRST_DISPLAY COMMAND [ARGS...]
+n=$1
+shift
+tries=0
+while :; do
+    while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    pid=$!
+    waited=0
+    while [ ! -S "/tmp/.X11-unix/X$n" ] && kill -0 "$pid" 2>/dev/null && [ $waited -lt 200 ]; do
+        sleep 0.05
+        waited=$((waited + 1))
+    done
+    if [ -S "/tmp/.X11-unix/X$n" ] && kill -0 "$pid" 2>/dev/null; then
+        break
+    fi
+    # Another server took the number first: try the next one.
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    tries=$((tries + 1))
+    [ $tries -ge 20 ] && { echo "with-xvfb: no X server came up" >&2; exit 1; }
+    n=$((n + 1))
+done
+DISPLAY=":$n" "$@"
+rc=$?
+kill "$pid" 2>/dev/null
+wait "$pid" 2>/dev/null
+exit $rc
