@@ -178,7 +178,6 @@ void ChunkMeshRenderer::draw() {
     cameraChunk(camPos, ci, cj);
     creationStep(ci, cj);
     frustum->update();
-    std::vector<ChunkRequest> ebToDraw;
     for (int32_t i = 0; i < CHUNK_GRID; ++i)
         for (int32_t j = 0; j < CHUNK_GRID; ++j) {
             ChunkMesh* c = chunks[i][j].get();
@@ -188,11 +187,10 @@ void ChunkMeshRenderer::draw() {
                                 camPos.y <= b.max.y && camPos.z >= b.min.z && camPos.z <= b.max.z;
             if (!inside && !frustum->isBoxVisible(b)) continue;
             c->draw(cameraY);
-            ebToDraw.push_back({i, j, true, -1});
-            // The animals standing in chunk (i, j) are drawn here.
+            // Once entities and animals are drawn: the chunk's batch is listed here for the
+            // entity pass, and the animals standing in chunk (i, j) are drawn.
         }
-    // Entity pass: once entities are drawn, their batches of ebToDraw follow
-    // here with alpha testing and blending on.
+    // Entity pass: the listed batches follow here, with alpha testing and blending on.
 }
 
 }  // namespace kw
