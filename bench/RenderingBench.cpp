@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "Framework/AppGlobals.h"
-#include "Framework/Settings.h"
 #include "Rendering/Meshes/ChunkMesh.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "Rendering/Meshes/SectionBuilder.h"
@@ -61,7 +60,7 @@ void buildWholeWorld(benchmark::State& state, const kw::Terrain& world) {
         floats = 0;
         for (int x0 = 0; x0 < kw::TERRAIN_SIZE_X; x0 += 16)
             for (int z0 = 0; z0 < kw::TERRAIN_SIZE_Z; z0 += 16) {
-                builder.beginChunk(world, x0, x0 + 16, z0, z0 + 16);
+                builder.beginChunk(world, x0, x0 + 16, z0, z0 + 16, 1.0f);
                 for (int s = 0; s < kw::SECTIONS_PER_CHUNK; ++s) {
                     floats += builder.buildSection(s, buffer);
                     benchmark::DoNotOptimize(buffer.data());
@@ -90,38 +89,34 @@ BENCHMARK(BM_BuildAllSectionsNoiseWithLights)->Unit(benchmark::kMillisecond)->Mi
 // client-side arrays included.
 void BM_CreateAllChunkMeshesNoise(benchmark::State& state) {
     kw::useVertexArrays = true;
-    kw::memoryMode = true;
     const kw::Terrain& world = noiseWorld();
     for (auto _ : state) {
         std::vector<std::unique_ptr<kw::ChunkMesh>> chunks;
         chunks.reserve(256);
         for (int x0 = 0; x0 < kw::TERRAIN_SIZE_X; x0 += 16)
             for (int z0 = 0; z0 < kw::TERRAIN_SIZE_Z; z0 += 16)
-                chunks.push_back(std::make_unique<kw::ChunkMesh>(&world, x0, x0 + 16, z0, z0 + 16));
+                chunks.push_back(std::make_unique<kw::ChunkMesh>(&world, x0, x0 + 16, z0, z0 + 16, true, 1.0f));
         benchmark::DoNotOptimize(chunks.data());
     }
-    kw::memoryMode = false;
 }
 BENCHMARK(BM_CreateAllChunkMeshesNoise)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // A dig in the middle of a section, then the rebuild the chunk renderer does.
 void BM_RebuildSectionAfterDig(benchmark::State& state) {
     kw::useVertexArrays = true;
-    kw::memoryMode = true;
     static kw::Terrain* world = new kw::Terrain(kw::TERRAIN_NOISE, BENCH_SEED);
     const int x = 136, z = 120;
     const int y = surfaceY(*world, x, z);
-    kw::ChunkMesh chunk(world, 128, 144, 112, 128);
+    kw::ChunkMesh chunk(world, 128, 144, 112, 128, true, 1.0f);
     const uint8_t original = world->getBlock(x, y, z);
     bool dug = false;
     for (auto _ : state) {
         dug = !dug;
         world->setBlock(x, y, z, dug ? kw::BLOCK_AIR : original);
-        chunk.rebuild(y);
+        chunk.rebuild(y, 1.0f);
     }
     world->setBlock(x, y, z, original);
     state.counters["surfaceY"] = y;
-    kw::memoryMode = false;
 }
 BENCHMARK(BM_RebuildSectionAfterDig)->Unit(benchmark::kMicrosecond);
 

@@ -1,12 +1,25 @@
 // Arbitrary bytes as a world's entity files and spawn file. The first byte
 // says how many of the following bytes form the ".edescr" file; the rest is
 // the ".entities" file. The whole input is also read as a ".spawnpos" file.
+// The parsers are checked on the bytes, then the terrain's own loader reads
+// the same bytes back from files.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 
+#include "FuzzScratch.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+
+namespace {
+
+kw::Terrain& terrain() {
+    static std::unique_ptr<kw::Terrain> t = std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);
+    return *t;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -32,5 +45,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (used != (size >= kw::SPAWN_POS_BYTES && spawn.x != -1 && spawn.y != -1 && spawn.z != -1)) {
         std::abort();
     }
+
+    // The same bytes as files, through the loaders the game calls.
+    const std::string name = kwfuzz::scratchPath("World1.dump");
+    kwfuzz::putFile(name + kw::ENTITY_COUNT_SUFFIX, edescr, edescrLength);
+    kwfuzz::putFile(name + kw::ENTITIES_SUFFIX, records, recordsLength);
+    kwfuzz::putFile(name + kw::SPAWN_POS_SUFFIX, data, size);
+    kw::Terrain& t = terrain();
+    t.loadEntities(name);
+    if (t.allEntities().size() > list.size()) std::abort();
+    for (const kw::Entity& e : t.allEntities()) {
+        if (!kw::isValidEntity(e)) std::abort();
+        // What the world does with a loaded entity: look it up in its cell.
+        if (t.entitiesAt(e.x, e.y, e.z, kw::ENTITY_ANY).empty()) std::abort();
+    }
+    kw::BlockPos loaded(-1, -1, -1);
+    if (kw::loadSpawnPos(name, loaded) != used || !(loaded == spawn)) std::abort();
     return 0;
 }

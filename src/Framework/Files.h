@@ -1,6 +1,13 @@
 // Raw byte file helpers for settings and world files, relative to the
-// working directory. They report nothing: a file that cannot be opened
+// working directory. Reads report nothing: a file that cannot be opened
 // leaves the buffer untouched, a short file fills only its start.
+//
+// writeFile replaces a file as a whole, crash-safely: the bytes go to a
+// hidden temporary file beside it (".<name>.tmp-<pid>"), are flushed to the
+// disk, and the temporary is renamed over the name, after which the
+// directory is flushed too. Whatever instant the process dies at, the file
+// holds either its old or its new content. Temporary names start with a dot,
+// so they are never taken for a world or settings file.
 #pragma once
 
 #include <cstddef>
@@ -9,8 +16,11 @@
 
 namespace kw {
 
-// Creates or truncates the file and writes exactly `length` bytes.
-void writeFile(const char* path, const void* bytes, size_t length);
+// Replaces the file with exactly `length` bytes. False when the file could
+// not be written; the old content and no temporary file are left then.
+bool writeFile(const char* path, const void* bytes, size_t length);
+// The temporary name writeFile uses for path in this process.
+std::string temporaryFileName(const char* path);
 // Reads up to `length` bytes; returns how many were read (0 when absent).
 size_t readFile(const char* path, void* buffer, size_t length);
 // The whole file, at most maxBytes of it; empty when absent.

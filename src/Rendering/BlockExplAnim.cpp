@@ -7,7 +7,6 @@
 #include <ctime>
 
 #include "Framework/Random.h"
-#include "Rendering/Daylight.h"
 
 namespace kw {
 
@@ -45,7 +44,7 @@ CloudPose cloudPoseAt(int32_t y, float phase) {
     return p;
 }
 
-BlockExplAnim::BlockExplAnim(int32_t x_, int32_t y_, int32_t z_, int tile, int32_t floorY_,
+BlockExplAnim::BlockExplAnim(int32_t x_, int32_t y_, int32_t z_, int tile, int32_t floorY_, float daylight,
                              const VertexComponents& components, const Terrain* terrain)
     : Animation(0), x(x_), y(y_), z(z_), points(components, true), floorY(floorY_) {
     const int cpv = points.getStorage().getFloatsPerVertex();
@@ -59,12 +58,6 @@ BlockExplAnim::BlockExplAnim(int32_t x_, int32_t y_, int32_t z_, int tile, int32
 }
 
 BlockExplAnim::~BlockExplAnim() = default;
-
-CloudPose BlockExplAnim::pose() {
-    const CloudPose p = cloudPoseAt(y, phase);
-    lift = p.lift;
-    return p;
-}
 
 bool BlockExplAnim::draw() {
     const CloudPose p = pose();
@@ -93,8 +86,8 @@ BlockExplAnimManager::~BlockExplAnimManager() {
     clouds.clear();
 }
 
-void BlockExplAnimManager::add(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY) {
-    clouds.push_back(std::make_unique<BlockExplAnim>(x, y, z, tile, floorY, components, terrain));
+void BlockExplAnimManager::add(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY, float daylight) {
+    clouds.push_back(std::make_unique<BlockExplAnim>(x, y, z, tile, floorY, daylight, components, terrain));
 }
 
 void BlockExplAnimManager::updateAndDraw(CloudDrawer drawOne) {

@@ -42,24 +42,22 @@ CloudPose cloudPoseAt(int32_t y, float phase);
 
 class BlockExplAnim : public Animation {
 public:
-    // Builds the particles, lit by the daylight (halved under a roof), and starts.
-    BlockExplAnim(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY,
+    // Builds the particles, lit by `daylight` (halved under a roof), and starts.
+    BlockExplAnim(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY, float daylight,
                   const VertexComponents& components, const Terrain* terrain);
     ~BlockExplAnim() override;
 
     // Draws the cloud at the current phase; false once its centre is below floorY.
     bool draw();
-    // The pure half of draw: the pose at the current phase (also stored as lift).
-    CloudPose pose();
+    // The pure half of draw: the pose at the current phase.
+    CloudPose pose() const { return cloudPoseAt(y, phase); }
     bool isAboveFloor(const CloudPose& p) const { return p.centreY >= float(floorY); }
 
-    float getLift() const { return lift; }
     BlockPos getCell() const { return {x, y, z}; }
     int32_t getFloorY() const { return floorY; }
     const Mesh& getPoints() const { return points; }
 
 private:
-    float lift = 0.0f;
     int32_t x, y, z;
     Mesh points;
     int32_t floorY;
@@ -73,7 +71,8 @@ public:
     BlockExplAnimManager(const BlockExplAnimManager&) = delete;
     BlockExplAnimManager& operator=(const BlockExplAnimManager&) = delete;
 
-    void add(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY);
+    // The cloud is lit by `daylight` as it is now; it keeps that light.
+    void add(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY, float daylight);
     // Point sprites on, then every cloud updated and drawn in creation order.
     void draw();
 

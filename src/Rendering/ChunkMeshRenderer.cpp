@@ -5,40 +5,29 @@
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/Settings.h"
+#include "Framework/ViewDistance.h"
 #include "Rendering/Daylight.h"
+#include "Rendering/IChunkContents.h"
 #include "Rendering/Meshes/ChunkMesh.h"
+#include "Rendering/Meshes/EntityBatch.h"
 #include "World/Terrain.h"
 
 namespace kw {
 
-int32_t chunkRadiusFor(int32_t vd) {
-    switch (vd) {
-        case 0: return 1;
-        case 1: return 2;
-        case 2: return 3;
-        case 3: return 4;
-        default: return 10;
-    }
-}
+int32_t chunkRadiusFor(int32_t vd) { return viewDistanceRow(vd).chunkRadius; }
 
-uint32_t stepIntervalFor(int32_t vd) {
-    switch (vd) {
-        case 0: return 800;
-        case 1: return 400;
-        case 2: return 200;
-        case 3: return 100;
-        default: return 50;
-    }
-}
+uint32_t stepIntervalFor(int32_t vd) { return viewDistanceRow(vd).stepInterval; }
 
-ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, Camera* camera_)
-    : terrain(terrain_), camera(camera_), frustum(camera_->getFrustum()),
+ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, IRailShapes* rails_, Camera* camera_,
+                                     IChunkContents* contents_)
+    : terrain(terrain_), rails(rails_), camera(camera_), frustum(camera_->getFrustum()),
+      contents(contents_),
       stepInterval(stepIntervalFor(viewDistance)), createdAt(ticks()),
-      chunkRadius(chunkRadiusFor(viewDistance)) {
+      chunkRadius(chunkRadiusFor(viewDistance)), buildAll(memoryMode) {
     resetDaylight();
     camera->addObserver(this);
     notify(camera->getPosition());
-    if (memoryMode)
+    if (buildAll)
         for (int32_t i = 0; i < CHUNK_GRID; ++i)
             for (int32_t j = 0; j < CHUNK_GRID; ++j)
                 if (!chunks[i][j]) createChunk(i, j);
@@ -66,11 +55,15 @@ int ChunkMeshRenderer::chunkCount() const {
 
 void ChunkMeshRenderer::createChunk(int32_t i, int32_t j) {
     chunks[i][j] = std::make_unique<ChunkMesh>(terrain, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
-                                                CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE);
-    // The chunk's entity batch is created here too once entities are drawn.
+                                                CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight);
+    batches[i][j] = std::make_unique<EntityBatch>(terrain, rails, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
+                                                  CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, daylight);
 }
 
-void ChunkMeshRenderer::deleteChunk(int32_t i, int32_t j) { chunks[i][j].reset(); }
+void ChunkMeshRenderer::deleteChunk(int32_t i, int32_t j) {
+    chunks[i][j].reset();
+    batches[i][j].reset();
+}
 
 void ChunkMeshRenderer::addChange(int32_t i, int32_t j, bool entities, int32_t y) {
     for (ChunkRequest& r : changes)
@@ -84,19 +77,26 @@ void ChunkMeshRenderer::addChange(int32_t i, int32_t j, bool entities, int32_t y
 void ChunkMeshRenderer::blockChanged(const BlockPos& pos) {
     const int32_t i = pos.x / CHUNK_SIZE, j = pos.z / CHUNK_SIZE;
     const int32_t lx = pos.x % CHUNK_SIZE, lz = pos.z % CHUNK_SIZE;
-    addChange(i, j, terrain->isEntityChange(), pos.y);
+    const bool entities = terrain->isEntityChange();
+    addChange(i, j, entities, pos.y);
+    // A rail's shape follows its neighbours, so an entity change also
+    // refreshes the entity batch across the edge.
+    auto neighbour = [&](int32_t ni, int32_t nj) {
+        addChange(ni, nj, false, -1);
+        if (entities) addChange(ni, nj, true, -1);
+    };
     if (lx == 0 && i > 0)
-        addChange(i - 1, j, false, -1);
+        neighbour(i - 1, j);
     else if (lx == CHUNK_SIZE - 1 && i < CHUNK_GRID - 1)
-        addChange(i + 1, j, false, -1);
+        neighbour(i + 1, j);
     if (lz == 0 && j > 0)
-        addChange(i, j - 1, false, -1);
+        neighbour(i, j - 1);
     else if (lz == CHUNK_SIZE - 1 && j < CHUNK_GRID - 1)
-        addChange(i, j + 1, false, -1);
+        neighbour(i, j + 1);
 }
 
 void ChunkMeshRenderer::notify(const Vec3& cameraPos) {
-    if (memoryMode) return;
+    if (buildAll) return;
     cameraY = static_cast<int32_t>(cameraPos.y);
     int32_t ci, cj;
     cameraChunk(cameraPos, ci, cj);
@@ -128,7 +128,8 @@ void ChunkMeshRenderer::relightStep(bool daylightChanged) {
     const uint32_t now = ticks();
     if (!relight.empty() && now - lastRelight > stepInterval) {
         const auto chunkIndex = relight.front();
-        if (ChunkMesh* c = chunks[chunkIndex.first][chunkIndex.second].get()) c->rebuild(-1);
+        if (ChunkMesh* c = chunks[chunkIndex.first][chunkIndex.second].get()) c->rebuild(-1, daylight);
+        if (EntityBatch* b = batches[chunkIndex.first][chunkIndex.second].get()) b->build(daylight);
         relight.pop_front();
         lastRelight = now;
     }
@@ -137,9 +138,12 @@ void ChunkMeshRenderer::relightStep(bool daylightChanged) {
 void ChunkMeshRenderer::applyChanges() {
     for (const ChunkRequest& r : changes) {
         ChunkMesh* c = chunks[r.i][r.j].get();
-        if (!c) continue;
-        // Entity requests rebuild the chunk's entity batch once entities are drawn.
-        if (!r.entities) c->rebuild(r.y);
+        EntityBatch* b = batches[r.i][r.j].get();
+        if (!c || !b) continue;
+        if (r.entities)
+            b->build(daylight);
+        else
+            c->rebuild(r.y, daylight);
     }
     changes.clear();
 }
@@ -170,14 +174,17 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
     }
 }
 
-void ChunkMeshRenderer::draw() {
-    relightStep(updateDaylight());
+bool ChunkMeshRenderer::draw() {
+    const bool daylightChanged = updateDaylight();
+    relightStep(daylightChanged);
     applyChanges();
     const Vec3 camPos = camera->getPosition();
     int32_t ci, cj;
     cameraChunk(camPos, ci, cj);
     creationStep(ci, cj);
     frustum->update();
+    std::vector<EntityBatch*> ebToDraw;
+    ChunkDrawCounts counts;
     for (int32_t i = 0; i < CHUNK_GRID; ++i)
         for (int32_t j = 0; j < CHUNK_GRID; ++j) {
             ChunkMesh* c = chunks[i][j].get();
@@ -186,11 +193,20 @@ void ChunkMeshRenderer::draw() {
             const bool inside = camPos.x >= b.min.x && camPos.x <= b.max.x && camPos.y >= b.min.y &&
                                 camPos.y <= b.max.y && camPos.z >= b.min.z && camPos.z <= b.max.z;
             if (!inside && !frustum->isBoxVisible(b)) continue;
-            c->draw(cameraY);
-            // Once entities and animals are drawn: the chunk's batch is listed here for the
-            // entity pass, and the animals standing in chunk (i, j) are drawn.
+            c->draw(cameraY, daylight, camPos, cullFaces, counts);
+            if (batches[i][j] && !batches[i][j]->isEmpty()) ebToDraw.push_back(batches[i][j].get());
+            if (contents) contents->drawChunk(i, j);
         }
-    // Entity pass: the listed batches follow here, with alpha testing and blending on.
+    chunkPassCounts = counts;
+    // Last, so that blended sprites and glass lie over every opaque block.
+    if (!ebToDraw.empty()) {
+        glEnable(GL_ALPHA_TEST);
+        glEnable(GL_BLEND);
+        for (EntityBatch* b : ebToDraw) b->draw();
+        glDisable(GL_BLEND);
+        glDisable(GL_ALPHA_TEST);
+    }
+    return daylightChanged;
 }
 
 }  // namespace kw

@@ -2,7 +2,8 @@
 // camera. It decides which chunks exist, creates and deletes them at a
 // limited rate as the camera moves (it observes the camera), rebuilds them
 // after block changes and daylight changes, and culls them against the view
-// frustum. Entity batches and animals join the chunk pass where marked.
+// frustum. Each chunk has an entity batch beside its block mesh; the batches
+// are drawn last, blended, after every chunk's blocks and contents.
 #pragma once
 
 #include <cstdint>
@@ -13,12 +14,16 @@
 
 #include "Framework/Observer.h"
 #include "Rendering/IVoxelRenderer.h"
+#include "Rendering/Meshes/ChunkMesh.h"
 
 namespace kw {
 
 class Camera;
 class ChunkMesh;
+class EntityBatch;
 class Frustum;
+class IChunkContents;
+class IRailShapes;
 class Terrain;
 
 constexpr int CHUNK_GRID = 16;
@@ -37,14 +42,15 @@ uint32_t stepIntervalFor(int32_t viewDistance);
 
 class ChunkMeshRenderer : public IVoxelRenderer, public Observer<Vec3> {
 public:
-    ChunkMeshRenderer(Terrain* terrain, Camera* camera);
+    // rails and contents may be null (no rail shapes, nothing standing in chunks).
+    ChunkMeshRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents);
     ~ChunkMeshRenderer() override;
 
     // Queues the chunk holding pos, and its neighbour across an edge.
     void blockChanged(const BlockPos& pos) override;
     // The camera moved: schedules chunks to create and delete around it.
     void notify(const Vec3& cameraPos) override;
-    void draw() override;
+    bool draw() override;
 
     // The steps of draw, in order (the tests drive them one by one).
     void relightStep(bool daylightChanged);
@@ -53,6 +59,7 @@ public:
 
     bool hasChunk(int32_t i, int32_t j) const { return chunks[i][j] != nullptr; }
     ChunkMesh* chunkAt(int32_t i, int32_t j) const { return chunks[i][j].get(); }
+    EntityBatch* batchAt(int32_t i, int32_t j) const { return batches[i][j].get(); }
     bool isWithinReach(int32_t i, int32_t j, int32_t ci, int32_t cj) const;
     // The chunk of a world position, each coordinate truncated, then divided.
     static void cameraChunk(const Vec3& p, int32_t& ci, int32_t& cj);
@@ -63,6 +70,10 @@ public:
     const std::vector<ChunkRequest>& getChanges() const { return changes; }
     size_t relightQueueLength() const { return relight.size(); }
     int chunkCount() const;
+    // Off: every face group of every drawn section goes to GL (for comparison).
+    void setFaceCulling(bool on) { cullFaces = on; }
+    // What the last frame's chunk pass sent to GL (entity batches not included).
+    const ChunkDrawCounts& getChunkPassCounts() const { return chunkPassCounts; }
 
 private:
     void createChunk(int32_t i, int32_t j);
@@ -70,9 +81,12 @@ private:
     void addChange(int32_t i, int32_t j, bool entities, int32_t y);
 
     std::unique_ptr<ChunkMesh> chunks[CHUNK_GRID][CHUNK_GRID];
+    std::unique_ptr<EntityBatch> batches[CHUNK_GRID][CHUNK_GRID];
     Terrain* terrain;
+    IRailShapes* rails;
     Camera* camera;
     Frustum* frustum;
+    IChunkContents* contents;
     std::deque<ChunkRequest> toBuild;
     std::deque<ChunkRequest> toDelete;
     std::vector<ChunkRequest> changes;
@@ -84,6 +98,9 @@ private:
     int32_t cameraY = 0;
     int32_t chunkRadius;
     int32_t stepCount = 0;
+    bool buildAll;  // "performance" memory mode: every chunk and section at once
+    bool cullFaces = true;
+    ChunkDrawCounts chunkPassCounts;
 };
 
 }  // namespace kw

@@ -1,11 +1,12 @@
 #include "Rendering/Daylight.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 #include "Framework/Clock.h"
+#include "Framework/Fog.h"
+#include "Framework/FrameClear.h"
 #include "Framework/Settings.h"
+#include "Framework/ViewDistance.h"
 
 namespace kw {
 
@@ -14,7 +15,6 @@ float daylight = 1.0f;
 namespace {
 uint32_t lastDaylightUpdate = 0;
 uint32_t cycleStart = 0;
-void (*daylightListener)() = nullptr;
 }  // namespace
 
 float daylightLevelAt(uint32_t elapsedMs) {
@@ -37,9 +37,8 @@ bool stepDaylight() {
 
 bool updateDaylight() {
     if (!stepDaylight()) return false;
-    glClearColor(0.6289f * daylight, 0.6953f * daylight, 0.9f * daylight, 1.0f);
+    setClearColour(0.6289f * daylight, 0.6953f * daylight, 0.9f * daylight, 1.0f);
     setFog(daylight);
-    if (daylightListener) daylightListener();
     return true;
 }
 
@@ -50,27 +49,15 @@ void resetDaylight() {
 }
 
 void fogRange(int32_t vd, float& start, float& end) {
-    switch (vd) {
-        case 0: start = 15; end = 20; break;
-        case 1: start = 20; end = 40; break;
-        case 2: start = 30; end = 50; break;
-        case 3: start = 40; end = 60; break;
-        default: start = 90; end = 100; break;
-    }
+    const ViewDistanceRow& row = viewDistanceRow(vd);
+    start = row.fogStart;
+    end = row.fogEnd;
 }
 
 void setFog(float b) {
-    const GLfloat colour[4] = {0.6289f * b, 0.6953f * b, 0.8633f * b, 1.0f};
     float start, end;
     fogRange(viewDistance, start, end);
-    glFogfv(GL_FOG_COLOR, colour);
-    glFogf(GL_FOG_START, start);
-    glFogf(GL_FOG_END, end);
-    glFogi(GL_FOG_MODE, GL_LINEAR);
-    glHint(GL_FOG_HINT, GL_FASTEST);
-    glEnable(GL_FOG);
+    setLinearFog(0.6289f * b, 0.6953f * b, 0.8633f * b, start, end);
 }
-
-void setDaylightListener(void (*listener)()) { daylightListener = listener; }
 
 }  // namespace kw

@@ -1,7 +1,9 @@
 // The day/night cycle: one process-wide daylight level (0.15 .. 1.0) that
 // every world mesh bakes into its vertex colours, the sky's clear colour and
 // the fog. A day lasts 480 s; the level is evaluated at most every 5 s and
-// only a change of at least 0.1 repaints the world.
+// only a change of at least 0.1 repaints the world. Mesh builders never
+// read the level themselves: the chunk renderer and the landscape renderer
+// read it once per frame or per build and pass it down.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +21,7 @@ float daylightLevelAt(uint32_t elapsedMs);
 // The cycle's arithmetic alone (no GL): true when `daylight` changed.
 bool stepDaylight();
 // One step of the cycle; true when the level changed and meshes must be rebuilt.
-// Sets the clear colour and fog on a change, and tells the HUD (once it exists).
+// Sets the clear colour and fog on a change.
 bool updateDaylight();
 // Full day again, cycle restarted now.
 void resetDaylight();
@@ -28,8 +30,5 @@ void resetDaylight();
 void setFog(float brightness);
 // Fog start and end in world units for a view distance.
 void fogRange(int32_t viewDistance, float& start, float& end);
-
-// Called with the new level after every change (the HUD rebuilds its held item).
-void setDaylightListener(void (*listener)());
 
 }  // namespace kw

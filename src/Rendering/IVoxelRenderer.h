@@ -10,7 +10,8 @@ class IVoxelRenderer {
 public:
     virtual ~IVoxelRenderer() = default;
     virtual void blockChanged(const BlockPos& pos) = 0;
-    virtual void draw() = 0;
+    // True when the daylight changed in this frame (held items must be rebuilt).
+    virtual bool draw() = 0;
 };
 
 }  // namespace kw

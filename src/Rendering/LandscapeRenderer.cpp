@@ -17,9 +17,11 @@ const float FACE_LIFT[6][3] = {{0, 0, 0.01f}, {0, 0, -0.01f}, {-0.01f, 0, 0},
                                {0.01f, 0, 0}, {0, -0.01f, 0}, {0, 0.01f, 0}};
 }  // namespace
 
-LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, Camera* camera_)
-    : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, camera_)), terrain(terrain_), camera(camera_),
-      highlight(std::make_unique<BlockMesh>(0.25f)),
+LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, IRailShapes* rails, Camera* camera_,
+                                     IChunkContents* contents)
+    : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, rails, camera_, contents)), terrain(terrain_),
+      camera(camera_),
+      highlight(std::make_unique<BlockMesh>(0.25f, daylight)),
       explosions(std::make_unique<BlockExplAnimManager>(terrain_)) {
     setFog(1.0f);
 }
@@ -43,13 +45,14 @@ void LandscapeRenderer::pick(const std::vector<BlockPos>& candidates, float scre
 }
 
 void LandscapeRenderer::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
-    explosions->add(x, y, z, tile, floorY);
+    explosions->add(x, y, z, tile, floorY, daylight);
 }
 
-void LandscapeRenderer::draw() {
-    voxels->draw();
+bool LandscapeRenderer::draw() {
+    const bool daylightChanged = voxels->draw();
     explosions->draw();
     drawHighlight();
+    return daylightChanged;
 }
 
 void LandscapeRenderer::drawHighlight() {

@@ -10,27 +10,33 @@
 #include "Framework/Observer.h"
 #include "Framework/Vec.h"
 #include "Rendering/Picking.h"
+#include "World/IBurstSink.h"
 
 namespace kw {
 
 class BlockExplAnimManager;
 class BlockMesh;
 class Camera;
+class IChunkContents;
+class IRailShapes;
 class IVoxelRenderer;
 class Terrain;
 
-class LandscapeRenderer : public Observer<BlockPos> {
+class LandscapeRenderer : public Observer<BlockPos>, public IBurstSink {
 public:
-    LandscapeRenderer(Terrain* terrain, Camera* camera);
+    // rails and contents may be null; they are handed to the chunk renderer.
+    LandscapeRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents);
     ~LandscapeRenderer() override;
 
     void notify(const BlockPos& pos) override;
     // Blocks, then explosion clouds, then the highlight of the selected face.
-    void draw();
+    // True when the daylight changed in this frame: the caller's held-item
+    // meshes, which bake the daylight in, are then out of date.
+    bool draw();
     // Selects the block face under the window point among the candidates.
     void pick(const std::vector<BlockPos>& candidates, float screenX, float screenY);
     // tile: texture cell index (block value - 1 for a block).
-    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY);
+    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
 
     const BlockPos* getSelected() const { return selected.get(); }
     int32_t getSelectedFace() const { return selectedFace; }

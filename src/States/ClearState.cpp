@@ -2,15 +2,11 @@
 
 #include <GL/gl.h>
 
-#include "States/FirstState.h"
-
 namespace kw {
 
 void ClearState::tick(uint32_t) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
-
-State* createFirstState(StateManager* manager) { return new ClearState(manager); }
 
 }  // namespace kw

@@ -7,6 +7,7 @@
 #include "Framework/Camera.h"
 #include "Framework/Fatal.h"
 #include "Framework/Settings.h"
+#include "Framework/ViewDistance.h"
 
 namespace kw {
 
@@ -18,16 +19,10 @@ namespace {
 constexpr float PICK_CONE_ANGLE = 1.012291f;
 constexpr float NO_LIGHT_DISTANCE = 256.0f;
 
-int32_t pickRadiusFor(int32_t distance) {
-    if (distance == 0) return 4;
-    if (distance == 1) return 6;
-    return 8;
-}
-
 }  // namespace
 
 Terrain::Terrain(int32_t source, int32_t seed_) : seed(seed_) {
-    pickRadius = pickRadiusFor(viewDistance);
+    pickRadius = viewDistanceRow(viewDistance).pickRadius;
     switch (source) {
     case TERRAIN_EMPTY:
         clear();
@@ -125,6 +120,10 @@ bool Terrain::isFree(int32_t x, int32_t y, int32_t z) const {
 }
 
 bool Terrain::isFree(float fx, float fy, float fz) const {
+    // Far outside the grid (an animal or a position read from a file) is
+    // free, and must not reach a float-to-int conversion that cannot hold it.
+    auto outside = [](float f) { return !(f > -1.0f && f < 65536.0f); };
+    if (outside(fx) || outside(fy) || outside(fz)) return true;
     return isFree(static_cast<int32_t>(fx), static_cast<int32_t>(fy), static_cast<int32_t>(fz));
 }
 

@@ -132,11 +132,12 @@ public:
     // --- world files (formats in WorldFiles.h) ---
     // Reads up to the grid's size; cells the file does not reach keep their value.
     void loadBlocks(const std::string& name = DEFAULT_WORLD_NAME);
-    void saveBlocks(const std::string& name = DEFAULT_WORLD_NAME) const;
+    // The saves replace their files crash-safely; false when a file could not be written.
+    bool saveBlocks(const std::string& name = DEFAULT_WORLD_NAME) const;
     // Replaces the entity list when both entity files exist; invalid and
     // repeated records are dropped.
     void loadEntities(const std::string& name = DEFAULT_WORLD_NAME);
-    void saveEntities(const std::string& name = DEFAULT_WORLD_NAME) const;
+    bool saveEntities(const std::string& name = DEFAULT_WORLD_NAME) const;
 
     // --- generators (run by the constructor; each leaves the roof table current) ---
     void generateFlat(uint8_t v);

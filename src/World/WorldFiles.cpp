@@ -88,16 +88,34 @@ bool loadSpawnPos(const std::string& name, BlockPos& out) {
     return out.x != -1 && out.y != -1 && out.z != -1;
 }
 
-void saveSpawnPos(const std::string& name, const Vec3& cameraPos) {
+bool saveSpawnPos(const std::string& name, const Vec3& cameraPos) {
     const BlockPos spawnPos(cameraPos);
     unsigned char bytes[SPAWN_POS_BYTES];
     encodeInt32(spawnPos.x, bytes);
     encodeInt32(spawnPos.y, bytes + 4);
     encodeInt32(spawnPos.z, bytes + 8);
-    writeFile((name + SPAWN_POS_SUFFIX).c_str(), bytes, sizeof bytes);
+    return writeFile((name + SPAWN_POS_SUFFIX).c_str(), bytes, sizeof bytes);
 }
 
 std::string worldFileName(int32_t slot) { return "World" + std::to_string(slot) + ".dump"; }
+
+int32_t parseSlotNumber(const std::string& name) {
+    static const std::string PREFIX = "World";
+    static const std::string SUFFIX = ".dump";
+    if (name.size() <= PREFIX.size() + SUFFIX.size()) return -1;
+    if (name.compare(0, PREFIX.size(), PREFIX) != 0) return -1;
+    if (name.compare(name.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) return -1;
+    const std::string digits = name.substr(PREFIX.size(), name.size() - PREFIX.size() - SUFFIX.size());
+    // At most two digits, no sign and no leading zero: exactly the names
+    // worldFileName makes for 1..64.
+    if (digits.size() > 2 || digits[0] == '0') return -1;
+    int32_t n = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return -1;
+        n = n * 10 + (c - '0');
+    }
+    return n <= MAX_WORLD_SLOTS ? n : -1;
+}
 
 int32_t countWorlds() {
     int32_t count = 0;
@@ -130,8 +148,8 @@ void Terrain::loadBlocks(const std::string& name) {
     rebuildRoofs();
 }
 
-void Terrain::saveBlocks(const std::string& name) const {
-    writeFile(name.c_str(), blocks, TERRAIN_CELLS);
+bool Terrain::saveBlocks(const std::string& name) const {
+    return writeFile(name.c_str(), blocks, TERRAIN_CELLS);
 }
 
 void Terrain::loadEntities(const std::string& name) {
@@ -157,12 +175,15 @@ void Terrain::loadEntities(const std::string& name) {
     }
 }
 
-void Terrain::saveEntities(const std::string& name) const {
+bool Terrain::saveEntities(const std::string& name) const {
     unsigned char count[ENTITY_COUNT_BYTES];
     encodeInt32(static_cast<int32_t>(entities.size()), count);
-    writeFile((name + ENTITY_COUNT_SUFFIX).c_str(), count, sizeof count);
     std::vector<unsigned char> records = encodeEntities(entities);
-    writeFile((name + ENTITIES_SUFFIX).c_str(), records.data(), records.size());
+    // Records before the count: a save cut off between the two then loads
+    // as the old list when entities were only added (the old count covers
+    // the old prefix) and as the new list when they were only removed.
+    const bool listWritten = writeFile((name + ENTITIES_SUFFIX).c_str(), records.data(), records.size());
+    return writeFile((name + ENTITY_COUNT_SUFFIX).c_str(), count, sizeof count) && listWritten;
 }
 
 }  // namespace kw

@@ -51,11 +51,15 @@ std::vector<unsigned char> encodeEntities(const std::vector<Entity>& list);
 bool parseSpawnPos(const unsigned char* bytes, size_t length, BlockPos& out);
 // As parseSpawnPos on the file N + ".spawnpos"; out untouched when it is missing.
 bool loadSpawnPos(const std::string& name, BlockPos& out);
-// The camera position truncated toward zero.
-void saveSpawnPos(const std::string& name, const Vec3& cameraPos);
+// Writes the camera position truncated toward zero; false when the file
+// could not be written.
+bool saveSpawnPos(const std::string& name, const Vec3& cameraPos);
 
 // "World%d.dump" for slot n.
 std::string worldFileName(int32_t slot);
+// The slot n in 1..64 whose worldFileName is exactly `name`; -1 for any
+// other name ("World07.dump", "World65.dump", "World3.dump.tmp", a path).
+int32_t parseSlotNumber(const std::string& name);
 // Slots 1..64 whose grid file exists.
 int32_t countWorlds();
 // The lowest slot 1..64 without a grid file; 64 when all exist.

@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <set>
 #include <string>
@@ -12,8 +15,10 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
+#include "Framework/GLState.h"
 #include "Framework/Settings.h"
 #include "Framework/Texture.h"
+#include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "World/Terrain.h"
@@ -31,6 +36,7 @@ const Rgba FOG{160, 177, 220, 255};
 class WorldRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        initGLState();  // texturing and the rest of the game's fixed state
         resetSettings();
         selectTexmap(0);
         useManualClock(50000);
@@ -47,10 +53,10 @@ protected:
     // A flat world (grass on two layers) seen from 3.5 cells above the ground, looking along +z.
     void makeWorld(int32_t vd, const Vec3& eye = Vec3(128.5f, 5.5f, 128.5f)) {
         viewDistance = vd;
-        terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 1);
+        terrain = std::make_unique<Terrain>(terrainSource, 1);
         extraBlocks();
         camera = std::make_unique<Camera>(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
-        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), camera.get());
+        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
         terrain->addObserver(renderer.get());
     }
     virtual void extraBlocks() {}
@@ -70,6 +76,7 @@ protected:
         frame();
     }
 
+    int32_t terrainSource = TERRAIN_FLAT;
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
     std::unique_ptr<LandscapeRenderer> renderer;
@@ -113,6 +120,54 @@ TEST_F(WorldRenderTest, SkyGroundAndScreenshot) {
     EXPECT_GE(matches, 10) << kwtest::describe(readPixel(400, 10));
     kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-flat" +
                            (useVertexArrays ? "-vertex-arrays" : "") + ".png");
+}
+
+// The distance from c to the nearest colour between the fog and the texel:
+// a texel seen through any amount of fog.
+double fogLineDistance(const Rgba& c, const Rgba& texel, const Rgba& fog) {
+    double along = 0, length = 0;
+    for (int i = 0; i < 3; ++i) {
+        along += double(c[i] - fog[i]) * (texel[i] - fog[i]);
+        length += double(texel[i] - fog[i]) * (texel[i] - fog[i]);
+    }
+    double f = length > 0 ? along / length : 0;
+    f = f < 0 ? 0 : (f > 1 ? 1 : f);
+    double d = 0;
+    for (int i = 0; i < 3; ++i) {
+        const double e = c[i] - (fog[i] + f * (texel[i] - fog[i]));
+        d += e * e;
+    }
+    return std::sqrt(d);
+}
+
+TEST_F(WorldRenderTest, GroundShowsOnlyGrassTexels) {
+    memoryMode = true;  // the whole ground at once, out to the world's edge
+    makeWorld(4);
+    frame();
+    // Every pixel below the far edge of the world is flat grass: a texel of
+    // the grass top's cell at full light, more or less fogged. A texel of
+    // any other cell (the glyphs at the map's far edge, the dirt beside the
+    // grass) fails.
+    const std::vector<Rgba> grass = cellColours(0, 0, 1.0f);
+    ASSERT_FALSE(grass.empty());
+    Vec3 edge;
+    camera->project(Vec4(128.5f, 2.0f, 256.0f, 1.0f), edge);
+    const int groundRows = static_cast<int>(edge.y) - 4;
+    ASSERT_GT(groundRows, 150);
+    std::vector<uint8_t> pixels(size_t(scrW) * groundRows * 4);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, scrW, groundRows, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    int stray = 0;
+    std::string first;
+    for (int y = 0; y < groundRows; ++y)
+        for (int x = 0; x < scrW; ++x) {
+            const uint8_t* p = &pixels[(size_t(y) * scrW + x) * 4];
+            const Rgba c{p[0], p[1], p[2], 255};
+            bool found = false;
+            for (const Rgba& t : grass) found = found || fogLineDistance(c, t, FOG) <= 4.0;
+            if (!found && stray++ == 0) first = std::to_string(x) + "," + std::to_string(y) + " " + kwtest::describe(c);
+        }
+    EXPECT_EQ(stray, 0) << "first at " << first;
 }
 
 TEST_F(WorldRenderTest, FogClosesTheViewAtViewDistanceZero) {
@@ -199,6 +254,75 @@ TEST_F(HighlightRenderTest, ExplosionCloudDrawsParticlesUntilItFalls) {
     frame();
     frame();
     EXPECT_EQ(changedPixels(), 0);
+}
+
+// Face groups turned away from the eye are left out of the chunk pass: the
+// frame must not change by a single pixel, only the work.
+class FaceCullingRenderTest : public WorldRenderTest {
+protected:
+    void extraBlocks() override {
+        // A floating roof whose bottom faces the cameras, and a fence ring,
+        // near the chunk corner at (128, 128).
+        const int32_t top = surface(128, 128);
+        for (int32_t x = 122; x < 134; ++x)
+            for (int32_t z = 131; z < 137; ++z) terrain->setBlock(x, top + 6, z, 20);
+        for (int32_t i = 124; i < 133; ++i) {
+            terrain->setBlock(i, surface(i, 124) + 1, 124, BLOCK_FENCE);
+            terrain->setBlock(124, surface(124, i) + 1, i, BLOCK_FENCE);
+        }
+    }
+    int32_t surface(int32_t x, int32_t z) const {
+        int32_t y = TERRAIN_SIZE_Y - 1;
+        while (y > 0 && terrain->getBlock(x, y, z) == BLOCK_AIR) --y;
+        return y;
+    }
+    std::vector<uint8_t> readFrame() {
+        std::vector<uint8_t> pixels(size_t(scrW) * scrH * 4);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, scrW, scrH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    }
+};
+
+TEST_F(FaceCullingRenderTest, CullingChangesNoPixel) {
+    terrainSource = TERRAIN_NOISE;
+    memoryMode = true;  // every section built before the first frame
+    makeWorld(2);
+    auto* chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
+    ASSERT_NE(chunks, nullptr);
+    const struct {
+        const char* name;
+        Vec3 eye, forward, up;
+    } views[] = {
+        {"inside a chunk", {136.3f, float(surface(136, 120)) + 3.2f, 120.6f}, {0.8f, -0.3f, 0.5f}, {0, 1, 0}},
+        {"at a chunk corner", {128.0f, float(surface(128, 128)) + 3.0f, 128.0f}, {-0.3f, 0.1f, 0.9f}, {0, 1, 0}},
+        {"straight down", {144.0f, float(surface(144, 112)) + 14.0f, 112.5f}, {0, -1, 0}, {0, 0, 1}},
+    };
+    for (const auto& v : views) {
+        camera = std::make_unique<Camera>(40.0f, v.eye, v.forward, v.up);
+        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
+        chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
+        chunks->setFaceCulling(true);
+        frame();
+        const std::vector<uint8_t> culled = readFrame();
+        const ChunkDrawCounts culledCounts = chunks->getChunkPassCounts();
+        chunks->setFaceCulling(false);
+        frame();
+        const std::vector<uint8_t> all = readFrame();
+        const ChunkDrawCounts allCounts = chunks->getChunkPassCounts();
+        int differing = 0;
+        for (size_t i = 0; i < all.size(); i += 4)
+            differing += std::memcmp(&all[i], &culled[i], 3) != 0;
+        EXPECT_EQ(differing, 0) << v.name;
+        EXPECT_LT(culledCounts.vertices * 10, allCounts.vertices * 9) << v.name;
+        std::printf("%s: %lld of %lld vertices, %d and %d draw calls\n", v.name,
+                    static_cast<long long>(culledCounts.vertices), static_cast<long long>(allCounts.vertices),
+                    culledCounts.drawCalls, allCounts.drawCalls);
+        if (&v == &views[1]) {
+            kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-culled-corner" +
+                                   (useVertexArrays ? "-vertex-arrays" : "") + ".png");
+        }
+    }
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 
 #include <cassert>
 
-#include "Rendering/Daylight.h"
-
 namespace kw {
 
 int buildCubeVertices(const TexCellRect& tcr, float colour, float alpha, int onlyFace, float* out) {
@@ -25,27 +23,28 @@ int buildCubeVertices(const TexCellRect& tcr, float colour, float alpha, int onl
     return k;
 }
 
-BlockMesh::BlockMesh(int row, int column, float brightness_) : Mesh(true), brightness(brightness_) {
-    buildCube(texCellRect(row, column), 1.0f, -1);
+BlockMesh::BlockMesh(int row, int column, float brightness_, float daylight)
+    : Mesh(true), brightness(brightness_) {
+    buildCube(texCellRect(row, column), 1.0f, -1, daylight);
 }
 
-BlockMesh::BlockMesh(int row, int column, float alpha, int face, float brightness_)
+BlockMesh::BlockMesh(int row, int column, float alpha, int face, float brightness_, float daylight)
     : Mesh(true), brightness(brightness_) {
     constexpr int FACE_STRIDE = CORNERS_PER_FACE * NUM_COMPS;
     assert(face >= 0 && face % FACE_STRIDE == 0 && face / FACE_STRIDE < FACES_PER_BOX);
-    buildCube(texCellRect(row, column), alpha, face / FACE_STRIDE);
+    buildCube(texCellRect(row, column), alpha, face / FACE_STRIDE, daylight);
 }
 
-BlockMesh::BlockMesh(float alpha) : Mesh(true), brightness(1.0f) {
+BlockMesh::BlockMesh(float alpha, float daylight) : Mesh(true), brightness(1.0f) {
     // Every corner at texture (0, 1); the highlight is drawn untextured.
     TexCellRect untextured;
     untextured.vMin = untextured.vMax = 1.0f;
-    buildCube(untextured, alpha, -1);
+    buildCube(untextured, alpha, -1, daylight);
 }
 
 BlockMesh::~BlockMesh() = default;
 
-void BlockMesh::buildCube(const TexCellRect& tcr, float alpha, int onlyFace) {
+void BlockMesh::buildCube(const TexCellRect& tcr, float alpha, int onlyFace, float daylight) {
     float out[BOX_FLOATS];
     const int n = buildCubeVertices(tcr, brightness * daylight, alpha, onlyFace, out);
     upload(out, n);

@@ -1,7 +1,8 @@
 // One textured cube, one textured face, or one untextured cube as a static
 // mesh: the held item of the HUD and the selection highlight. The light
-// (brightness times the daylight at construction) and the cell are baked in;
-// a BlockMesh never changes, whoever wants other light builds a new one.
+// (brightness times the daylight given to the constructor) and the cell are
+// baked in; a BlockMesh never changes, whoever wants other light builds a
+// new one.
 // The vertex work is the pure buildCubeVertices; the constructors upload it.
 #pragma once
 
@@ -19,18 +20,18 @@ int buildCubeVertices(const TexCellRect& tcr, float colour, float alpha, int onl
 class BlockMesh : public Mesh {
 public:
     // Cube form: every face shows cell (row, column).
-    BlockMesh(int row, int column, float brightness);
+    BlockMesh(int row, int column, float brightness, float daylight);
     // Flat sprite form: the single face starting at float `face` of the
     // 24-corner array (36 per face; callers pass 0, the +z face).
-    BlockMesh(int row, int column, float alpha, int face, float brightness);
+    BlockMesh(int row, int column, float alpha, int face, float brightness, float daylight);
     // Untextured form, drawn with texturing off.
-    explicit BlockMesh(float alpha);
+    BlockMesh(float alpha, float daylight);
     ~BlockMesh() override;
 
     float getBrightness() const { return brightness; }
 
 private:
-    void buildCube(const TexCellRect& tcr, float alpha, int onlyFace);
+    void buildCube(const TexCellRect& tcr, float alpha, int onlyFace, float daylight);
 
     float brightness;
 };

@@ -3,12 +3,15 @@
 // change rebuilds one section, not the column. Sections appear either all at
 // once ("performance" memory mode) or lazily while drawing, at most one per
 // chunk per second with the camera's section first; rebuild keeps them
-// current after block and daylight changes.
+// current after block and daylight changes. Each section keeps where its
+// six face groups lie, so that drawing sends GL only the groups that can
+// face the eye (one range draw per run of neighbouring groups).
 //
 // The geometry comes from SectionBuilder through one scratch buffer shared by
-// every chunk. Entities are not part of a chunk mesh, and which chunks exist,
-// when they are rebuilt and whether they are culled is the chunk renderer's
-// business.
+// every chunk; the daylight and the memory mode are arguments, read by the
+// chunk renderer. Entities are not part of a chunk mesh, and which chunks
+// exist, when they are rebuilt and whether they are culled is the chunk
+// renderer's business.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +19,8 @@
 
 #include "Framework/Geometry.h"
 #include "Framework/Mesh.h"
+#include "Framework/Vec.h"
+#include "Rendering/Meshes/FaceGroups.h"
 #include "Rendering/Meshes/SectionBuilder.h"
 #include "World/Terrain.h"
 
@@ -23,10 +28,18 @@ namespace kw {
 
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
 
+// What a draw sent to GL, summed over the chunks of a frame.
+struct ChunkDrawCounts {
+    int64_t vertices = 0;
+    int32_t drawCalls = 0;
+};
+
 class ChunkMesh {
 public:
-    // Blocks x0 <= x < x1, z0 <= z < z1 (x1 = x0 + 16, z1 = z0 + 16).
-    ChunkMesh(const Terrain* terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1);
+    // Blocks x0 <= x < x1, z0 <= z < z1 (x1 = x0 + 16, z1 = z0 + 16). With
+    // `buildAll` (the "performance" memory mode) every section is built at
+    // once, lit by `daylight`; otherwise sections come lazily from draw.
+    ChunkMesh(const Terrain* terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, bool buildAll, float daylight);
     virtual ~ChunkMesh();
     ChunkMesh(const ChunkMesh&) = delete;
     ChunkMesh& operator=(const ChunkMesh&) = delete;
@@ -34,21 +47,24 @@ public:
     // After a change at height y: its section, and the neighbour section
     // across the boundary when y is a section's bottom or top row. y = -1
     // rebuilds every section that exists and creates none.
-    void rebuild(int y);
+    void rebuild(int y, float daylight);
     // Builds a section when one is due (buildDueSection), then draws every
-    // existing section once.
-    void draw(int cameraY);
+    // existing section: with `cullFaces` only the groups that can face the
+    // eye, else all of them. Adds what it sent to counts.
+    void draw(int cameraY, float daylight, const Vec3& eye, bool cullFaces, ChunkDrawCounts& counts);
     // The lazy step alone: if a section is missing and more than a second has
     // passed since the last lazy build, builds the camera's section (or, when
     // that exists or lies outside the chunk, the lowest missing one). Returns
     // the section built, -1 when none.
-    int buildDueSection(int cameraY);
+    int buildDueSection(int cameraY, float daylight);
     // Creates section s if missing and fills it from the terrain.
-    void buildSection(int s);
+    void buildSection(int s, float daylight);
 
     bool hasSection(int s) const { return s >= 0 && s < SECTIONS_PER_CHUNK && sections[s] != nullptr; }
     // Null when the section is not built.
     const Mesh* getSection(int s) const { return hasSection(s) ? sections[s].get() : nullptr; }
+    // Where the face groups of a built section lie.
+    const SectionGroups& getGroups(int s) const { return groups[s]; }
     const BoundingBox& getBounds() const { return bounds; }
     int32_t getX0() const { return x0; }
     int32_t getZ0() const { return z0; }
@@ -62,6 +78,7 @@ private:
     int32_t x0, x1, z0, z1;
     BoundingBox bounds;
     std::unique_ptr<Mesh> sections[SECTIONS_PER_CHUNK];
+    SectionGroups groups[SECTIONS_PER_CHUNK];
     uint32_t lastLazyBuild = 0;
 };
 

@@ -51,6 +51,16 @@ inline TexCellRect texCellRect(int row, int column) {
     return {column / 16.0f, (column + 1) / 16.0f, row / 16.0f, (row + 1) / 16.0f};
 }
 inline TexCellRect texCellRect(const TexCell& c) { return texCellRect(c.row, c.column); }
+// World faces keep their coordinates this far inside the cell's edges: a
+// coordinate interpolated across a face lands a hair beyond its corners now
+// and then, and with nearest-texel sampling that shows a texel of the
+// neighbouring cell as a stray dot along the face's edge. A 256th of a
+// texel moves no texel visibly.
+constexpr float CELL_INSET = 1.0f / 65536.0f;
+inline TexCellRect insetCellRect(const TexCell& c) {
+    const TexCellRect r = texCellRect(c);
+    return {r.uMin + CELL_INSET, r.uMax - CELL_INSET, r.vMin + CELL_INSET, r.vMax - CELL_INSET};
+}
 // Texture corner k of a face: (uMin, vMin), (uMin, vMax), (uMax, vMax), (uMax, vMin).
 inline void texCorner(const TexCellRect& tcr, int k, float& u, float& v) {
     u = (k == 2 || k == 3) ? tcr.uMax : tcr.uMin;

@@ -1,10 +1,9 @@
 #include "Rendering/Meshes/SectionBuilder.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstring>
+#include <limits>
 
-#include "Rendering/Daylight.h"
 #include "Rendering/Meshes/CubeVertices.h"
 
 namespace kw {
@@ -52,6 +51,9 @@ constexpr float FENCE_SHADE[6] = {0.4f, 0.4f, 0.2f, 0.2f, 0.0f, 0.5f};
 // The whole cell on every fence face, its top row along the face's first edge.
 constexpr float FENCE_TEX[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
 
+// The face group of each fence face.
+constexpr int FENCE_GROUP[6] = {FACE_POS_Z, FACE_NEG_Z, FACE_NEG_X, FACE_POS_X, FACE_TOP, FACE_BOTTOM};
+
 constexpr int POST_FACES[6] = {FENCE_POS_Z, FENCE_NEG_Z, FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM};
 constexpr int X_ARM_FACES[4] = {FENCE_POS_Z, FENCE_NEG_Z, FENCE_TOP, FENCE_BOTTOM};
 constexpr int Z_ARM_FACES[4] = {FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM};
@@ -71,8 +73,10 @@ inline float* putVertex(float* w, float x, float y, float z, float u, float v, f
 
 }  // namespace
 
-void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_) {
+void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_,
+                                float daylight) {
     terrain = &terrain_;
+    day = daylight;
     x0 = std::max(x0_, 0);
     z0 = std::max(z0_, 0);
     x1 = std::min(x1_, TERRAIN_SIZE_X);
@@ -80,15 +84,31 @@ void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1
     if (x0 < x1 && z0 < z1) lights.beginChunk(terrain_, x0, x1, z0, z1);
 }
 
-int SectionBuilder::buildSection(int section, std::vector<float>& out) {
+void SectionBuilder::reserveCell() {
+    for (Group& g : groups) {
+        if (g.write <= g.limit) continue;
+        const size_t used = size_t(g.write - g.floats.data());
+        g.floats.resize(std::max(g.floats.size() * 2, used + 2 * MAX_CELL_FLOATS));
+        g.write = g.floats.data() + used;
+        g.limit = g.floats.data() + g.floats.size() - MAX_CELL_FLOATS;
+    }
+}
+
+int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGroups& layout) {
+    layout = SectionGroups();
     if (!terrain || section < 0 || section >= SECTIONS_PER_CHUNK || x0 >= x1 || z0 >= z1) return 0;
     lights.beginSection(section);
     const uint8_t* blocks = terrain->rawBlocks();
     const int32_t yBegin = section * SECTION_HEIGHT;
     const int32_t yEnd = yBegin + SECTION_HEIGHT;
-    if (out.size() < size_t(MAX_CELL_FLOATS)) out.resize(MAX_CELL_FLOATS);
-    write = out.data();
-    float* limit = out.data() + out.size() - MAX_CELL_FLOATS;
+    for (int g = 0; g < FACE_COUNT; ++g) {
+        Group& group = groups[g];
+        if (group.floats.size() < size_t(2 * MAX_CELL_FLOATS)) group.floats.resize(2 * MAX_CELL_FLOATS);
+        group.write = group.floats.data();
+        group.limit = group.floats.data() + group.floats.size() - MAX_CELL_FLOATS;
+        group.plane = GROUP_FACES_UP[g] ? std::numeric_limits<float>::infinity()
+                                        : -std::numeric_limits<float>::infinity();
+    }
 
     for (int32_t x = x0; x < x1; ++x) {
         for (int32_t y = yBegin; y < yEnd; ++y) {
@@ -109,12 +129,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out) {
                     ++z;
                     continue;
                 }
-                if (write > limit) {
-                    const size_t used = size_t(write - out.data());
-                    out.resize(std::max(out.size() * 2, used + MAX_CELL_FLOATS));
-                    write = out.data() + used;
-                    limit = out.data() + out.size() - MAX_CELL_FLOATS;
-                }
+                reserveCell();
                 if (v == BLOCK_FENCE) {
                     addFence(x, y, z);
                 } else {
@@ -122,7 +137,8 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out) {
                     uint8_t visible[6];
                     visible[VIS_POS_Z] = z == TERRAIN_SIZE_Z - 1 || TABLES.seeThrough[cell[1]];
                     visible[VIS_NEG_Z] = z == 0 || TABLES.seeThrough[cell[-1]];
-                    visible[VIS_BOTTOM] = y == 0 || TABLES.seeThrough[cell[-ptrdiff_t(Y_STRIDE)]];
+                    // The world's underside is never seen: the camera stays above it.
+                    visible[VIS_BOTTOM] = y != 0 && TABLES.seeThrough[cell[-ptrdiff_t(Y_STRIDE)]];
                     visible[VIS_TOP] = y == TERRAIN_SIZE_Y - 1 || TABLES.seeThrough[cell[Y_STRIDE]];
                     visible[VIS_NEG_X] = x == 0 || TABLES.seeThrough[cell[-ptrdiff_t(X_STRIDE)]];
                     visible[VIS_POS_X] = x == TERRAIN_SIZE_X - 1 || TABLES.seeThrough[cell[X_STRIDE]];
@@ -134,29 +150,37 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out) {
             }
         }
     }
-    const int written = int(write - out.data());
-    write = nullptr;
+
+    int total = 0;
+    for (const Group& g : groups) total += int(g.write - g.floats.data());
+    if (out.size() < size_t(total)) out.resize(size_t(total));
+    int written = 0;
+    for (int g = 0; g < FACE_COUNT; ++g) {
+        const int n = int(groups[g].write - groups[g].floats.data());
+        if (n > 0) std::memcpy(out.data() + written, groups[g].floats.data(), size_t(n) * sizeof(float));
+        layout.first[g] = written / NUM_COMPS;
+        layout.count[g] = n / NUM_COMPS;
+        layout.plane[g] = groups[g].plane;
+        written += n;
+        groups[g].write = nullptr;
+    }
     return written;
 }
 
 void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
                              const uint8_t visible[6]) {
     const TexCell cell = blockCell(v);
-    const float day = daylight;
     const float fx = float(x), fy = float(y), fz = float(z);
-    // Faces share corners: each of the block's eight corners asks for its
-    // nearest light at most once (-1 = not asked yet).
-    float cornerLight[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    int lit = -1;  // whether any light can reach the block; asked when first needed
+    int lit = -1;  // whether any light reaches the section; asked when first needed
 
     for (int face = 0; face < FACE_COUNT; ++face) {
         if (!visible[VIS_OF_FACE[face]]) continue;
         const float shadow =
             terrain->isUnderRoof(x + FRONT[face][0], y + FRONT[face][1], z + FRONT[face][2]) ? ROOF_SHADOW : 1.0f;
         const float brightness = shadow * FACE_FACTOR[face] * day;
-        const TexCellRect tcr = texCellRect(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
+        const TexCellRect tcr = insetCellRect(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
         // A glow never exceeds 1, so a face at full light cannot gain from one.
-        if (brightness < 1.0f && lit < 0) lit = lights.selectForBlock(x, y, z) ? 1 : 0;
+        if (brightness < 1.0f && lit < 0) lit = lights.anyLight() ? 1 : 0;
 
         float corner[CORNERS_PER_FACE][6];  // x, y, z, u, v, brightness
         for (int k = 0; k < CORNERS_PER_FACE; ++k) {
@@ -167,16 +191,20 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
             o[2] = c[2] + fz;
             texCorner(tcr, k, o[3], o[4]);
             o[5] = brightness;
-            if (brightness < 1.0f && lit == 1 && lights.glowLimit() > brightness) {
-                float& d = cornerLight[int(c[0]) * 4 + int(c[1]) * 2 + int(c[2])];
-                if (d < 0.0f) d = lights.nearest(o[0], o[1], o[2]);
-                if (d <= LIGHT_REACH && lightGlow(d) > brightness) o[5] = lightGlow(d);
+            if (lit == 1) {
+                const float glow = lights.glowAt(x + int32_t(c[0]), y + int32_t(c[1]), z + int32_t(c[2]));
+                if (glow > brightness) o[5] = glow;
             }
         }
+        Group& group = groups[face];
+        float* w = group.write;
         for (int k : QUAD_CORNER_ORDER) {
             const float* o = corner[k];
-            write = putVertex(write, o[0], o[1], o[2], o[3], o[4], o[5]);
+            w = putVertex(w, o[0], o[1], o[2], o[3], o[4], o[5]);
         }
+        group.write = w;
+        const float plane = corner[0][GROUP_AXIS[face]];
+        group.plane = GROUP_FACES_UP[face] ? std::min(group.plane, plane) : std::max(group.plane, plane);
     }
 }
 
@@ -185,7 +213,7 @@ void SectionBuilder::addFence(int32_t x, int32_t y, int32_t z) {
     const bool posX = terrain->getBlockOrAir(x + 1, y, z) == BLOCK_FENCE;
     const bool negZ = terrain->getBlockOrAir(x, y, z - 1) == BLOCK_FENCE;
     const bool posZ = terrain->getBlockOrAir(x, y, z + 1) == BLOCK_FENCE;
-    const float brightness = daylight * (terrain->isUnderRoof(x, y, z) ? ROOF_SHADOW : 1.0f);
+    const float brightness = day * (terrain->isUnderRoof(x, y, z) ? ROOF_SHADOW : 1.0f);
     const float base[3] = {float(x), float(y), float(z)};
 
     const float postLo[3] = {0.3f, 0.0f, 0.3f}, postHi[3] = {0.7f, 1.0f, 0.7f};
@@ -210,14 +238,19 @@ void SectionBuilder::addFence(int32_t x, int32_t y, int32_t z) {
 
 void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount,
                                   const float base[3], float brightness) {
-    const TexCellRect tcr = texCellRect(FENCE_CELL);
+    const TexCellRect tcr = insetCellRect(FENCE_CELL);
     const float du = tcr.uMax - tcr.uMin, dv = tcr.vMax - tcr.vMin;
     for (int i = 0; i < faceCount; ++i) {
         const int face = faces[i];
         const float colour = brightness * (1.0f - FENCE_SHADE[face]);
+        Group& group = groups[FENCE_GROUP[face]];
+        const int axis = GROUP_AXIS[FENCE_GROUP[face]];
+        const bool up = GROUP_FACES_UP[FENCE_GROUP[face]];
+        const float plane = base[axis] + (up ? hi[axis] : lo[axis]);
+        group.plane = up ? std::min(group.plane, plane) : std::max(group.plane, plane);
         for (int k : QUAD_CORNER_ORDER) {
             const uint8_t* pick = FENCE_CORNERS[face][k];
-            write = putVertex(write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
+            group.write = putVertex(group.write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
                               base[2] + (pick[2] ? hi[2] : lo[2]), tcr.uMin + FENCE_TEX[k][0] * du,
                               tcr.vMin + FENCE_TEX[k][1] * dv, colour);
         }

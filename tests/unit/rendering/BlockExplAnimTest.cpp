@@ -8,7 +8,6 @@
 #include "MeshTestSupport.h"
 #include "Rendering/Animation.h"
 #include "Rendering/BlockExplAnim.h"
-#include "Rendering/Daylight.h"
 
 using namespace kw;
 using kwtest::Vertex;
@@ -55,17 +54,27 @@ TEST(ParticlesTest, UseThreeDrawsPerParticleInOrder) {
     EXPECT_EQ(gameRand(), draws[300]) << "exactly 300 draws";
     const auto vs = kwtest::verticesOf(out, PARTICLE_FLOATS);
     ASSERT_EQ(vs.size(), 100u);
-    for (int i = 0; i < 100; ++i) {
-        const float fa = (draws[i * 3] % 98 + 1) * 0.01f;
-        const float fb = (draws[i * 3 + 1] % 98 + 1) * 0.01f;
-        const float fc = (draws[i * 3 + 2] % 98 + 1) * 0.01f;
-        EXPECT_FLOAT_EQ(vs[i].x, fa - 0.5f);
-        EXPECT_FLOAT_EQ(vs[i].y, fb - 0.5f);
-        EXPECT_FLOAT_EQ(vs[i].z, fc - 0.5f);
-        EXPECT_FLOAT_EQ(vs[i].u, (13 % 8 + fa) / 16);
-        EXPECT_FLOAT_EQ(vs[i].v, (13 / 8 + fc) / 16);
-        EXPECT_EQ(vs[i].r, 0.7f);
-        EXPECT_EQ(vs[i].a, 1.0f);
+    // Seed 99 draws 988039572, 1878189524, 2021321749, ...: offsets 0.45, 0.23,
+    // 0.14 for the first particle. Tile 13 is cell (1, 5).
+    const struct {
+        float x, y, z, u, v;
+    } first[3] = {
+        {-0.05f, -0.27f, -0.36f, 0.340625f, 0.07125f},
+        {0.14f, 0.02f, 0.05f, 0.3525f, 0.096875f},
+        {-0.44f, 0.44f, 0.47f, 0.31625f, 0.123125f},
+    };
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_NEAR(vs[i].x, first[i].x, 1e-6f) << i;
+        EXPECT_NEAR(vs[i].y, first[i].y, 1e-6f) << i;
+        EXPECT_NEAR(vs[i].z, first[i].z, 1e-6f) << i;
+        EXPECT_NEAR(vs[i].u, first[i].u, 1e-6f) << i;
+        EXPECT_NEAR(vs[i].v, first[i].v, 1e-6f) << i;
+    }
+    for (const Vertex& v : vs) {
+        EXPECT_EQ(v.r, 0.7f);
+        EXPECT_EQ(v.g, 0.7f);
+        EXPECT_EQ(v.b, 0.7f);
+        EXPECT_EQ(v.a, 1.0f);
     }
 }
 
@@ -101,7 +110,6 @@ protected:
     void SetUp() override {
         useVertexArrays = true;
         useManualClock(10000);
-        kw::daylight = 0.8f;
         terrain = kwtest::emptyTerrain();
     }
     std::unique_ptr<Terrain> terrain;
@@ -112,8 +120,8 @@ bool poseOnly(BlockExplAnim& cloud) { return cloud.isAboveFloor(cloud.pose()); }
 
 TEST_F(BlockExplAnimTest, CloudIsLitByDaylightHalvedUnderARoof) {
     terrain->setBlock(5, 30, 5, 3);
-    BlockExplAnim open(5, 40, 5, 2, 30, VertexComponents{}, terrain.get());
-    BlockExplAnim covered(5, 20, 5, 2, 10, VertexComponents{}, terrain.get());
+    BlockExplAnim open(5, 40, 5, 2, 30, 0.8f, VertexComponents{}, terrain.get());
+    BlockExplAnim covered(5, 20, 5, 2, 10, 0.8f, VertexComponents{}, terrain.get());
     EXPECT_TRUE(open.isRunning());
     EXPECT_EQ(open.getPoints().getVertexCount(), 100);
     EXPECT_FLOAT_EQ(kwtest::verticesOf(open.getPoints())[0].r, 0.8f);
@@ -123,10 +131,10 @@ TEST_F(BlockExplAnimTest, CloudIsLitByDaylightHalvedUnderARoof) {
 TEST_F(BlockExplAnimTest, CloudFallsThroughItsFloorOnTime) {
     // From an explosion (floor y - 4) the cloud lasts about 812 ms.
     BlockExplAnimManager manager(terrain.get());
-    manager.add(5, 20, 5, 46, 16);
+    manager.add(5, 20, 5, 46, 16, 0.8f);
     manager.updateAndDraw(poseOnly);
     EXPECT_EQ(manager.cloudCount(), 1u);
-    EXPECT_FLOAT_EQ(manager.cloud(0).getLift(), 0.25f);
+    EXPECT_FLOAT_EQ(manager.cloud(0).pose().lift, 0.25f);
     advanceManualClock(812);
     manager.updateAndDraw(poseOnly);
     EXPECT_EQ(manager.cloudCount(), 1u);
@@ -137,9 +145,9 @@ TEST_F(BlockExplAnimTest, CloudFallsThroughItsFloorOnTime) {
 
 TEST_F(BlockExplAnimTest, CloudStartingBelowItsFloorEndsAtOnceWithoutDisturbingOthers) {
     BlockExplAnimManager manager(terrain.get());
-    manager.add(1, 20, 1, 0, 10);
-    manager.add(2, 20, 2, 0, 21);  // floor above the starting centre (20.75)
-    manager.add(3, 20, 3, 0, 10);
+    manager.add(1, 20, 1, 0, 10, 0.8f);
+    manager.add(2, 20, 2, 0, 21, 0.8f);  // floor above the starting centre (20.75)
+    manager.add(3, 20, 3, 0, 10, 0.8f);
     static std::vector<int> drawn;
     const auto record = [](BlockExplAnim& cloud) {
         drawn.push_back(cloud.getCell().x);

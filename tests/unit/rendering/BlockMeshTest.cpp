@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "MeshTestSupport.h"
-#include "Rendering/Daylight.h"
 #include "Rendering/Meshes/BlockMesh.h"
 
 using namespace kw;
@@ -16,14 +15,11 @@ const float CUBE_SHADES[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f};
 
 class BlockMeshTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        useVertexArrays = true;
-        kw::daylight = 0.5f;
-    }
+    void SetUp() override { useVertexArrays = true; }
 };
 
 TEST_F(BlockMeshTest, CubeFormShadesFacesByPairs) {
-    BlockMesh mesh(0, 0, 0.8f);
+    BlockMesh mesh(0, 0, 0.8f, 0.5f);
     EXPECT_EQ(mesh.getBrightness(), 0.8f);
     const auto vs = kwtest::verticesOf(mesh);
     ASSERT_EQ(vs.size(), 36u);
@@ -48,7 +44,7 @@ TEST_F(BlockMeshTest, CubeFormShadesFacesByPairs) {
 }
 
 TEST_F(BlockMeshTest, FlatSpriteFormIsTheFrontFaceWithItsAlpha) {
-    BlockMesh mesh(3, 2, 0.25f, 0, 1.0f);
+    BlockMesh mesh(3, 2, 0.25f, 0, 1.0f, 0.5f);
     const auto vs = kwtest::verticesOf(mesh);
     ASSERT_EQ(vs.size(), 6u);
     for (const Vertex& v : vs) {
@@ -60,7 +56,7 @@ TEST_F(BlockMeshTest, FlatSpriteFormIsTheFrontFaceWithItsAlpha) {
 }
 
 TEST_F(BlockMeshTest, UntexturedFormHasFullBrightnessAndNoTexture) {
-    BlockMesh mesh(0.3f);
+    BlockMesh mesh(0.3f, 0.5f);
     EXPECT_EQ(mesh.getBrightness(), 1.0f);
     const auto vs = kwtest::verticesOf(mesh);
     ASSERT_EQ(vs.size(), 36u);
@@ -72,10 +68,9 @@ TEST_F(BlockMeshTest, UntexturedFormHasFullBrightnessAndNoTexture) {
     }
 }
 
-TEST_F(BlockMeshTest, BakesTheDaylightOfItsConstruction) {
-    BlockMesh early(1, 1, 1.0f);
-    kw::daylight = 1.0f;
-    BlockMesh late(1, 1, 1.0f);
+TEST_F(BlockMeshTest, BakesTheDaylightItIsGiven) {
+    BlockMesh early(1, 1, 1.0f, 0.5f);
+    BlockMesh late(1, 1, 1.0f, 1.0f);
     EXPECT_FLOAT_EQ(kwtest::verticesOf(early).back().r, 0.5f);
     EXPECT_FLOAT_EQ(kwtest::verticesOf(late).back().r, 1.0f);
 }

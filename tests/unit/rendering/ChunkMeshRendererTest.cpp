@@ -26,7 +26,7 @@ protected:
     std::unique_ptr<ChunkMeshRenderer> makeRenderer(const Vec3& cameraPos, int32_t vd) {
         viewDistance = vd;
         camera = std::make_unique<Camera>(40.0f, cameraPos, Vec3(0, 0, 1), Vec3(0, 1, 0));
-        return std::make_unique<ChunkMeshRenderer>(terrain.get(), camera.get());
+        return std::make_unique<ChunkMeshRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
     }
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;

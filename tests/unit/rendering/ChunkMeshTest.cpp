@@ -4,9 +4,7 @@
 #include <set>
 
 #include "Framework/Clock.h"
-#include "Framework/Settings.h"
 #include "MeshTestSupport.h"
-#include "Rendering/Daylight.h"
 #include "Rendering/Meshes/ChunkMesh.h"
 
 using namespace kw;
@@ -17,7 +15,6 @@ class ChunkMeshTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useVertexArrays = true;
-        memoryMode = false;
         useManualClock(50000);
         terrain = kwtest::emptyTerrain();
     }
@@ -30,11 +27,12 @@ protected:
         return out;
     }
 
+    float day = 1.0f;
     std::unique_ptr<Terrain> terrain;
 };
 
 TEST_F(ChunkMeshTest, BoundsCoverTheColumn) {
-    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32);
+    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, false, 1.0f);
     EXPECT_EQ(chunk.getBounds().min, Vec3(32, 0, 16));
     EXPECT_EQ(chunk.getBounds().max, Vec3(48, 64, 32));
     EXPECT_TRUE(builtSections(chunk).empty());
@@ -43,13 +41,12 @@ TEST_F(ChunkMeshTest, BoundsCoverTheColumn) {
 }
 
 TEST_F(ChunkMeshTest, PerformanceModeBuildsEverySectionAtOnce) {
-    memoryMode = true;
     terrain->setBlock(40, 50, 20, 3);
-    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32);
+    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, true, 1.0f);
     EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(chunk.getSection(3)->getVertexCount(), 36);
     EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 0);
-    EXPECT_EQ(chunk.buildDueSection(0), -1);
+    EXPECT_EQ(chunk.buildDueSection(0, day), -1);
 }
 
 TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
@@ -59,8 +56,8 @@ TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
     } cases[] = {{0, {0}},     {15, {0, 1}}, {16, {0, 1}}, {17, {1}},  {31, {1, 2}}, {32, {1, 2}},
                  {47, {2, 3}}, {48, {2, 3}}, {63, {3}},    {64, {}},   {100, {}},    {-20, {}}};
     for (const auto& c : cases) {
-        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-        chunk.rebuild(c.y);
+        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+        chunk.rebuild(c.y, day);
         EXPECT_EQ(builtSections(chunk), c.sections) << "y = " << c.y;
     }
 }
@@ -68,51 +65,50 @@ TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
 TEST_F(ChunkMeshTest, BoundaryChangeRefreshesTheFaceAcrossIt) {
     terrain->setBlock(8, 15, 8, 3);
     terrain->setBlock(8, 16, 8, 3);
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-    chunk.rebuild(16);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    chunk.rebuild(16, day);
     EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 30);  // its top is covered
     terrain->setBlock(8, 16, 8, 0);
-    chunk.rebuild(16);
+    chunk.rebuild(16, day);
     EXPECT_EQ(chunk.getSection(1)->getVertexCount(), 0);
     EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 36);  // the top now shows
 }
 
 TEST_F(ChunkMeshTest, RebuildAllKeepsMissingSectionsMissing) {
     terrain->setBlock(8, 5, 8, 3);
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-    chunk.buildSection(0);
-    chunk.buildSection(1);
-    kw::daylight = 0.5f;
-    chunk.rebuild(-1);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    chunk.buildSection(0, day);
+    chunk.buildSection(1, day);
+    chunk.rebuild(-1, 0.5f);
     EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1}));
-    // The rebuilt section carries the new kw::daylight (the top face is last).
+    // The rebuilt section carries the new daylight (the top face is last).
     EXPECT_FLOAT_EQ(kwtest::verticesOf(*chunk.getSection(0)).back().r, 0.5f);
 }
 
 TEST_F(ChunkMeshTest, SectionsOutsideTheChunkAreIgnored) {
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-    chunk.buildSection(4);
-    chunk.buildSection(-1);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    chunk.buildSection(4, day);
+    chunk.buildSection(-1, day);
     EXPECT_TRUE(builtSections(chunk).empty());
     EXPECT_FALSE(chunk.hasSection(7));
 }
 
 TEST_F(ChunkMeshTest, LazyBuildTakesTheCameraSectionFirstThenOnePerSecond) {
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-    EXPECT_EQ(chunk.buildDueSection(40), 2);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    EXPECT_EQ(chunk.buildDueSection(40, day), 2);
     EXPECT_EQ(chunk.getLastLazyBuild(), 50000u);
     advanceManualClock(500);
-    EXPECT_EQ(chunk.buildDueSection(40), -1);
+    EXPECT_EQ(chunk.buildDueSection(40, day), -1);
     advanceManualClock(500);
-    EXPECT_EQ(chunk.buildDueSection(40), -1) << "exactly a second is not enough";
+    EXPECT_EQ(chunk.buildDueSection(40, day), -1) << "exactly a second is not enough";
     advanceManualClock(1);
-    EXPECT_EQ(chunk.buildDueSection(40), 0) << "the camera's section exists: the lowest missing one";
+    EXPECT_EQ(chunk.buildDueSection(40, day), 0) << "the camera's section exists: the lowest missing one";
     advanceManualClock(1001);
-    EXPECT_EQ(chunk.buildDueSection(40), 1);
+    EXPECT_EQ(chunk.buildDueSection(40, day), 1);
     advanceManualClock(1001);
-    EXPECT_EQ(chunk.buildDueSection(40), 3);
+    EXPECT_EQ(chunk.buildDueSection(40, day), 3);
     advanceManualClock(5000);
-    EXPECT_EQ(chunk.buildDueSection(40), -1);
+    EXPECT_EQ(chunk.buildDueSection(40, day), -1);
     EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1, 2, 3}));
 }
 
@@ -122,19 +118,19 @@ TEST_F(ChunkMeshTest, LazyBuildWithTheCameraOutsideTheColumn) {
         int first;
     } cases[] = {{70, 0}, {-20, 0}, {63, 3}, {0, 0}, {16, 1}};
     for (const auto& c : cases) {
-        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-        EXPECT_EQ(chunk.buildDueSection(c.cameraY), c.first) << "camera y " << c.cameraY;
+        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+        EXPECT_EQ(chunk.buildDueSection(c.cameraY, day), c.first) << "camera y " << c.cameraY;
     }
 }
 
 TEST_F(ChunkMeshTest, LazyClockSurvivesTheTickCounterWrapping) {
     setManualClock(0xFFFFFF00u);
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16);
-    EXPECT_EQ(chunk.buildDueSection(20), 1);
+    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    EXPECT_EQ(chunk.buildDueSection(20, day), 1);
     advanceManualClock(600);  // wraps past zero
-    EXPECT_EQ(chunk.buildDueSection(20), -1);
+    EXPECT_EQ(chunk.buildDueSection(20, day), -1);
     advanceManualClock(500);
-    EXPECT_EQ(chunk.buildDueSection(20), 0);
+    EXPECT_EQ(chunk.buildDueSection(20, day), 0);
 }
 
 TEST_F(ChunkMeshTest, SharedScratchServesLargeAndSmallSections) {
@@ -144,14 +140,50 @@ TEST_F(ChunkMeshTest, SharedScratchServesLargeAndSmallSections) {
         for (int y = 16; y < 32; ++y)
             for (int z = 0; z < 16; ++z) terrain->setBlock(x, y, z, BLOCK_FENCE);
     terrain->setBlock(20, 5, 4, 3);
-    ChunkMesh fences(terrain.get(), 0, 16, 0, 16);
-    ChunkMesh cube(terrain.get(), 16, 32, 0, 16);
-    cube.buildSection(0);
-    fences.buildSection(1);
-    cube.rebuild(5);
+    ChunkMesh fences(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh cube(terrain.get(), 16, 32, 0, 16, false, 1.0f);
+    cube.buildSection(0, day);
+    fences.buildSection(1, day);
+    cube.rebuild(5, day);
     EXPECT_EQ(cube.getSection(0)->getVertexCount(), 36);
     // Every fence joins its neighbours: 4096 posts, 2 x 16 x 16 x 15 arms.
     EXPECT_EQ(fences.getSection(1)->getVertexCount(), 4096 * 36 + 2 * 16 * 16 * 15 * 2 * 24);
+}
+
+}  // namespace
+
+namespace {
+
+// Which face groups the chunk pass sends for an eye in, beside and
+// diagonal to chunk x 32..48, z 16..32. Two blocks in opposite corners of
+// section 1 (y 16..32) put its face planes at the section's extremes: +x
+// faces from x = 33 on, -x faces up to x = 47, tops from 17, bottoms up to
+// 31, +z from 17, -z up to 31.
+TEST_F(ChunkMeshTest, GroupsThatCanFaceTheEye) {
+    terrain->setBlock(32, 16, 16, 3);
+    terrain->setBlock(47, 31, 31, 3);
+    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, false, 1.0f);
+    chunk.buildSection(1, day);
+    const unsigned PZ = 1u << FACE_POS_Z, NZ = 1u << FACE_NEG_Z, NX = 1u << FACE_NEG_X, PX = 1u << FACE_POS_X,
+                   BOTTOM = 1u << FACE_BOTTOM, TOP = 1u << FACE_TOP;
+    const struct {
+        const char* where;
+        Vec3 eye;
+        unsigned groups;
+    } cases[] = {
+        {"inside", {40, 24, 24}, PZ | NZ | NX | PX | BOTTOM | TOP},
+        {"east of it", {60, 24, 24}, PZ | NZ | PX | BOTTOM | TOP},
+        {"west of it", {20, 24, 24}, PZ | NZ | NX | BOTTOM | TOP},
+        {"diagonal, above, south-west", {20, 40, 10}, NZ | NX | TOP},
+        {"diagonal, below, north-east", {50, 5, 40}, PZ | PX | BOTTOM},
+        {"on the lowest +x plane: edge-on", {33, 24, 24}, PZ | NZ | NX | BOTTOM | TOP},
+        {"just past it", {33.001f, 24, 24}, PZ | NZ | NX | PX | BOTTOM | TOP},
+        {"on the highest bottom plane", {40, 31, 24}, PZ | NZ | NX | PX | TOP},
+    };
+    for (const auto& c : cases) EXPECT_EQ(facingGroups(chunk.getGroups(1), c.eye), c.groups) << c.where;
+    // An empty section has nothing to draw from anywhere.
+    chunk.buildSection(3, day);
+    EXPECT_EQ(facingGroups(chunk.getGroups(3), Vec3(40, 24, 24)), 0u);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "Framework/Clock.h"
 #include "Framework/Settings.h"
 #include "Rendering/Daylight.h"
@@ -14,12 +12,11 @@ TEST(DaylightTest, LevelsOverTheDay) {
     struct Case { uint32_t ms; float level; };
     const Case cases[] = {
         {0, 1.0f},
-        {100000, std::cos(100.0f / 240.0f * 3.1415927f) * 0.6f + 0.7f},
+        {100000, 0.855291f},  // cos(75 degrees) * 0.6 + 0.7
         {240000, 0.15f},
         {480000, 1.0f},
     };
     for (const Case& c : cases) EXPECT_NEAR(daylightLevelAt(c.ms), c.level, 1e-5f) << c.ms;
-    EXPECT_NEAR(daylightLevelAt(100000), 0.855f, 1e-3f);
 }
 
 TEST(DaylightTest, EvaluatesEveryFiveSecondsAndChangesBySteps) {

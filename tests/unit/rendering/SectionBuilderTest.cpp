@@ -2,11 +2,12 @@
 // and the glow of light sprites.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <set>
 
 #include "MeshTestSupport.h"
-#include "Rendering/Daylight.h"
 #include "Rendering/Meshes/SectionBuilder.h"
 
 using namespace kw;
@@ -14,21 +15,40 @@ using kwtest::Vertex;
 
 namespace {
 
-// Emission order of cube faces: +z, -z, -x, +x, bottom, top.
+// Face index order, which is also the order of the face groups: +z, -z, -x, +x, bottom, top.
 const Vec3 FACE_NORMALS[FACE_COUNT] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
+
+// The face group of a quad with this outward normal.
+int groupOf(const Vec3& normal) {
+    for (int g = 0; g < FACE_COUNT; ++g)
+        if (normal.normalized().dot(FACE_NORMALS[g]) > 0.99f) return g;
+    return -1;
+}
+
+// The quads (as first-vertex indices, in emission order) that belong to the
+// cell: those whose solid side, just behind the face, lies inside it.
+std::vector<size_t> quadsOfCell(const std::vector<Vertex>& vs, const BlockPos& cell) {
+    std::vector<size_t> out;
+    for (size_t i = 0; i + 6 <= vs.size(); i += 6) {
+        Vec3 centre;
+        for (size_t k = i; k < i + 6; ++k) centre += vs[k].pos() * (1.0f / 6.0f);
+        const Vec3 inside = centre - kwtest::windingNormal(vs[i], vs[i + 1], vs[i + 2]).normalized() * 0.01f;
+        if (BlockPos(inside) == cell) out.push_back(i);
+    }
+    return out;
+}
 
 class SectionBuilderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useVertexArrays = true;
-        kw::daylight = 0.5f;
         terrain = kwtest::emptyTerrain();
     }
 
     // Section s of the chunk holding x, z.
     std::vector<Vertex> section(int x, int z, int s, const Terrain* t = nullptr) {
         const int x0 = x / 16 * 16, z0 = z / 16 * 16;
-        const int n = builder.build(t ? *t : *terrain, x0, x0 + 16, z0, z0 + 16, s, buffer);
+        const int n = builder.build(t ? *t : *terrain, x0, x0 + 16, z0, z0 + 16, day, s, buffer);
         EXPECT_EQ(n % (NUM_COMPS * 6), 0);
         return kwtest::verticesOf(buffer.data(), n);
     }
@@ -43,6 +63,7 @@ protected:
         }
     }
 
+    float day = 0.5f;
     std::unique_ptr<Terrain> terrain;
     SectionBuilder builder;
     std::vector<float> buffer;
@@ -56,7 +77,7 @@ TEST_F(SectionBuilderTest, LoneCubeShowsSixFacesWithTheirFactors) {
     // The cell under a block always has that block above it: the bottom is shaded twice.
     const float factors[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 0.25f, 1.0f};
     for (int face = 0; face < FACE_COUNT; ++face) {
-        expectQuadBrightness(vs, face, factors[face] * kw::daylight);
+        expectQuadBrightness(vs, face, factors[face] * day);
         const Vec3 n = FACE_NORMALS[face];
         const float plane = n.x + n.y + n.z > 0 ? 1.0f : 0.0f;
         for (int i = face * 6; i < face * 6 + 6; ++i) {
@@ -71,9 +92,9 @@ TEST_F(SectionBuilderTest, RoofDarkensOnlyTheTopFace) {
     terrain->setBlock(8, 20, 8, 3);
     terrain->setBlock(8, 30, 8, 3);
     const auto vs = section(8, 8, 1);
-    ASSERT_EQ(vs.size(), 72u);  // the lower block comes first (y before y)
+    ASSERT_EQ(vs.size(), 72u);  // within each face group the lower block comes first
     const float factors[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 0.25f, 0.5f};
-    for (int face = 0; face < FACE_COUNT; ++face) expectQuadBrightness(vs, face, factors[face] * kw::daylight);
+    for (int face = 0; face < FACE_COUNT; ++face) expectQuadBrightness(vs, 2 * face, factors[face] * day);
 }
 
 TEST_F(SectionBuilderTest, OnlyOpenFacesAreBuilt) {
@@ -104,12 +125,58 @@ TEST_F(SectionBuilderTest, WorldEdgesCountAsOpenAndAreReadSafely) {
             terrain->setBlock(x, 63, z, 2);
             terrain->setBlock(x, 0, z, 2);
         }
-    // Per layer: 256 tops, 256 bottoms, 4 x 16 sides.
+    // The top layer: 256 tops, 256 bottoms, 4 x 16 sides. The bottom layer
+    // shows no bottoms: nothing looks at the world from below.
     EXPECT_EQ(section(250, 250, 3).size(), (256u + 256u + 64u) * 6u);
-    EXPECT_EQ(section(250, 250, 0).size(), (256u + 256u + 64u) * 6u);
+    EXPECT_EQ(section(250, 250, 0).size(), (256u + 64u) * 6u);
     terrain->clear();
     terrain->setBlock(0, 0, 0, 2);
+    EXPECT_EQ(section(0, 0, 0).size(), 30u);
+    terrain->setBlock(0, 0, 0, 0);
+    terrain->setBlock(0, 1, 0, 2);
     EXPECT_EQ(section(0, 0, 0).size(), 36u);
+}
+
+TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
+    // plane: for +z, +x and top the lowest face plane, for -z, -x and bottom the highest.
+    const struct {
+        std::vector<std::pair<BlockPos, uint8_t>> cells;
+        int32_t count[FACE_COUNT];
+        float plane[FACE_COUNT];
+    } cases[] = {
+        {{{{8, 20, 8}, 3}}, {6, 6, 6, 6, 6, 6}, {9, 8, 8, 9, 20, 21}},
+        {{{{8, 20, 8}, 3}, {{10, 25, 12}, 3}}, {12, 12, 12, 12, 12, 12}, {9, 12, 10, 9, 25, 21}},
+        {{{{8, 20, 8}, BLOCK_FENCE}}, {6, 6, 6, 6, 6, 6}, {8.7f, 8.3f, 8.3f, 8.7f, 20, 21}},
+        // Joined fences: the arms' tops (y + 0.75) and bottoms (y + 0.5) lie inside the cell.
+        {{{{8, 20, 8}, BLOCK_FENCE}, {{9, 20, 8}, BLOCK_FENCE}},
+         {24, 24, 12, 12, 24, 24}, {8.7f, 8.3f, 9.3f, 8.7f, 20.5f, 20.75f}},
+        // A cube on the floor of the world has no bottom group at all.
+        {{{{8, 0, 8}, 3}}, {6, 6, 6, 6, 0, 6}, {9, 8, 8, 9, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        terrain->clear();
+        for (const auto& cell : c.cells) terrain->setBlock(cell.first.x, cell.first.y, cell.first.z, cell.second);
+        const int s = c.cells[0].first.y / 16;
+        SectionGroups groups;
+        builder.beginChunk(*terrain, 0, 16, 0, 16, day);
+        const int floats = builder.buildSection(s, buffer, groups);
+        int32_t next = 0;
+        for (int g = 0; g < FACE_COUNT; ++g) {
+            EXPECT_EQ(groups.first[g], next) << "group " << g;
+            EXPECT_EQ(groups.count[g], c.count[g]) << "group " << g;
+            if (groups.count[g] > 0) {
+                EXPECT_FLOAT_EQ(groups.plane[g], c.plane[g]) << "group " << g;
+            }
+            // Every face of the group points its way.
+            const auto vs = kwtest::verticesOf(buffer.data() + groups.first[g] * NUM_COMPS,
+                                               groups.count[g] * NUM_COMPS);
+            for (size_t q = 0; q + 6 <= vs.size(); q += 6) {
+                EXPECT_EQ(groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2])), g);
+            }
+            next += groups.count[g];
+        }
+        EXPECT_EQ(next * NUM_COMPS, floats);
+    }
 }
 
 TEST_F(SectionBuilderTest, EntityPlaceholdersAndAirDrawNothing) {
@@ -129,15 +196,17 @@ TEST_F(SectionBuilderTest, GrassSidesFollowWhatCoversIt) {
         terrain->setBlock(8, 20, 8, 1);
         terrain->setBlock(8, 21, 8, c.cover);
         const auto vs = section(8, 8, 1);
-        ASSERT_GE(vs.size(), (c.topShown ? 36u : 30u)) << "cover " << int(c.cover);
-        for (int face = 0; face < 4; ++face) EXPECT_EQ(kwtest::quadCell(vs, face * 6), c.sides) << int(c.cover);
-        EXPECT_EQ(kwtest::quadCell(vs, 4 * 6), (TexCell{0, 1})) << "bottom";
+        // The grass block's own faces, in face order.
+        const auto own = quadsOfCell(vs, BlockPos(8, 20, 8));
+        ASSERT_EQ(own.size(), c.topShown ? 6u : 5u) << "cover " << int(c.cover);
+        for (int face = 0; face < 4; ++face) EXPECT_EQ(kwtest::quadCell(vs, own[face]), c.sides) << int(c.cover);
+        EXPECT_EQ(kwtest::quadCell(vs, own[4]), (TexCell{0, 1})) << "bottom";
         if (c.topShown) {
-            EXPECT_EQ(kwtest::quadCell(vs, 5 * 6), (TexCell{0, 0})) << "top";
+            EXPECT_EQ(kwtest::quadCell(vs, own[5]), (TexCell{0, 0})) << "top";
         }
         // The override keeps the corners' order: corner 0 is the cell's top left.
-        EXPECT_EQ(vs[0].u, c.sides.column / 16.0f);
-        EXPECT_EQ(vs[0].v, c.sides.row / 16.0f);
+        EXPECT_NEAR(vs[own[0]].u, c.sides.column / 16.0f, 2e-5f);
+        EXPECT_NEAR(vs[own[0]].v, c.sides.row / 16.0f, 2e-5f);
     }
 }
 
@@ -154,9 +223,33 @@ TEST_F(SectionBuilderTest, BlockValuesShowTheirCells) {
     }
 }
 
+TEST_F(SectionBuilderTest, TextureCoordinatesStayJustInsideTheirCell) {
+    // Nearest-texel sampling of a coordinate a hair past a face's corner
+    // shows the neighbouring cell: every corner keeps within its cell, by
+    // far less than a texel (1/256 of the map).
+    terrain->setBlock(8, 20, 8, 1);
+    terrain->setBlock(9, 20, 8, 64);
+    terrain->setBlock(8, 21, 9, BLOCK_FENCE);
+    terrain->setBlock(8, 21, 10, BLOCK_FENCE);
+    const auto vs = section(8, 8, 1);
+    ASSERT_GT(vs.size(), 60u);
+    for (size_t q = 0; q < vs.size(); q += 6) {
+        const TexCell cell = kwtest::quadCell(vs, q);
+        for (size_t i = q; i < q + 6; ++i) {
+            const float u = vs[i].u * 16.0f - cell.column, v = vs[i].v * 16.0f - cell.row;
+            EXPECT_GT(u, 0.0f) << "vertex " << i;
+            EXPECT_LT(u, 1.0f) << "vertex " << i;
+            EXPECT_GT(v, 0.0f) << "vertex " << i;
+            EXPECT_LT(v, 1.0f) << "vertex " << i;
+            EXPECT_LT(std::min(u, 1.0f - u), 0.001f) << "vertex " << i;
+            EXPECT_LT(std::min(v, 1.0f - v), 0.001f) << "vertex " << i;
+        }
+    }
+}
+
 // --- fences ---
 
-struct FenceFaceSpec {
+struct FenceFaceExpectation {
     Vec3 normal;
     Vec3 firstCorner;  // relative to the cell
     float shade;
@@ -166,12 +259,12 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
     terrain->setBlock(8, 20, 8, BLOCK_FENCE);
     const auto vs = section(8, 8, 1);
     ASSERT_EQ(vs.size(), 36u);
-    // +z, -z, -x, +x sides from their lower left seen from outside, the top
-    // from (min x, max z), the bottom from (min x, min z).
-    const FenceFaceSpec faces[6] = {
+    // In face group order: +z, -z, -x, +x sides from their lower left seen
+    // from outside, the bottom from (min x, min z), the top from (min x, max z).
+    const FenceFaceExpectation faces[6] = {
         {{0, 0, 1}, {0.3f, 0, 0.7f}, 0.4f},  {{0, 0, -1}, {0.7f, 0, 0.3f}, 0.4f},
         {{-1, 0, 0}, {0.3f, 0, 0.3f}, 0.2f}, {{1, 0, 0}, {0.7f, 0, 0.7f}, 0.2f},
-        {{0, 1, 0}, {0.3f, 1, 0.7f}, 0.0f},  {{0, -1, 0}, {0.3f, 0, 0.3f}, 0.5f},
+        {{0, -1, 0}, {0.3f, 0, 0.3f}, 0.5f}, {{0, 1, 0}, {0.3f, 1, 0.7f}, 0.0f},
     };
     const TexCellRect cell = texCellRect(FENCE_CELL);
     for (int f = 0; f < 6; ++f) {
@@ -183,24 +276,11 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
         // Corners 0, 1, 2, 2, 3, 0 take texture (0,0), (1,0), (1,1), (1,1), (0,1), (0,0) of the cell.
         const float tu[6] = {0, 1, 1, 1, 0, 0}, tv[6] = {0, 0, 1, 1, 1, 0};
         for (int i = 0; i < 6; ++i) {
-            EXPECT_FLOAT_EQ(q[i].u, cell.uMin + tu[i] * (cell.uMax - cell.uMin)) << f << "/" << i;
-            EXPECT_FLOAT_EQ(q[i].v, cell.vMin + tv[i] * (cell.vMax - cell.vMin)) << f << "/" << i;
+            EXPECT_NEAR(q[i].u, cell.uMin + tu[i] * (cell.uMax - cell.uMin), 2e-5f) << f << "/" << i;
+            EXPECT_NEAR(q[i].v, cell.vMin + tv[i] * (cell.vMax - cell.vMin), 2e-5f) << f << "/" << i;
         }
-        expectQuadBrightness(vs, f, kw::daylight * (1.0f - faces[f].shade));
+        expectQuadBrightness(vs, f, day * (1.0f - faces[f].shade));
     }
-}
-
-// The quads (as first-vertex indices, in emission order) that belong to the
-// cell: those whose solid side, just behind the face, lies inside it.
-std::vector<size_t> quadsOfCell(const std::vector<Vertex>& vs, const BlockPos& cell) {
-    std::vector<size_t> out;
-    for (size_t i = 0; i + 6 <= vs.size(); i += 6) {
-        Vec3 centre;
-        for (size_t k = i; k < i + 6; ++k) centre += vs[k].pos() * (1.0f / 6.0f);
-        const Vec3 inside = centre - kwtest::windingNormal(vs[i], vs[i + 1], vs[i + 2]).normalized() * 0.01f;
-        if (BlockPos(inside) == cell) out.push_back(i);
-    }
-    return out;
 }
 
 TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
@@ -224,9 +304,12 @@ TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
         const auto vs = section(c.at.x, c.at.z, 1);
         const auto own = quadsOfCell(vs, c.at);
         EXPECT_EQ(own.size() * 6, c.vertices) << "fence at " << c.at.x << "," << c.at.y << "," << c.at.z;
-        // Its quads are one run: a fence is written in one piece.
-        if (!own.empty()) {
-            EXPECT_EQ(own.back() - own.front(), (own.size() - 1) * 6);
+        // Its quads come in face group order.
+        int lastGroup = 0;
+        for (size_t q : own) {
+            const int group = groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2]));
+            EXPECT_GE(group, lastGroup) << "quad " << q;
+            lastGroup = group;
         }
         for (size_t q : own) {
             for (size_t i = q; i < q + 6; ++i) {
@@ -237,7 +320,7 @@ TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
     }
 }
 
-TEST_F(SectionBuilderTest, FullyConnectedFenceArmsInOrder) {
+TEST_F(SectionBuilderTest, FullyConnectedFenceArmsShowTheirLongSidesTopAndBottom) {
     const BlockPos at(8, 20, 8);
     terrain->setBlock(8, 20, 8, BLOCK_FENCE);
     terrain->setBlock(7, 20, 8, BLOCK_FENCE);
@@ -247,25 +330,29 @@ TEST_F(SectionBuilderTest, FullyConnectedFenceArmsInOrder) {
     const auto vs = section(8, 8, 1);
     const auto own = quadsOfCell(vs, at);
     ASSERT_EQ(own.size(), 22u);
-    // Arms after the post: -x, +x, -z, +z; each shows two long sides, top, bottom.
+    // The arms -x, +x, -z, +z, each two long sides, a top and a bottom, no end caps.
     const struct {
         float minX, maxX, minZ, maxZ;
     } arms[4] = {{0, 0.3f, 0.3f, 0.7f}, {0.7f, 1, 0.3f, 0.7f}, {0.3f, 0.7f, 0, 0.3f}, {0.3f, 0.7f, 0.7f, 1}};
-    const Vec3 armFaceNormals[2][4] = {{{0, 0, 1}, {0, 0, -1}, {0, 1, 0}, {0, -1, 0}},
-                                       {{-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}}};
+    const std::multiset<int> armGroups[2] = {{FACE_POS_Z, FACE_NEG_Z, FACE_TOP, FACE_BOTTOM},
+                                             {FACE_NEG_X, FACE_POS_X, FACE_TOP, FACE_BOTTOM}};
+    int armQuads = 0;
     for (int a = 0; a < 4; ++a) {
-        for (int f = 0; f < 4; ++f) {
-            const size_t q = own[6 + a * 4 + f];
+        std::multiset<int> groups;
+        for (size_t q : own) {
+            bool inside = true;
             for (size_t i = q; i < q + 6; ++i) {
                 const Vec3 p = vs[i].pos() - Vec3(8, 20, 8);
-                EXPECT_TRUE(p.x >= arms[a].minX - 1e-5f && p.x <= arms[a].maxX + 1e-5f) << "arm " << a;
-                EXPECT_TRUE(p.z >= arms[a].minZ - 1e-5f && p.z <= arms[a].maxZ + 1e-5f) << "arm " << a;
-                EXPECT_TRUE(p.y >= 0.5f - 1e-5f && p.y <= 0.75f + 1e-5f) << "arm " << a;
+                inside = inside && p.x >= arms[a].minX - 1e-5f && p.x <= arms[a].maxX + 1e-5f &&
+                         p.z >= arms[a].minZ - 1e-5f && p.z <= arms[a].maxZ + 1e-5f && p.y >= 0.5f - 1e-5f &&
+                         p.y <= 0.75f + 1e-5f;
             }
-            EXPECT_GT(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2]).dot(armFaceNormals[a / 2][f]), 0)
-                << "arm " << a << " face " << f;
+            if (inside) groups.insert(groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2])));
         }
+        EXPECT_EQ(groups, armGroups[a / 2]) << "arm " << a;
+        armQuads += int(groups.size());
     }
+    EXPECT_EQ(armQuads, 16);
 }
 
 TEST_F(SectionBuilderTest, FenceUnderRoofIsHalfLitAndNeverGlows) {
@@ -274,8 +361,8 @@ TEST_F(SectionBuilderTest, FenceUnderRoofIsHalfLitAndNeverGlows) {
     terrain->addEntity(Entity(8, 20, 9, ENTITY_LIGHT, 5));
     const auto vs = section(8, 8, 1);
     ASSERT_EQ(vs.size(), 36u);
-    expectQuadBrightness(vs, 4, 0.5f * kw::daylight);  // the top
-    expectQuadBrightness(vs, 0, 0.5f * kw::daylight * 0.6f);
+    expectQuadBrightness(vs, 5, 0.5f * day);  // the top
+    expectQuadBrightness(vs, 0, 0.5f * day * 0.6f);
 }
 
 // --- light sprites ---
@@ -288,7 +375,7 @@ TEST(LightGlowTest, FallsFromFullToHalfAtTheReach) {
 }
 
 TEST_F(SectionBuilderTest, StandingLightBrightensNearbyCorners) {
-    kw::daylight = 0.2f;
+    day = 0.2f;
     terrain->setBlock(8, 20, 8, 3);
     terrain->addEntity(Entity(8, 21, 8, ENTITY_LIGHT, 5));
     const auto vs = section(8, 8, 1);
@@ -298,14 +385,14 @@ TEST_F(SectionBuilderTest, StandingLightBrightensNearbyCorners) {
         const float d = v.y == 21.0f ? std::sqrt(0.5f) : std::sqrt(1.5f);
         EXPECT_FLOAT_EQ(v.r, lightGlow(d)) << v.x << "," << v.y << "," << v.z;
     }
-    // In full kw::daylight the top face stays at 1.
-    kw::daylight = 1.0f;
-    const auto day = section(8, 8, 1);
-    for (int i = 30; i < 36; ++i) EXPECT_EQ(day[i].r, 1.0f);
+    // In full daylight the top face stays at 1.
+    day = 1.0f;
+    const auto noon = section(8, 8, 1);
+    for (int i = 30; i < 36; ++i) EXPECT_EQ(noon[i].r, 1.0f);
 }
 
 TEST_F(SectionBuilderTest, WallLightShinesOnlyToItsSide) {
-    kw::daylight = 0.2f;
+    day = 0.2f;
     // A light on the -x face of the block at (10, 20, 8) does not light what lies beyond x = 10.
     terrain->setBlock(11, 20, 8, 3);
     terrain->addEntity(Entity(10, 20, 8, ENTITY_LIGHT, FACE_NEG_X));
@@ -339,8 +426,8 @@ TEST_F(SectionBuilderTest, GlowMatchesADirectScanOverManyLights) {
 
     int glowing = 0;
     // In full daylight faces at full light skip the lookup; at dusk every face asks.
-    for (float day : {0.5f, 1.0f, 0.15f}) {
-    kw::daylight = day;
+    for (float level : {0.5f, 1.0f, 0.15f}) {
+    day = level;
     for (int cx = 0; cx < SIDE; cx += 16)
         for (int cz = 0; cz < SIDE; cz += 16)
             for (int s = 0; s < 2; ++s) {

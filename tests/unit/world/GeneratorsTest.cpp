@@ -293,11 +293,14 @@ TEST(Noise, HillSeedIsDrawnOnceForTheRun) {
     const int first = gameRand();
     const int second = gameRand();
     gameSrand(21);
-    int32_t h = hillOffset(30, 45);
+    int32_t h = hillOffset(0, 253);
     EXPECT_EQ(gameRand(), second);  // the first call took one draw
-    EXPECT_EQ(h, int32_t(noise2D(30 * 4 / 60.0f, 45 / 60.0f * 4, first) * 8));
+    // The hills of seed 21's first draw at a few places.
+    EXPECT_EQ(h, -7);
+    EXPECT_EQ(hillOffset(17, 92), 5);
+    EXPECT_EQ(hillOffset(34, 0), -5);
     gameSrand(21);
-    EXPECT_EQ(hillOffset(30, 45), h);
+    EXPECT_EQ(hillOffset(0, 253), h);
     EXPECT_EQ(gameRand(), first);  // later calls draw nothing
     EXPECT_GE(h, -8);
     EXPECT_LE(h, 8);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
@@ -66,6 +67,19 @@ TEST(TerrainCells, FloatPositionsTruncateTowardZero) {
     // -0.5 truncates to cell 0, which is solid; it is not the outside cell -1.
     EXPECT_FALSE(t->isFree(-0.5f, 0.5f, 0.5f));
     EXPECT_TRUE(t->isFree(-1.5f, 0.5f, 0.5f));
+}
+
+TEST(TerrainCells, PositionsBeyondAnyCellAreFree) {
+    auto t = makeTerrain(TERRAIN_FLAT);
+    // Where an animal read from a hostile file can fly to.
+    const float far[] = {1.0e27f, -1.0e27f, 3.0e9f, -3.0e9f, std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    for (float f : far) {
+        EXPECT_TRUE(t->isFree(f, 0.5f, 0.5f)) << f;
+        EXPECT_TRUE(t->isFree(0.5f, f, 0.5f)) << f;
+        EXPECT_TRUE(t->isFree(0.5f, 0.5f, f)) << f;
+    }
+    EXPECT_FALSE(t->isFree(0.5f, 0.5f, 0.5f));
 }
 
 TEST(TerrainCells, DoorCellsFreeOnlyWhileOpen) {

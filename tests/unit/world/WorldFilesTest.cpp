@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "Framework/Files.h"
@@ -250,4 +252,39 @@ TEST(WorldFileParsers, NullAndEmptyInputs) {
     EXPECT_EQ(decodeInt32(v.data()), INT_MIN);
     EXPECT_EQ(decodeInt32(v.data() + 4), INT_MAX);
     EXPECT_EQ(decodeInt32(v.data() + 8), -1);
+}
+
+TEST(SlotNames, OnlyTheNamesOfSlotsOneToSixtyFourHaveANumber) {
+    const struct {
+        const char* name;
+        int32_t slot;
+    } cases[] = {
+        {"World1.dump", 1},      {"World9.dump", 9},       {"World10.dump", 10},
+        {"World64.dump", 64},    {"World0.dump", -1},      {"World65.dump", -1},
+        {"World100.dump", -1},   {"World07.dump", -1},     {"World-3.dump", -1},
+        {"World+3.dump", -1},    {"World 3.dump", -1},     {"World3.dump.tmp", -1},
+        {".World3.dump.tmp-42", -1}, {"World3.dumpx", -1}, {"World.dump", -1},
+        {"world3.dump", -1},     {"World3.DUMP", -1},      {"./World3.dump", -1},
+        {"terrain.dump", -1},    {"", -1},                 {"World4294967299.dump", -1},
+        {"World3", -1},
+    };
+    for (const auto& c : cases) EXPECT_EQ(parseSlotNumber(c.name), c.slot) << c.name;
+    for (int32_t n = 1; n <= MAX_WORLD_SLOTS; ++n) EXPECT_EQ(parseSlotNumber(worldFileName(n)), n);
+}
+
+TEST_F(WorldFiles, SavesLeaveNoTemporaryFileAndReportSuccess) {
+    auto t = makeTerrain(TERRAIN_FLAT);
+    t->addEntity(Entity(1, 2, 3, ENTITY_RAIL, FACE_TOP));
+    EXPECT_TRUE(t->saveBlocks("World2.dump"));
+    EXPECT_TRUE(t->saveEntities("World2.dump"));
+    EXPECT_TRUE(saveSpawnPos("World2.dump", Vec3(1, 2, 3)));
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, std::vector<std::string>({"World2.dump", "World2.dump.edescr", "World2.dump.entities",
+                                               "World2.dump.spawnpos"}));
+    EXPECT_EQ(countWorlds(), 1);
+    // Into a directory that does not exist: nothing written, failure reported.
+    EXPECT_FALSE(t->saveBlocks("gone/World2.dump"));
+    EXPECT_FALSE(saveSpawnPos("gone/World2.dump", Vec3(1, 2, 3)));
 }

@@ -1,0 +1,18 @@
+// The few GL calls of the flat screens (splash and menus): clearing,
+// blending and drawing a sprite batch moved, turned and scaled. The states
+// call these instead of GL.
+#pragma once
+
+namespace kw {
+
+class SpriteCache;
+
+void setClearColorBlack();
+// Colour and depth.
+void clearScreen();
+void setBlending(bool on);
+// Draws the batch with the model-view matrix moved by (x, y), turned about
+// z by `degrees` and scaled by `scale`; the matrix is restored afterwards.
+void drawTransformed(SpriteCache& batch, float x, float y, float degrees, float scale);
+
+}  // namespace kw

@@ -1,0 +1,152 @@
+#include "Managers/Animal.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstring>
+
+#include "Framework/Clock.h"
+#include "Framework/Random.h"
+#include "Rendering/Meshes/CubeVertices.h"
+#include "World/Terrain.h"
+
+namespace kw {
+
+const char* const ANIMAL_NAMES[ANIMAL_NAME_COUNT] = {"Lucky",    "Leon",   "Keanu",  "Kentucky",
+                                                     "Brian",    "Laika",  "Porkchop", "Hamlet",
+                                                     "Piglet",   "Piggy",  "Porky"};
+
+namespace {
+
+constexpr float WALK_PER_MS = 0.00025f;
+constexpr float GRAVITY_PER_MS = 0.000981f;
+// Never a whole cell per update, so a fall cannot pass through a block.
+constexpr float MAX_FALL_STEP = -0.9999f;
+constexpr float TURN_STEP = 2.0f;
+constexpr float DEATH_DEGREES_PER_MS = 0.125f;
+constexpr float BODY_HALF = 0.25f;
+constexpr float PICK_BOX_SCALE = 1.5f;
+constexpr float DEG_TO_RAD = 3.14159265f / 180.0f;
+
+void setName(char* out, const char* name) {
+    std::strncpy(out, name, ANIMAL_NAME_CHARS - 1);
+    out[ANIMAL_NAME_CHARS - 1] = '\0';
+}
+
+}  // namespace
+
+Animal::Animal(float x, float y, float z, int32_t kind_) : pos(x, y, z), kind(kind_) {
+    heading = targetHeading = static_cast<float>(gameRand() % 360);
+    const int nameIndex = kind != 0 ? gameRand() % 6 : 6 + gameRand() % 5;
+    setName(name, ANIMAL_NAMES[nameIndex]);
+}
+
+Animal Animal::fromRecord(const Animal& r) {
+    Animal a;
+    a.pos = r.pos;
+    a.heading = a.targetHeading = r.heading;
+    a.fallSpeed = r.fallSpeed;
+    a.lastTurn = r.lastTurn;
+    a.kind = r.kind;
+    std::memcpy(a.name, r.name, sizeof a.name);
+    a.name[ANIMAL_NAME_CHARS - 1] = '\0';
+    return a;
+}
+
+void Animal::update(uint32_t frameMs, const Terrain& terrain) {
+    const float ms = static_cast<float>(frameMs);
+    if (terrain.isFree(pos.x, pos.y - 1.0f, pos.z)) {
+        falling = 1;
+        pos.y += std::max(fallSpeed, MAX_FALL_STEP);
+        fallSpeed -= GRAVITY_PER_MS * ms;
+    } else if (falling) {
+        // Rest with the body in the lower half of the cell above the ground.
+        pos.y = std::trunc(pos.y) + 0.5f;
+        falling = 0;
+    }
+
+    const uint32_t now = ticks();
+    if (now - lastTurn > ANIMAL_WANDER_MS) {
+        targetHeading = static_cast<float>(gameRand() % 365);
+        lastTurn = now;
+    }
+
+    // Raw degrees: a target past 360 is reached the long way round.
+    if (targetHeading - heading > 1.0f) {
+        heading += TURN_STEP;
+    } else if (heading - targetHeading > 1.0f) {
+        heading -= TURN_STEP;
+    }
+
+    const Vec3 oldPos = pos;
+    const float step = WALK_PER_MS * ms;
+    const float h = heading * DEG_TO_RAD;
+    pos.x += std::sin(h) * step;
+    pos.z += std::cos(h) * step;
+    // Walls and edges turn the animal back; a falling one does not drift.
+    if (!terrain.isFree(pos) || terrain.isFree(pos.x, pos.y - 1.0f, pos.z)) {
+        pos = oldPos;
+        targetHeading = heading + 180.0f;
+        lastTurn = now;
+    }
+}
+
+void Animal::hit() {
+    health = static_cast<int16_t>(health - ANIMAL_HIT_DAMAGE);
+    if (health <= 0) dying = 1;
+}
+
+bool Animal::deathStep(uint32_t frameMs) {
+    if (deathAngle > 90.0f) return true;
+    deathAngle += DEATH_DEGREES_PER_MS * static_cast<float>(frameMs);
+    return false;
+}
+
+bool Animal::inChunk(int32_t i, int32_t j) const {
+    const float x0 = 16.0f * static_cast<float>(i), z0 = 16.0f * static_cast<float>(j);
+    return pos.x >= x0 && pos.x < x0 + 16.0f && pos.z >= z0 && pos.z < z0 + 16.0f;
+}
+
+BoundingBox Animal::boundingBox() const {
+    const Vec3 half(BODY_HALF, BODY_HALF, BODY_HALF);
+    return BoundingBox(pos - half, pos + half);
+}
+
+std::array<float, ANIMAL_PICK_FLOATS> Animal::pickTriangles() const {
+    std::array<float, ANIMAL_PICK_FLOATS> tris = animalPickBox();
+    for (int v = 0; v < ANIMAL_PICK_FLOATS; v += 3) {
+        tris[v] += pos.x;
+        tris[v + 1] += pos.y - BODY_HALF;
+        tris[v + 2] += pos.z;
+    }
+    return tris;
+}
+
+void buildAnimalMesh(int32_t kind, float brightness, float* out) {
+    // Faces +z (the front), -z, -x, +x, bottom, top.
+    static const TexCell CELLS[ANIMAL_KINDS][FACES_PER_BOX] = {
+        {{7, 7}, {1, 9}, {0, 9}, {0, 9}, {0, 9}, {0, 9}},
+        {{1, 11}, {3, 11}, {2, 11}, {2, 11}, {2, 11}, {2, 11}},
+    };
+    const int numCoords = fillBoxVertices(CELLS[kind == 0 ? 0 : 1], FACES_PER_BOX, out,
+                                          2.0f * BODY_HALF, true, brightness);
+    assert(numCoords == FACES_PER_BOX * VERTICES_PER_QUAD * NUM_COMPS);
+    (void)numCoords;
+}
+
+const std::array<float, ANIMAL_PICK_FLOATS>& animalPickBox() {
+    static const std::array<float, ANIMAL_PICK_FLOATS> box = [] {
+        float body[BOX_FLOATS];
+        buildAnimalMesh(1, 1.0f, body);
+        std::array<float, ANIMAL_PICK_FLOATS> b{};
+        for (int v = 0; v < ANIMAL_PICK_FLOATS / 3; ++v) {
+            for (int axis = 0; axis < 3; ++axis) {
+                b[v * 3 + axis] = body[v * NUM_COMPS + axis] * PICK_BOX_SCALE;
+            }
+        }
+        return b;
+    }();
+    return box;
+}
+
+}  // namespace kw

@@ -1,0 +1,86 @@
+// The rails and the one cart. Keeps the set of rail positions (the blocks a
+// rail lies on), gives each rail its shape from its neighbours at the same
+// height, and moves and draws the cart along the rails. The rail set follows
+// the terrain's rail entities only through addRail and removeRail; the
+// caller keeps both in step. Everything but drawCart is plain logic.
+//
+// Start values the rules leave open: lastAxis = 0 (a cart placed on a curve
+// before any straight step is taken to have come along x), curveDirX =
+// curveDirZ = 1 (a curve end that sets only one factor leaves the other at
+// +1, the same as dirX and dirZ at construction).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "Framework/Vec.h"
+#include "Rendering/IRailShapes.h"
+
+namespace kw {
+
+class Mesh;
+class Terrain;
+
+// 0 straight along x, 1 straight along z, 2..5 curves (see railShape).
+using RailShape = int32_t;
+
+constexpr int32_t CART_MESH_FLOATS = 42 * 9;
+
+class RailManager : public IRailShapes {
+public:
+    explicit RailManager(Terrain* terrain);
+    ~RailManager() override;
+
+    void addRail(const BlockPos& pos);
+    // False when pos is no rail. Takes the cart away when it stood on pos or
+    // when no rail is left.
+    bool removeRail(const BlockPos& pos);
+    bool hasRail(const BlockPos& pos) const;
+    bool hasRail(int32_t x, int32_t y, int32_t z) const { return hasRail(BlockPos{x, y, z}); }
+    RailShape railShape(const BlockPos& pos) const;
+    void railCell(const BlockPos& pos, int32_t& row, int32_t& column) const override;
+
+    void placeCart(const BlockPos& cell);
+    bool isCartPlaced() const { return cartPlaced; }
+    // The cart is placed and p lies within one unit of its position.
+    bool isNearCart(const Vec3& p) const;
+    Vec3 getCartPos() const { return cartPos; }
+    float getCartAngle() const { return cartAngle; }
+    float getSpeed() const { return speed; }
+    void accelerate(float amount);
+    void decelerate(float amount);
+    // One frame of riding: a step along the rails, then friction. Returns the new position.
+    Vec3 moveCart(uint32_t frameMs);
+    void drawCart();
+
+    // The cart's 378 floats (position, texture, colour per vertex).
+    static void buildCartMesh(float* coords);
+
+private:
+    void moveAlong(float a, float b);
+    // Aims the cart at the cell beyond the curve; a is the step's direction.
+    void startCurve(RailShape shape, float a);
+    BlockPos railBelowCart() const;
+
+    struct PosOrder {
+        bool operator()(const BlockPos& l, const BlockPos& r) const;
+    };
+
+    Terrain* terrain;
+    std::map<BlockPos, int, PosOrder> rails;
+    // Made on the first drawCart: logic and tests run without a GL context.
+    std::unique_ptr<Mesh> cartMesh;
+    Vec3 cartPos;
+    float cartAngle = 0;
+    bool cartPlaced = false;
+    float dirX = 1.0f, dirZ = 1.0f;
+    float speed = 0;
+    int32_t lastAxis = 0;
+    Vec3 prevPos;
+    float curveDirX = 1.0f, curveDirZ = 1.0f;
+    Vec3 curveTarget;
+    bool inCurve = false;
+};
+
+}  // namespace kw

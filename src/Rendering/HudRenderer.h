@@ -1,0 +1,82 @@
+// The heads-up display drawn over the 3D view while a world is played: the
+// held item at the lower right (swinging on a dig, dipping on a put, half
+// bright under a roof), the crosshair, the selected item's icon, four lines
+// of stats (frames per second, camera x, y, z), the animals' name labels and,
+// while the picker is open, the picker's four areas. It handles no input:
+// the scene tells it the selected item, digs, puts and key p, and maps
+// picker clicks itself. The window size is read once, at construction.
+// Rectangles, item forms and texts are the pure functions of HudLayout.h.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "Framework/Camera.h"
+#include "Rendering/Animation.h"
+#include "Rendering/HudLayout.h"
+
+namespace kw {
+
+class BlockMesh;
+class FontSpriteCache;
+class IAnimalLabels;
+class QuadMesh;
+class Terrain;
+
+constexpr int32_t SWING_MS = 500;
+constexpr int32_t PUT_MS = 250;
+
+class HudRenderer {
+public:
+    // animals may be null (no labels). Builds every quad and shows item 0.
+    HudRenderer(Terrain* terrain, Camera* camera, IAnimalLabels* animals);
+    virtual ~HudRenderer();
+
+    // -1 rebuilds the current item (after a daylight change: the held
+    // meshes bake the daylight into their colours); any other value selects it.
+    void selectItem(int32_t item);
+    // Draws one frame of HUD unless hidden; the picker areas only when open.
+    void draw(bool pickerOpen);
+    // Each stops the other: at most one hand movement runs.
+    void startSwing();
+    void startPut();
+    void toggleVisible() { hidden = !hidden; }
+    float getScale() const { return scale; }
+
+    bool isHidden() const { return hidden; }
+    int32_t getCurrentItem() const { return currentItem; }
+    bool isHeldFlat() const { return heldIsFlat; }
+    // The held mesh a draw would show: the half-bright one under a roof.
+    const BlockMesh* heldMeshToDraw() const;
+    const QuadMesh* getItemIcon() const { return itemIcon.get(); }
+    // Refills the text batch for this frame (stats and labels) without drawing.
+    void fillText();
+    const FontSpriteCache& getFont() const { return *font; }
+
+private:
+    void drawHeldItem();
+
+    Camera* camera;
+    Terrain* terrain;
+    IAnimalLabels* animals;
+    std::unique_ptr<QuadMesh> crosshair;
+    std::unique_ptr<QuadMesh> itemIcon;
+    std::unique_ptr<BlockMesh> heldMesh;
+    std::unique_ptr<BlockMesh> heldMeshShaded;
+    Animation swingAnim{SWING_MS};
+    Animation putAnim{PUT_MS};
+    float scale;
+    std::unique_ptr<FontSpriteCache> font;
+    std::unique_ptr<QuadMesh> pickerGrid;
+    std::unique_ptr<QuadMesh> pickerStrip;
+    std::unique_ptr<QuadMesh> cartIcon;
+    std::unique_ptr<QuadMesh> fenceIcon;
+    bool heldIsFlat = false;
+    bool hidden = false;
+    OrthoCamera orthoCamera;
+    int32_t currentItem = 0;
+    FpsCounter fps;
+    int32_t windowW, windowH;
+};
+
+}  // namespace kw

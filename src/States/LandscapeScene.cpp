@@ -1,0 +1,294 @@
+#include "States/LandscapeScene.h"
+
+#include <cfloat>
+#include <cmath>
+#include <ctime>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/Clock.h"
+#include "Framework/Random.h"
+#include "Framework/Settings.h"
+#include "Framework/FrameClear.h"
+#include "Framework/GLState.h"
+#include "Framework/Pointer.h"
+#include "Framework/StateManager.h"
+#include "Managers/Animal.h"
+#include "Managers/AnimalManager.h"
+#include "Managers/RailManager.h"
+#include "Rendering/HudRenderer.h"
+#include "Rendering/LandscapeRenderer.h"
+#include "States/InputMethodFactory.h"
+#include "States/MenuState.h"
+#include "States/Movement.h"
+#include "States/PickerLayout.h"
+#include "States/WorldKeeper.h"
+#include "World/Terrain.h"
+#include "World/TntManager.h"
+#include "World/WorldFiles.h"
+
+namespace kw {
+
+bool clickReady = false;
+
+namespace {
+
+const Vec3 START_EYE(128.5f, 69.0f, 128.5f);
+
+// A spawn cell the player can stand in; a hostile file must not put the
+// eye where float-to-int conversions overflow.
+bool isUsableSpawn(const BlockPos& p) {
+    return p.x >= 0 && p.x <= 255 && p.z >= 0 && p.z <= 255 && p.y >= 0 && p.y <= 69;
+}
+
+constexpr int32_t MAX_ANIMALS = 64;
+
+}  // namespace
+
+LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool)
+    : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    loadMatrices(camera);
+    terrain = std::make_unique<Terrain>(source, seed);
+    worldIndex = firstFreeSlot();
+    keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(worldIndex, ticks()));
+    buildWorld(true, std::string());
+}
+
+LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool)
+    : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    loadMatrices(camera);
+    terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, static_cast<int32_t>(std::time(nullptr)));
+    terrain->loadBlocks(slotFileName);
+    terrain->loadEntities(slotFileName);
+    worldIndex = parseSlotNumber(slotFileName);
+    // A name that is no slot is played like a new world: it never overwrites a slot.
+    keeper = std::make_unique<WorldKeeper>(worldIndex > 0 ? WorldKeeper::forSlot(worldIndex, ticks())
+                                                          : WorldKeeper::forNewWorld(firstFreeSlot(), ticks()));
+    BlockPos spawn{-1, -1, -1};
+    if (loadSpawnPos(slotFileName, spawn)) {
+        spawnPos = spawn;
+        if (isUsableSpawn(spawn)) {
+            camera.setPosition(Vec3(static_cast<float>(spawn.x), static_cast<float>(spawn.y),
+                                    static_cast<float>(spawn.z)));
+        }
+    }
+    buildWorld(false, slotFileName);
+}
+
+void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) {
+    nearBlocksPos = camera.getPosition();
+    nearBlocksDir = camera.getForward();
+    animals = std::make_unique<AnimalManager>(&camera, terrain.get());
+    if (!newWorld) animals->load(slotFileName);
+    rails = std::make_unique<RailManager>(terrain.get());
+    movement = std::make_unique<Movement>(&camera, terrain.get(), rails.get(), false);
+    renderer = std::make_unique<LandscapeRenderer>(terrain.get(), rails.get(), &camera, animals.get());
+    terrain->addObserver(renderer.get());
+    terrain->addObserver(keeper.get());
+    hud = std::make_unique<HudRenderer>(terrain.get(), &camera, animals.get());
+    nearBlocksDirty = true;
+    explosives = std::make_unique<TntManager>(renderer.get(), terrain.get(), this);
+    setClearColour(0.6289f, 0.6953f, 0.9f, 1.0f);
+    inputScheme = createInputMethod(inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
+    hud->selectItem(selectedItem);
+    if (newWorld) {
+        const Vec3 eye = camera.getPosition();
+        const int32_t ground = terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y),
+                                                    static_cast<int32_t>(eye.z));
+        camera.setPosition(Vec3(eye.x, static_cast<float>(ground + 5), eye.z));
+        animals->spawnHerd();
+    }
+    shiftHeld = false;
+    pressReady = false;
+}
+
+LandscapeScene::~LandscapeScene() {
+    if (!savedOnLeaving) saveWorld();
+    inputScheme.reset();
+    animals.reset();
+    explosives.reset();
+    rails.reset();
+    movement.reset();
+    terrain.reset();
+    keeper.reset();
+    hud.reset();
+    renderer.reset();
+    nearBlocks.clear();
+}
+
+void LandscapeScene::saveWorld() {
+    AnimalManager* herd = animals.get();
+    keeper->saveNow(*terrain, camera.getPosition(), [herd](const std::string& name) { herd->save(name); }, ticks());
+}
+
+void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) {
+    shiftHeld = (modifiers & 3) != 0;
+    const float walkAmount = static_cast<float>(frameMs) * 15.0f;
+    const float turnAmount = static_cast<float>(frameMs) * 10.0f;
+    if (keys.a) movement->strafe(-1, walkAmount, shiftHeld);
+    if (keys.d) movement->strafe(+1, walkAmount, shiftHeld);
+    if (keys.w || keys.up) movement->walk(+1, walkAmount, shiftHeld);
+    if (keys.s || keys.down) movement->walk(-1, walkAmount, shiftHeld);
+    if (keys.left) movement->turn(+1, turnAmount);
+    if (keys.right) movement->turn(-1, turnAmount);
+
+    if (keys.o) {
+        openMenu();
+        return;
+    }
+    const bool pPressed = keys.p && !pWasDown;
+    const bool fPressed = keys.f && !fWasDown;
+    pWasDown = keys.p != 0;
+    fWasDown = keys.f != 0;
+    if (pPressed) hud->toggleVisible();
+    if (keys.enter || keys.backspace) {
+        openPicker();
+        releaseInput();
+    } else {
+        if (keys.space) movement->jump(false);
+        if (fPressed) movement->toggleFlying();
+    }
+}
+
+void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseButtons& buttons, uint32_t frameMs) {
+    if (pickerOpen && !pickerChosen) {
+        if (buttons.left) {
+            int32_t x = 0, y = 0;
+            pointerPosition(x, y);
+            pickItem(x, y);
+            clickReady = false;
+        } else {
+            clickReady = true;
+        }
+    } else {
+        if (buttons.left || buttons.right) {
+            if (clickReady) {
+                digMode = buttons.left != 0;
+                clickReady = false;
+                // An animal in front of the block takes the hit, and this frame has no look.
+                if (animals->hitTest(scrW / 2, scrH / 2, selectedBlockDistance())) return;
+                doAction();
+            }
+        } else {
+            clickReady = true;
+        }
+        movement->look(dx, dy, frameMs);
+    }
+    if (pickerChosen && pickerOpen) pickerOpen = false;
+}
+
+void LandscapeScene::handlePress(int32_t x, int32_t y, uint32_t frameMs) {
+    if (!pressReady) return;
+    if (animals->hitTest(x, y, selectedBlockDistance())) {
+        pressReady = false;
+        return;
+    }
+    inputScheme->press(x, y, frameMs);
+}
+
+void LandscapeScene::handleRelease() {
+    inputScheme->release();
+    pressReady = true;
+}
+
+void LandscapeScene::tick(uint32_t frameMs) {
+    clearFrame();
+    camera.updateView();
+    loadMatrices(camera);
+    movement->update(frameMs, shiftHeld);
+    explosives->update();
+    animals->update(frameMs);
+    updateNearBlocks();
+    renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
+    // Held items bake the daylight into their meshes.
+    if (renderer->draw()) hud->selectItem(-1);
+    rails->drawCart();
+    hud->draw(pickerOpen);
+    AnimalManager* herd = animals.get();
+    keeper->tick(ticks(), *terrain, camera.getPosition(), [herd](const std::string& name) { herd->save(name); });
+}
+
+void LandscapeScene::updateNearBlocks() {
+    const Vec3 pos = camera.getPosition();
+    const Vec3 dir = camera.getForward();
+    // Exact compares: any movement at all asks for a new candidate list.
+    if (!nearBlocks.empty() && pos.x == nearBlocksPos.x && pos.y == nearBlocksPos.y && pos.z == nearBlocksPos.z &&
+        dir.x == nearBlocksDir.x && dir.y == nearBlocksDir.y && dir.z == nearBlocksDir.z && !nearBlocksDirty) {
+        return;
+    }
+    nearBlocksPos = pos;
+    nearBlocksDir = dir;
+    nearBlocks.clear();
+    terrain->collectNearBlocks(camera, nearBlocks);
+    nearBlocksDirty = false;
+}
+
+void LandscapeScene::openPicker() {
+    pickerOpen = true;
+    pickerChosen = false;
+}
+
+void LandscapeScene::closePicker() {
+    pickerOpen = false;
+    pickerChosen = false;
+}
+
+void LandscapeScene::pickItem(int32_t x, int32_t y) {
+    const int32_t item = pickerItemAt(x, y, scrW, scrH, hud->getScale());
+    if (item == NO_PICKER_ITEM) return;
+    selectedItem = static_cast<uint8_t>(item);
+    pickerChosen = true;
+    hud->selectItem(item);
+    grabInput();
+}
+
+void LandscapeScene::doAction() {
+    const BlockPos* selected = renderer->getSelected();
+    if (!selected) return;
+    const BlockPos t = *selected;
+    const int32_t face = renderer->getSelectedFace();
+    const BlockPos n = neighbourAcross(t, face);
+    EditContext ctx{*terrain, *rails, camera, *this};
+    if (!digMode && Terrain::inBounds(n.x, n.y, n.z)) {
+        putItem(ctx, t, n, face, selectedItem);
+    } else if (digMode && Terrain::inBounds(t.x, t.y, t.z)) {
+        digBlock(ctx, t, face);
+    } else {
+        return;
+    }
+    nearBlocksDirty = true;
+}
+
+void LandscapeScene::openMenu() {
+    saveWorld();
+    savedOnLeaving = true;
+    manager->setState(new MenuState(manager, 1));
+}
+
+float LandscapeScene::selectedBlockDistance() const {
+    const BlockPos* selected = renderer->getSelected();
+    if (!selected) return FLT_MAX;
+    const Vec3 corner(static_cast<float>(selected->x), static_cast<float>(selected->y),
+                      static_cast<float>(selected->z));
+    return (corner - camera.getPosition()).length();
+}
+
+void LandscapeScene::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
+    renderer->startExplosion(x, y, z, tile, floorY);
+}
+
+void LandscapeScene::startPut() { hud->startPut(); }
+
+void LandscapeScene::startSwing() { hud->startSwing(); }
+
+void LandscapeScene::playEffect(SoundId id) { playSound(id); }
+
+void LandscapeScene::armExplosives(const BlockPos& cell) { explosives->arm(cell.x, cell.y, cell.z); }
+
+void LandscapeScene::spawnAnimal(float x, float y, float z) {
+    if (animals->count() >= MAX_ANIMALS) return;
+    animals->addAnimal(Animal(x, y, z, gameRand() % 2));
+}
+
+void LandscapeScene::blockBlasted(const BlockPos& pos) { rails->removeRail(pos); }
+
+}  // namespace kw

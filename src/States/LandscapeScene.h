@@ -1,0 +1,131 @@
+// Play in a world. The scene owns the world and everything living in it
+// (terrain, rails and cart, the player's movement, the world renderer) and
+// the player's eye; each frame it turns keys and mouse into movement,
+// clicks and the item picker, updates the moving parts and draws in a fixed
+// order. What a click does to the world lives in WorldEdit, the picker's
+// areas in PickerLayout, walking and falling in Movement, when and where the
+// world is written in WorldKeeper: the scene only wires them together.
+//
+// The world is saved when play ends, whichever way: on `o` before the menu
+// appears, and otherwise when the scene is destroyed (Escape, closing the
+// window); also every five minutes while it changes.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/Camera.h"
+#include "Framework/State.h"
+#include "Framework/Vec.h"
+#include "States/ScenePresses.h"
+#include "States/WorldEdit.h"
+#include "World/IBurstSink.h"
+
+namespace kw {
+
+class AnimalManager;
+class HudRenderer;
+class InputMethod;
+class LandscapeRenderer;
+class Movement;
+class RailManager;
+class StateManager;
+class Terrain;
+class TntManager;
+class WorldKeeper;
+
+// Both mouse buttons were up since the last click; one click, one action.
+// Process-wide: it keeps its value from one scene to the next.
+extern bool clickReady;
+
+class LandscapeScene : public State, public IScenePresses, private IEditEffects, public IBlastWatcher {
+public:
+    // A new world of the terrain source, generated from seed.
+    LandscapeScene(int32_t seed, StateManager* manager, int32_t source, bool server);
+    // The saved world of the slot file "World%d.dump".
+    LandscapeScene(const std::string& slotFileName, StateManager* manager, bool server);
+    ~LandscapeScene() override;
+
+    void hook() override {}
+    void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) override;
+    void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons,
+                     uint32_t frameMs) override;
+    void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
+    void handleRelease() override;
+    void tick(uint32_t frameMs) override;
+
+    // IScenePresses: what an input scheme may do.
+    bool isPickerOpen() const override { return pickerOpen; }
+    bool isPickerChosen() const override { return pickerChosen; }
+    void openPicker() override;
+    void closePicker() override;
+    void pickItem(int32_t x, int32_t y) override;
+    void setDigMode(bool dig) override { digMode = dig; }
+    bool getDigMode() const override { return digMode; }
+    void doAction() override;
+    void openMenu() override;
+
+    // Distance from the eye to the selected block's corner; FLT_MAX when none.
+    float selectedBlockDistance() const;
+
+    Camera& getCamera() { return camera; }
+    Terrain& getTerrain() { return *terrain; }
+    RailManager& getRails() { return *rails; }
+    Movement& getMovement() { return *movement; }
+    LandscapeRenderer& getRenderer() { return *renderer; }
+    HudRenderer& getHud() { return *hud; }
+    AnimalManager& getAnimals() { return *animals; }
+    TntManager& getExplosives() { return *explosives; }
+    WorldKeeper& getKeeper() { return *keeper; }
+    uint8_t getSelectedItem() const { return selectedItem; }
+    int32_t getWorldIndex() const { return worldIndex; }
+
+private:
+    // The parts both constructors share, after the terrain exists.
+    void buildWorld(bool newWorld, const std::string& slotFileName);
+    void updateNearBlocks();
+    // Writes the world as the keeper decides; once when play ends.
+    void saveWorld();
+
+    // IEditEffects: what a click causes besides the world change.
+    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
+    void startPut() override;
+    void startSwing() override;
+    void playEffect(SoundId id) override;
+    void armExplosives(const BlockPos& cell) override;
+    void spawnAnimal(float x, float y, float z) override;
+    // IBlastWatcher: a rail on a blasted block leaves the rail set.
+    void blockBlasted(const BlockPos& pos) override;
+
+    uint8_t selectedItem = 0;
+    bool pickerOpen = false;
+    bool pickerChosen = false;
+    bool digMode = true;
+    StateManager* manager;
+    std::unique_ptr<InputMethod> inputScheme;
+    std::unique_ptr<Terrain> terrain;
+    std::unique_ptr<Movement> movement;
+    std::unique_ptr<LandscapeRenderer> renderer;
+    std::unique_ptr<HudRenderer> hud;
+    Vec3 nearBlocksPos;
+    Vec3 nearBlocksDir;
+    std::vector<BlockPos> nearBlocks;
+    bool nearBlocksDirty = true;
+    int32_t worldIndex = -1;
+    BlockPos spawnPos{-1, -1, -1};
+    std::unique_ptr<TntManager> explosives;
+    std::unique_ptr<AnimalManager> animals;
+    std::unique_ptr<RailManager> rails;
+    std::unique_ptr<WorldKeeper> keeper;
+    bool savedOnLeaving = false;
+    bool shiftHeld = false;
+    Camera camera;
+    bool pressReady = false;
+    // Last frame's f and p: they act on the frame they go down.
+    bool fWasDown = false;
+    bool pWasDown = false;
+};
+
+}  // namespace kw

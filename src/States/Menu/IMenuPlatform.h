@@ -1,0 +1,35 @@
+// Everything the menu does to the window and the program beyond its own
+// sprite batches: the 2D set-up, the texture pack, drawing, the calendar
+// clock and entering a world. The game implements it (GameMenuPlatform);
+// tests plug in a recorder so the menu runs without a window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kw {
+
+class OrthoCamera;
+class SpriteCache;
+
+class IMenuPlatform {
+public:
+    virtual ~IMenuPlatform() = default;
+    // Clear colour black, the camera's matrices loaded, blending on, the pointer freed.
+    virtual void beginMenu(const OrthoCamera& camera) = 0;
+    // Loads the pack; a pack file that cannot be loaded ends the program.
+    virtual void selectTexturePack(int32_t selection) = 0;
+    // Calendar time in seconds (world seeds, the slogan's seed).
+    virtual uint32_t calendarSeconds() = 0;
+    // Clears colour and depth, then draws the batch.
+    virtual void drawScreen(SpriteCache& batch) = 0;
+    // Draws a batch without clearing, optionally moved, turned about z and scaled.
+    virtual void drawOverlay(SpriteCache& batch, float x, float y, float degrees, float scale) = 0;
+    // Both switch blending off, take the grab when asked, build the scene and
+    // make it current: the menu is gone when they return, and the caller
+    // must return at once.
+    virtual void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) = 0;
+    virtual void enterSavedWorld(const std::string& fileName, bool server) = 0;
+};
+
+}  // namespace kw

@@ -1,0 +1,38 @@
+// The texture pack screen: shown on a first start and from the settings.
+// The pack is loaded before its number is stored, so a pack that cannot be
+// loaded is never written down as the choice.
+#include "Framework/Settings.h"
+#include "Framework/SettingsFiles.h"
+#include "States/MenuState.h"
+
+namespace kw {
+
+namespace {
+
+const MenuButton PACK_BUTTONS[] = {
+    {-1, "Classic", "classic"},
+    {-1, "Space", "space"},
+    {-1, "High Definition", "hidef"},
+};
+
+}  // namespace
+
+void MenuState::showTexturePack() {
+    beginScreen("Select Texture Pack", 3, 1);
+    addColumnButtons(PACK_BUTTONS, 3);
+    screen = MenuScreen::TexturePackScreen;
+}
+
+void MenuState::handleTexturePack(const std::string& action) {
+    for (int32_t i = 0; i < 3; ++i) {
+        if (action == PACK_BUTTONS[i].action) {
+            texmapSelection = i;
+            platform->selectTexturePack(i);
+            saveTexmapSelection();
+            showMain(0);
+            return;
+        }
+    }
+}
+
+}  // namespace kw

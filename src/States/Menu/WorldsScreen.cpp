@@ -1,0 +1,90 @@
+// The worlds screen: step through the saved slots, load or delete the
+// selected one. Building the screen probes the neighbours by stepping the
+// selection there and back, so a selection on a missing slot moves to an
+// existing one.
+#include "Framework/AppGlobals.h"
+#include "States/Menu/MenuLayout.h"
+#include "States/Menu/MenuTexts.h"
+#include "States/MenuState.h"
+#include "States/WorldSlots.h"
+#include "World/WorldFiles.h"
+
+namespace kw {
+
+namespace {
+
+const MenuButton WORLDS_BUTTONS[] = {
+    {LABEL_PREVIOUS, nullptr, "previousWorld"},   {LABEL_PREVIOUS + 1, nullptr, "nextWorld"},
+    {LABEL_PREVIOUS + 2, nullptr, "loadSelWorld"}, {LABEL_PREVIOUS + 3, nullptr, "delSelWorld"},
+    {LABEL_BACK, nullptr, "backToMain"},
+};
+
+}  // namespace
+
+void MenuState::previousWorld() { selectedSlot = previousExistingSlot(selectedSlot); }
+
+void MenuState::nextWorld() { selectedSlot = nextExistingSlot(selectedSlot); }
+
+void MenuState::showWorlds() {
+    beginScreen(labelText(LABEL_LOAD_WORLD), 3, 1);
+    const float e = menuUnit(scrH);
+    const float x = (scrW - 150.0f * e) / 2.0f;
+    for (int32_t i = 0; i < 5; ++i) {
+        // 40 pixels lower than the other screens' column.
+        const float y = scrH - 38.0f * e - 40.0f - 38.0f * e * i;
+        float width = 150.0f * e;
+        if (i == 0 || i == 1) {
+            const int32_t before = selectedSlot;
+            if (i == 0) previousWorld(); else nextWorld();
+            if (selectedSlot == before) continue;
+            if (i == 0) nextWorld(); else previousWorld();
+        } else if (i == 2) {
+            addButton(x + 110.0f * e, y, serverLabel(scrH), "loadSelWorldServer", 40.0f * e,
+                      38.0f * e);
+            width = 110.0f * e;
+        }
+        addButton(x, y, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action, width,
+                  38.0f * e);
+    }
+    showSlotLabel();
+    screen = MenuScreen::WorldsScreen;
+}
+
+void MenuState::showSlotLabel() {
+    overlayBatch->clear();
+    overlayBatch->addText(static_cast<int32_t>(scrW / 2.0f - 80.0f),
+                          static_cast<int32_t>(scrH - 38.0f), slotLabel(selectedSlot), 1.0f,
+                          false);
+}
+
+void MenuState::deleteSelectedWorld() {
+    worldFileName = kw::worldFileName(selectedSlot);
+    deleteWorld(worldFileName);
+    if (countWorlds() == 0) {
+        showMain(0);
+        return;
+    }
+    selectedSlot = slotAfterDeletion(selectedSlot);
+    showWorlds();
+}
+
+void MenuState::handleWorlds(const std::string& action) {
+    if (action == "previousWorld") {
+        previousWorld();
+        showWorlds();
+    } else if (action == "nextWorld") {
+        nextWorld();
+        showWorlds();
+    } else if (action == "loadSelWorld" || action == "loadSelWorldServer") {
+        if (countWorlds() == 0) return;
+        if (action == "loadSelWorldServer") serverFlag = true;
+        memoryPurpose = MemoryPurpose::LoadWorld;
+        showMemory();
+    } else if (action == "delSelWorld") {
+        if (countWorlds() != 0) deleteSelectedWorld();
+    } else if (action == "backToMain") {
+        showMain(0);
+    }
+}
+
+}  // namespace kw

@@ -1,0 +1,117 @@
+// The menus: one screen at a time (main, terrain, worlds, settings, memory,
+// texture pack), each a tiled background, a title and named buttons in a
+// sprite batch. A press hit-tests the batch and hands the button's action
+// to the screen's handler; each screen's builder and handler live in their
+// own file under States/Menu. The menu reads the settings files when it
+// opens and writes them when the player changes them. Entering a world
+// passes a one-frame loading text, then the scene replaces the menu.
+// Window work goes through an IMenuPlatform, so the flow runs in tests.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/Camera.h"
+#include "Framework/SpriteBatch.h"
+#include "Framework/State.h"
+#include "States/Menu/IMenuPlatform.h"
+
+namespace kw {
+
+class StateManager;
+
+enum class MenuScreen { MainScreen, TerrainScreen, WorldsScreen, SettingsScreen, MemoryScreen,
+                        TexturePackScreen };
+
+enum class MemoryPurpose { Connect = 0, NewWorld = 1, LoadWorld = 2 };
+
+// A button of a screen's table: a label index (labelText) or, when it is
+// negative, a fixed text; and the action its press names.
+struct MenuButton {
+    int32_t label;
+    const char* text;
+    const char* action;
+};
+
+class MenuState : public State {
+public:
+    // mode 0: opened from the splash; 1: opened from play (Load World always offered).
+    MenuState(StateManager* manager, int32_t mode);
+    MenuState(StateManager* manager, int32_t mode, std::unique_ptr<IMenuPlatform> platform);
+    ~MenuState() override;
+
+    void hook() override {}
+    // Space starts a noise world at once.
+    void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) override;
+    // A held left button presses at the pointer; a frame without it re-arms.
+    void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons,
+                     uint32_t frameMs) override;
+    // Acts once per press: hit-tests the screen and runs the action.
+    void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
+    void handleRelease() override { pressReady = true; }
+    void tick(uint32_t frameMs) override;
+
+    // Screen builders: each replaces both batches.
+    void showMain(int32_t mode);
+    void showTerrain();
+    void showWorlds();
+    void showSettings();
+    void showMemory();
+    void showTexturePack();
+    void showSlotLabel();
+    // The worlds screen's stepping: to the nearest existing slot, else unchanged.
+    void previousWorld();
+    void nextWorld();
+
+    // Runs a button action on the current screen ("" is a press on no button).
+    void runAction(const std::string& action);
+
+    MenuScreen getScreen() const { return screen; }
+    int32_t getSelectedSlot() const { return selectedSlot; }
+    void setSelectedSlot(int32_t slot) { selectedSlot = slot; }
+    bool getServerFlag() const { return serverFlag; }
+    int32_t getTerrainSource() const { return terrainSource; }
+    MemoryPurpose getMemoryPurpose() const { return memoryPurpose; }
+    const FontSpriteCache& getScreenBatch() const { return *screenBatch; }
+    const FontSpriteCache& getOverlayBatch() const { return *overlayBatch; }
+
+private:
+    void beginScreen(const std::string& title, int32_t row, int32_t column);
+    void addButton(float x, float y, const std::string& label, const std::string& action,
+                   float width, float height);
+    void addColumnButtons(const MenuButton* buttons, int count);
+    void addBackButton(const char* action);
+    void drawLoadingText(const std::string& text);
+    void quickStart();
+    void deleteSelectedWorld();
+    // Shows the loading text this frame; true when it was drawn.
+    bool tickLoadingSteps();
+
+    void handleMain(const std::string& action);
+    void handleTerrain(const std::string& action);
+    void handleWorlds(const std::string& action);
+    void handleSettings(const std::string& action);
+    void handleMemory(const std::string& action);
+    void handleTexturePack(const std::string& action);
+
+    StateManager* manager;
+    std::unique_ptr<IMenuPlatform> platform;
+    std::unique_ptr<FontSpriteCache> screenBatch;
+    std::unique_ptr<FontSpriteCache> overlayBatch;
+    bool pressReady = false;
+    MenuScreen screen = MenuScreen::MainScreen;
+    int32_t selectedSlot = 1;
+    int32_t newWorldStep = 0;
+    int32_t loadStep = 0;
+    int32_t connectStep = 0;
+    int32_t terrainSource = 0;
+    bool serverFlag = false;
+    float sloganPhase = 0.0f;
+    std::string worldFileName;
+    MemoryPurpose memoryPurpose = MemoryPurpose::Connect;
+    OrthoCamera orthoCamera;
+};
+
+}  // namespace kw

@@ -1,0 +1,19 @@
+// Where the item picker's areas lie on the window, as a pure function of
+// the click, the window size and the HUD scale: the 8 x 8 cube grid over a
+// centred square, the entity strip at the right edge, the cart at the lower
+// right and the fence at the lower left.
+#pragma once
+
+#include <cstdint>
+
+namespace kw {
+
+constexpr int32_t NO_PICKER_ITEM = -1;
+
+// The HUD's scale for a window of this height (1.5 per 320 pixels).
+float hudScaleFor(int32_t windowHeight);
+
+// The picker item under window point (x, y), origin top left, or NO_PICKER_ITEM.
+int32_t pickerItemAt(int32_t x, int32_t y, int32_t width, int32_t height, float scale);
+
+}  // namespace kw

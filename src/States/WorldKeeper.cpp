@@ -1,0 +1,76 @@
+#include "States/WorldKeeper.h"
+
+#include <cstdio>
+
+#include "Framework/Files.h"
+#include "World/Terrain.h"
+#include "World/WorldFiles.h"
+
+namespace kw {
+
+namespace {
+
+bool slotInUse(int32_t n) { return fileExists(worldFileName(n).c_str()); }
+
+}  // namespace
+
+WorldKeeper WorldKeeper::forSlot(int32_t slot, uint32_t now) {
+    if (slot < 1 || slot > MAX_WORLD_SLOTS) return WorldKeeper(-1, -1, now);
+    return WorldKeeper(slot, slot, now);
+}
+
+WorldKeeper WorldKeeper::forNewWorld(int32_t worldIndex, uint32_t now) {
+    return WorldKeeper(-1, worldIndex, now);
+}
+
+WorldKeeper::WorldKeeper(int32_t ownedSlot, int32_t wished, uint32_t now)
+    : slot(ownedSlot), wishedSlot(wished), lastSaveAttempt(now) {}
+
+void WorldKeeper::notify(const BlockPos&) { changed = true; }
+
+int32_t WorldKeeper::targetSlot() const {
+    if (slot != -1) return slot;
+    if (wishedSlot >= 1 && wishedSlot <= MAX_WORLD_SLOTS && !slotInUse(wishedSlot)) return wishedSlot;
+    for (int32_t n = 1; n <= MAX_WORLD_SLOTS; ++n) {
+        if (!slotInUse(n)) return n;
+    }
+    return -1;
+}
+
+SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals,
+                                 uint32_t now) {
+    lastSaveAttempt = now;
+    if (slot == -1 && !changed) return SaveOutcome::NothingChanged;
+    const int32_t target = targetSlot();
+    if (target == -1) {
+        std::fputs(SLOTS_FULL_MESSAGE, stdout);
+        std::fflush(stdout);
+        return SaveOutcome::SlotsFull;
+    }
+    const std::string name = worldFileName(target);
+    // A free slot may still hold side files of a world whose deletion was
+    // cut short; they must not join this world (animal files in particular,
+    // which are not written while the animals are switched off).
+    if (slot == -1) deleteWorld(name);
+
+    bool sidesWritten = terrain.saveEntities(name);
+    sidesWritten = saveSpawnPos(name, cameraPos) && sidesWritten;
+    if (animals) animals(name);
+    // Last: until the grid file is there, the slot stays free. It is written
+    // even when a side file failed, so that cell changes are not lost; the
+    // unsaved flag stays up and the next save tries again.
+    if (!terrain.saveBlocks(name)) return SaveOutcome::WriteFailed;
+    slot = target;
+    if (!sidesWritten) return SaveOutcome::WriteFailed;
+    changed = false;
+    return SaveOutcome::Saved;
+}
+
+bool WorldKeeper::tick(uint32_t now, const Terrain& terrain, const Vec3& cameraPos,
+                       const AnimalSaver& animals) {
+    if (!changed || now - lastSaveAttempt < AUTOSAVE_INTERVAL_MS) return false;
+    saveNow(terrain, cameraPos, animals, now);
+    return true;
+}
+
+}  // namespace kw

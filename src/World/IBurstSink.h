@@ -1,0 +1,28 @@
+// Where the world model sends what its explosions do beyond the grid: the
+// burst clouds of the cells they destroy (the landscape renderer draws them)
+// and the news of each cleared cell, for the rails that lay on it (the scene
+// keeps the rail set in step). Both are implemented a layer above.
+#pragma once
+
+#include <cstdint>
+
+#include "Framework/Vec.h"
+
+namespace kw {
+
+class IBurstSink {
+public:
+    virtual ~IBurstSink() = default;
+    // tile: texture cell index (block value - 1 for a block).
+    virtual void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) = 0;
+};
+
+class IBlastWatcher {
+public:
+    virtual ~IBlastWatcher() = default;
+    // The cell was cleared by an explosion; its entities are already gone
+    // from the terrain (a rail lying on it among them).
+    virtual void blockBlasted(const BlockPos& pos) = 0;
+};
+
+}  // namespace kw

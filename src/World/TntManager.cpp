@@ -1,0 +1,107 @@
+#include "World/TntManager.h"
+
+#include <cstddef>
+
+#include "Framework/Clock.h"
+#include "Framework/Random.h"
+#include "Framework/Sound.h"
+#include "World/IBurstSink.h"
+#include "World/Terrain.h"
+
+namespace kw {
+
+namespace {
+
+// Placeholders and fences have no cell of their own in the texture map.
+int32_t burstTileFor(uint8_t v) {
+    if (v == BLOCK_ENTITY || v == BLOCK_DOOR || v == BLOCK_FENCE) return PLACEHOLDER_TILE;
+    return int32_t(v) - 1;
+}
+
+}  // namespace
+
+TntManager::TntManager(IBurstSink* bursts_, Terrain* terrain_, IBlastWatcher* watcher_)
+    : bursts(bursts_), terrain(terrain_), watcher(watcher_) {}
+
+void TntManager::arm(int32_t x, int32_t y, int32_t z) {
+    for (int32_t i = x - 1; i <= x + 1; ++i) {
+        for (int32_t j = y - 1; j <= y + 1; ++j) {
+            for (int32_t k = z - 1; k <= z + 1; ++k) {
+                if (terrain->getBlockOrAir(i, j, k) != BLOCK_TNT || isArmed(i, j, k)) continue;
+                armed.push_back({i, j, k, ticks()});
+            }
+        }
+    }
+}
+
+bool TntManager::isArmed(int32_t x, int32_t y, int32_t z) const {
+    for (const ArmedTnt& t : armed) {
+        if (t.x == x && t.y == y && t.z == z) return true;
+    }
+    return false;
+}
+
+void TntManager::update() {
+    const uint32_t now = ticks();
+    for (size_t i = 0; i < armed.size(); ++i) {
+        if (now - lastExplosion <= TNT_SPACING_MS || now - armed[i].armedAt <= TNT_FUSE_MS) continue;
+        const ArmedTnt tnt = armed[i];
+        armed.erase(armed.begin() + static_cast<std::ptrdiff_t>(i));
+        lastExplosion = now;
+        explode(tnt);
+        // The explosion just set lastExplosion: nothing else may go off in this update.
+        break;
+    }
+    terrain->flushChanges();
+}
+
+void TntManager::explode(const ArmedTnt& tnt) {
+    // An explosive whose cell changed meanwhile still goes off where it was.
+    clearCell(tnt.x, tnt.y, tnt.z, TNT_TILE, tnt.y - 4);
+    playSound(SoundId::Dig);
+    blastAround(tnt.x, tnt.y, tnt.z);
+}
+
+void TntManager::blastAround(int32_t cx, int32_t cy, int32_t cz) {
+    for (int32_t i = cx - TNT_BLAST_RADIUS; i <= cx + TNT_BLAST_RADIUS; ++i) {
+        for (int32_t j = cy - TNT_BLAST_RADIUS; j <= cy + TNT_BLAST_RADIUS; ++j) {
+            for (int32_t k = cz - TNT_BLAST_RADIUS; k <= cz + TNT_BLAST_RADIUS; ++k) {
+                if (i == cx && j == cy && k == cz) continue;
+                if ((gameRand() & 3) != 0) destroy(i, j, k, cy - 4);
+            }
+        }
+    }
+}
+
+void TntManager::destroy(int32_t x, int32_t y, int32_t z, int32_t floorY) {
+    const uint8_t v = terrain->getBlockOrAir(x, y, z);
+    if (v == BLOCK_AIR || y == 0) return;
+    if (v == BLOCK_TNT) {
+        // Caught explosives go off later, in turn, rather than vanish.
+        arm(x, y, z);
+        return;
+    }
+    clearCell(x, y, z, burstTileFor(v), floorY);
+}
+
+void TntManager::clearCell(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
+    if (terrain->getBlockOrAir(x, y, z) == BLOCK_DOOR) {
+        // Half a door cannot stand: the other half goes too, and with the
+        // lower half the door's entity.
+        const int32_t otherY = terrain->getBlockOrAir(x, y - 1, z) == BLOCK_DOOR ? y - 1 : y + 1;
+        if (otherY > 0 && terrain->getBlockOrAir(x, otherY, z) == BLOCK_DOOR) {
+            clearOne(x, otherY, z, PLACEHOLDER_TILE, floorY);
+        }
+    }
+    clearOne(x, y, z, tile, floorY);
+}
+
+void TntManager::clearOne(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
+    if (!Terrain::inBounds(x, y, z)) return;
+    terrain->changeBlockAndQueue(x, y, z, BLOCK_AIR);
+    if (bursts) bursts->startExplosion(x, y, z, tile, floorY);
+    terrain->removeEntitiesAt(x, y, z, ENTITY_ANY);
+    if (watcher) watcher->blockBlasted(BlockPos(x, y, z));
+}
+
+}  // namespace kw

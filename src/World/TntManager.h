@@ -1,0 +1,61 @@
+// The armed explosives (cell value BLOCK_TNT) and their blasts. arm lights
+// every explosive around a cell; update sets off at most one explosive per
+// call, no sooner than 1000 ms after it was armed and 500 ms after the
+// previous explosion, in arming order. A blast clears the cells around it at
+// random (three in four), arms the explosives it reaches, never touches the
+// bottom layer, and takes a door or a rail with the cell it stands on.
+//
+// Burst clouds go to an IBurstSink, cleared cells are told to an optional
+// IBlastWatcher (the rails). Armed explosives are not saved with a world.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kw {
+
+class IBlastWatcher;
+class IBurstSink;
+class Terrain;
+
+constexpr uint32_t TNT_FUSE_MS = 1000;
+constexpr uint32_t TNT_SPACING_MS = 500;
+constexpr int32_t TNT_BLAST_RADIUS = 3;
+// Burst tiles: the explosive's own cell, and the plain cell of placeholders.
+constexpr int32_t TNT_TILE = 46;
+constexpr int32_t PLACEHOLDER_TILE = 6;
+
+struct ArmedTnt {
+    int32_t x = 0, y = 0, z = 0;
+    uint32_t armedAt = 0;
+};
+
+class TntManager {
+public:
+    TntManager(IBurstSink* bursts, Terrain* terrain, IBlastWatcher* watcher = nullptr);
+
+    // Arms every explosive in the 3 x 3 x 3 cells around (x, y, z), the cell
+    // itself included; one already armed keeps its time.
+    void arm(int32_t x, int32_t y, int32_t z);
+    // Once per frame: at most one explosion, then the queued cell changes are flushed.
+    void update();
+    bool isArmed(int32_t x, int32_t y, int32_t z) const;
+    const std::vector<ArmedTnt>& getArmed() const { return armed; }
+
+private:
+    void explode(const ArmedTnt& tnt);
+    void blastAround(int32_t cx, int32_t cy, int32_t cz);
+    void destroy(int32_t x, int32_t y, int32_t z, int32_t floorY);
+    // Clears a cell with its entities and a burst of `tile`, and the other
+    // half of a door standing there.
+    void clearCell(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY);
+    void clearOne(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY);
+
+    IBurstSink* bursts;
+    Terrain* terrain;
+    IBlastWatcher* watcher;
+    std::vector<ArmedTnt> armed;
+    uint32_t lastExplosion = 0;
+};
+
+}  // namespace kw

@@ -1,0 +1,294 @@
+// The menu screens, their buttons and actions, and the way into a world,
+// driven by presses as a player makes them.
+#include "unit/game/MenuTestSupport.h"
+
+#include "Framework/Input.h"
+
+namespace {
+
+using kw::MenuScreen;
+using kwtest::glyphsAt;
+using Strings = std::vector<std::string>;
+
+class MenuFlow : public kwtest::MenuTest {};
+
+TEST_F(MenuFlow, FirstStartChoosesPackThenShowsMain) {
+    writeBytes("general.settings", kwtest::le32({1, 2}));  // not read without a pack file
+    open();
+    EXPECT_EQ(log.begins, 1);
+    EXPECT_EQ(menu->getScreen(), MenuScreen::TexturePackScreen);
+    EXPECT_EQ(names(), (Strings{"classic", "hidef", "space"}));
+    EXPECT_TRUE(log.packs.empty());
+    EXPECT_EQ(kw::viewDistance, 4);
+
+    press("space");
+    EXPECT_EQ(log.packs, (std::vector<int32_t>{1}));
+    EXPECT_EQ(fileBytes("texmapselection.settings"), (std::vector<unsigned char>{1, 0, 0, 0}));
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+}
+
+TEST_F(MenuFlow, OpeningReadsAllThreeFiles) {
+    writeTexmapFile(2);
+    writeBytes("general.settings", kwtest::le32({2, 3}));
+    writeBytes("toggles.settings", {1, 0, 1});
+    open();
+    EXPECT_EQ(log.packs, (std::vector<int32_t>{2}));
+    EXPECT_EQ(kw::texmapSelection, 2);
+    EXPECT_EQ(kw::viewDistance, 2);
+    EXPECT_EQ(kw::inputMethod, 3);
+    EXPECT_EQ(kw::toggleNight, 1);
+    EXPECT_EQ(kw::toggleAnimals, 0);
+    EXPECT_EQ(kw::toggleSound, 1);
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+}
+
+TEST_F(MenuFlow, LoadWorldButtonNeedsAWorldOrPlay) {
+    writeTexmapFile(0);
+    const Strings noLoad = {"connect", "newWorld", "newWorldServer", "quit", "settings"};
+    const Strings withLoad = {"connect", "loadWorld", "newWorld", "newWorldServer", "quit",
+                              "settings"};
+    open(0);
+    EXPECT_EQ(names(), noLoad);
+    open(1);
+    EXPECT_EQ(names(), withLoad);
+    touch("World7.dump");
+    open(0);
+    EXPECT_EQ(names(), withLoad);
+}
+
+struct Box {
+    const char* action;
+    int32_t x, y, w, h;
+};
+
+TEST_F(MenuFlow, MainScreenLayoutAt800x480) {
+    writeTexmapFile(0);
+    open(1);
+    const Box boxes[] = {
+        {"newWorld", 250, 328, 220, 76},  {"newWorldServer", 470, 328, 80, 76},
+        {"loadWorld", 250, 252, 300, 76}, {"settings", 250, 176, 300, 76},
+        {"quit", 250, 100, 300, 76},      {"connect", 10, 96, 140, 76},
+    };
+    for (const Box& b : boxes) {
+        const kw::Sprite* s = menu->getScreenBatch().findNamed(b.action);
+        ASSERT_NE(s, nullptr) << b.action;
+        EXPECT_EQ(s->x, b.x) << b.action;
+        EXPECT_EQ(s->y, b.y) << b.action;
+        EXPECT_EQ(s->width, b.w) << b.action;
+        EXPECT_EQ(s->height, b.h) << b.action;
+    }
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 460), "mainmenu");  // the title
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 348), "newworldserv");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 116), "connect");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 120), "quit");
+    EXPECT_FALSE(glyphsAt(menu->getOverlayBatch(), 0).empty());  // a slogan
+}
+
+struct Flow {
+    const char* action;
+    MenuScreen to;
+    const char* firstButton;  // one action the new screen offers
+};
+
+TEST_F(MenuFlow, MainButtonsLeadToTheirScreens) {
+    writeTexmapFile(0);
+    const Flow flows[] = {
+        {"newWorld", MenuScreen::TerrainScreen, "pyramid"},
+        {"newWorldServer", MenuScreen::TerrainScreen, "perlinNoise"},
+        {"loadWorld", MenuScreen::WorldsScreen, "backToMain"},
+        {"settings", MenuScreen::SettingsScreen, "texmap"},
+        {"connect", MenuScreen::MemoryScreen, "performance"},
+    };
+    for (const Flow& f : flows) {
+        open(1);
+        press(f.action);
+        EXPECT_EQ(menu->getScreen(), f.to) << f.action;
+        EXPECT_TRUE(hasButton(f.firstButton)) << f.action;
+        if (f.to != MenuScreen::WorldsScreen) {
+            press("back");
+            EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen) << f.action;
+        }
+    }
+    EXPECT_FALSE(kw::quitRequested);
+    press("quit");
+    EXPECT_TRUE(kw::quitRequested);
+}
+
+struct SourceCase {
+    const char* action;
+    int32_t source;
+};
+
+TEST_F(MenuFlow, NewWorldShowsLoadingTextForOneFrameThenEnters) {
+    writeTexmapFile(0);
+    const SourceCase cases[] = {
+        {"perlinNoise", 5}, {"random", 4}, {"flat", 6}, {"sphere", 2}, {"pyramid", 3}};
+    for (const SourceCase& c : cases) {
+        log.entered.clear();
+        open();
+        press("newWorld");
+        press(c.action);
+        EXPECT_EQ(menu->getScreen(), MenuScreen::MemoryScreen);
+        EXPECT_EQ(menu->getTerrainSource(), c.source);
+        press("performance");
+        EXPECT_TRUE(kw::memoryMode);
+        menu->tick(16);
+        EXPECT_TRUE(log.entered.empty());
+        // "Generating new world" centred: (800 - 220) / 2 = 290, (480 - 10) / 2 = 235.
+        EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "generatingnewworld");
+        EXPECT_EQ(menu->getScreenBatch().getSprites()[0].x, 290);
+        menu->tick(16);
+        EXPECT_EQ(log.entered, Strings{"new 1000 " + std::to_string(c.source) + " 0 1"});
+    }
+}
+
+TEST_F(MenuFlow, ServerFlagStaysAndChangesTheLoadingText) {
+    writeTexmapFile(0);
+    open();
+    press("newWorldServer");
+    EXPECT_TRUE(menu->getServerFlag());
+    press("back");
+    press("newWorld");
+    press("flat");
+    press("conservative");
+    EXPECT_FALSE(kw::memoryMode);
+    menu->tick(16);
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "connectclientto");
+    menu->tick(16);
+    EXPECT_EQ(log.entered, Strings{"new 1000 6 1 1"});
+}
+
+TEST_F(MenuFlow, ConnectEntersTheEmptyWorld) {
+    writeTexmapFile(0);
+    open();
+    press("connect");
+    press("conservative");
+    menu->tick(16);
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "connectingtoserver");
+    menu->tick(16);
+    EXPECT_EQ(log.entered, Strings{"new 0 0 0 1"});
+}
+
+TEST_F(MenuFlow, SpaceStartsANoiseWorldOnAnyScreen) {
+    writeTexmapFile(0);
+    for (const char* to : {"", "settings", "newWorld"}) {
+        log.entered.clear();
+        open();
+        if (*to) press(to);
+        kw::KeyFlags keys;
+        keys.space = 1;
+        menu->handleKeys(keys, 0, 16);
+        EXPECT_EQ(log.entered, Strings{"new 1000 5 0 1"}) << to;
+    }
+}
+
+TEST_F(MenuFlow, HeldButtonActsOnce) {
+    writeTexmapFile(0);
+    open();
+    const kw::Sprite* settings = menu->getScreenBatch().findNamed("settings");
+    kw::MouseButtons down;
+    down.left = 1;
+    kwtest::pointerX = settings->x + 5;
+    kwtest::pointerY = kw::scrH - settings->y - 5;
+    menu->handleMouse(0, 0, 0, down, 16);  // held since before the menu opened
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    press("settings");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
+    // Still held, moved onto "medium": nothing until the button was up for a frame.
+    const kw::Sprite* medium = menu->getScreenBatch().findNamed("medium");
+    kwtest::pointerX = medium->x + 5;
+    kwtest::pointerY = kw::scrH - medium->y - 5;
+    menu->handleMouse(0, 0, 0, down, 16);
+    EXPECT_EQ(kw::viewDistance, 4);
+    press("medium");
+    EXPECT_EQ(kw::viewDistance, 2);
+}
+
+TEST_F(MenuFlow, SettingsChangeAndBackWritesBothFiles) {
+    writeTexmapFile(0);
+    open();
+    press("settings");
+    // Each row: the view distance on the left, the right-hand column after it.
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 44), "veryfarxtexture");  // 4 marked "(X)"
+    press("low");
+    EXPECT_EQ(kw::viewDistance, 1);
+    const kw::Sprite* low = menu->getScreenBatch().findNamed("low");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), low->y + 20), "nearxnightx");
+    press("animals");
+    EXPECT_EQ(kw::toggleAnimals, 1);
+    press("sound");
+    press("sound");
+    EXPECT_EQ(kw::toggleSound, 0);
+    const kw::Sprite* sound = menu->getScreenBatch().findNamed("sound");
+    const kw::Sprite* animals = menu->getScreenBatch().findNamed("animals");
+    // Right-hand column at x 640: rows 480 - 76k.
+    EXPECT_EQ(sound->y, 100);
+    EXPECT_EQ(animals->y, 176);
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 120), "farsoundx");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 196), "normalanimals");
+    EXPECT_FALSE(kw::fileExists("general.settings"));
+    press("back");
+    EXPECT_EQ(fileBytes("general.settings"), kwtest::le32({1, 5}));
+    EXPECT_EQ(fileBytes("toggles.settings"), (std::vector<unsigned char>{0, 1, 0}));
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+}
+
+TEST_F(MenuFlow, SettingsTexturePacksAndStrayPresses) {
+    writeTexmapFile(0);
+    open();
+    press("settings");
+    menu->runAction("");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
+    press("texmap");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::TexturePackScreen);
+    press("hidef");
+    EXPECT_EQ(log.packs, (std::vector<int32_t>{0, 2}));
+    EXPECT_EQ(fileBytes("texmapselection.settings"), kwtest::le32({2}));
+}
+
+struct WindowCase {
+    int32_t h;
+    const char* serverText;
+    size_t distanceButtons;
+};
+
+TEST_F(MenuFlow, LowWindowsShortenServerLabelAndDistances) {
+    writeTexmapFile(0);
+    const WindowCase cases[] = {{480, "serv", 5}, {321, "serv", 5}, {320, "sv", 5}, {300, "sv", 4}};
+    for (const WindowCase& c : cases) {
+        kw::scrH = c.h;
+        open();
+        const kw::Sprite* serv = menu->getScreenBatch().findNamed("newWorldServer");
+        const int32_t inset = (c.h / 240) * 10;
+        const std::string row = glyphsAt(menu->getScreenBatch(), serv->y + inset);
+        EXPECT_EQ(row.substr(row.size() - std::string(c.serverText).size()), c.serverText) << c.h;
+        press("settings");
+        size_t distances = 0;
+        for (const char* a : {"veryLow", "low", "medium", "high", "veryHigh"})
+            distances += hasButton(a) ? 1 : 0;
+        EXPECT_EQ(distances, c.distanceButtons) << c.h;
+    }
+}
+
+TEST_F(MenuFlow, SloganPulsesOnTheMainScreen) {
+    writeTexmapFile(0);
+    open();
+    for (int i = 0; i < 20; ++i) menu->tick(16);
+    ASSERT_EQ(log.overlayScales.size(), 20u);
+    EXPECT_NEAR(log.overlayScales[0], 0.75f + 0.125f * 0.0784591f, 1e-5f);
+    EXPECT_NEAR(log.overlayScales[19], 0.75f + 0.125f, 1e-5f);  // phase pi/2
+}
+
+TEST_F(MenuFlow, SpacePackUsesItsOwnBackground) {
+    writeTexmapFile(1);
+    open();
+    const kw::Sprite& tile = menu->getScreenBatch().getSprites()[0];
+    EXPECT_FLOAT_EQ(tile.uLeft, 0.25f);   // column 4
+    EXPECT_FLOAT_EQ(tile.vTop, 0.4375f);  // row 7
+    writeTexmapFile(0);
+    open();
+    EXPECT_FLOAT_EQ(menu->getScreenBatch().getSprites()[0].uLeft, 0.0625f);  // (0, 1)
+    EXPECT_FLOAT_EQ(menu->getScreenBatch().getSprites()[0].vTop, 0.0f);
+}
+
+}  // namespace

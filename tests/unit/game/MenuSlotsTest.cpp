@@ -1,0 +1,150 @@
+// The worlds screen: stepping through the numbered slots, loading and
+// deleting, and the slot queries behind it.
+#include "unit/game/MenuTestSupport.h"
+
+#include "States/WorldSlots.h"
+#include "World/WorldFiles.h"
+
+namespace {
+
+using kw::MenuScreen;
+using Strings = std::vector<std::string>;
+
+class MenuSlots : public kwtest::MenuTest {
+protected:
+    void SetUp() override {
+        MenuTest::SetUp();
+        writeTexmapFile(0);
+    }
+    void worlds(std::initializer_list<int> slots) {
+        for (int n : slots) touch("World" + std::to_string(n) + ".dump");
+    }
+    std::string label() const { return kwtest::glyphsAt(menu->getOverlayBatch(), 480 - 38); }
+};
+
+TEST_F(MenuSlots, NoWorldsShowsEmptyAndRefusesLoadAndDelete) {
+    open(1);
+    press("loadWorld");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
+    EXPECT_EQ(label(), "empty");
+    EXPECT_EQ(names(), (Strings{"backToMain", "delSelWorld", "loadSelWorld", "loadSelWorldServer"}));
+    press("loadSelWorld");
+    press("delSelWorld");
+    press("loadSelWorldServer");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
+    EXPECT_FALSE(menu->getServerFlag());
+    press("backToMain");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+}
+
+TEST_F(MenuSlots, StepsBetweenWorldsTwoAndFive) {
+    worlds({2, 5});
+    open();
+    menu->setSelectedSlot(2);
+    menu->showWorlds();
+    EXPECT_FALSE(hasButton("previousWorld"));
+    EXPECT_TRUE(hasButton("nextWorld"));
+    EXPECT_EQ(label(), "world2");
+    press("nextWorld");
+    EXPECT_EQ(menu->getSelectedSlot(), 5);
+    EXPECT_TRUE(hasButton("previousWorld"));
+    EXPECT_FALSE(hasButton("nextWorld"));
+    EXPECT_EQ(label(), "world5");
+    press("previousWorld");
+    EXPECT_EQ(menu->getSelectedSlot(), 2);
+}
+
+TEST_F(MenuSlots, OpeningOnAMissingSlotMovesToAnExistingOne) {
+    worlds({3});
+    open();
+    press("loadWorld");
+    EXPECT_EQ(menu->getSelectedSlot(), 3);
+    EXPECT_FALSE(hasButton("previousWorld"));
+    EXPECT_TRUE(hasButton("nextWorld"));
+    EXPECT_EQ(label(), "world3");
+}
+
+TEST_F(MenuSlots, WorldsScreenLayoutAt800x480) {
+    worlds({1, 2});
+    open();
+    press("loadWorld");
+    // 40 pixels below the usual column: rows 480 - 76 - 40 - 76i.
+    const struct { const char* action; int32_t x, y, w; } boxes[] = {
+        {"nextWorld", 250, 288, 300},    {"loadSelWorld", 250, 212, 220},
+        {"loadSelWorldServer", 470, 212, 80}, {"delSelWorld", 250, 136, 300},
+        {"backToMain", 250, 60, 300},
+    };
+    for (const auto& b : boxes) {
+        const kw::Sprite* s = menu->getScreenBatch().findNamed(b.action);
+        ASSERT_NE(s, nullptr) << b.action;
+        EXPECT_EQ(s->x, b.x) << b.action;
+        EXPECT_EQ(s->y, b.y) << b.action;
+        EXPECT_EQ(s->width, b.w) << b.action;
+    }
+    // The label at (800 / 2 - 80, 480 - 38).
+    EXPECT_EQ(menu->getOverlayBatch().getSprites()[0].x, 320);
+}
+
+TEST_F(MenuSlots, LoadGoesThroughMemoryAndLoadingText) {
+    worlds({2});
+    open();
+    press("loadWorld");
+    press("loadSelWorldServer");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MemoryScreen);
+    EXPECT_EQ(menu->getMemoryPurpose(), kw::MemoryPurpose::LoadWorld);
+    press("performance");
+    menu->tick(16);
+    EXPECT_EQ(kwtest::glyphsAt(menu->getScreenBatch(), 235), "connectclientto");
+    menu->tick(16);
+    EXPECT_EQ(log.entered, Strings{"saved World2.dump 1"});
+}
+
+TEST_F(MenuSlots, DeletingChoosesNearestBelowThenLowestThenMain) {
+    worlds({1, 3, 5});
+    for (const char* suffix : {".spawnpos", ".entities", ".edescr", ".animals", ".adescr"}) {
+        touch(std::string("World3.dump") + suffix);
+        touch(std::string("World1.dump") + suffix);
+    }
+    touch("World3.dump.other");
+    open();
+    menu->setSelectedSlot(3);
+    menu->showWorlds();
+    press("delSelWorld");
+    EXPECT_EQ(menu->getSelectedSlot(), 1);
+    EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
+    for (const char* suffix : {"", ".spawnpos", ".entities", ".edescr", ".animals", ".adescr"}) {
+        EXPECT_FALSE(kw::fileExists((std::string("World3.dump") + suffix).c_str())) << suffix;
+        EXPECT_TRUE(kw::fileExists((std::string("World1.dump") + suffix).c_str())) << suffix;
+    }
+    EXPECT_TRUE(kw::fileExists("World3.dump.other"));
+
+    press("delSelWorld");
+    EXPECT_EQ(menu->getSelectedSlot(), 5);
+    EXPECT_EQ(label(), "world5");
+    press("delSelWorld");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_FALSE(hasButton("loadWorld"));
+}
+
+TEST_F(MenuSlots, SlotQueriesIgnoreNumbersOutsideOneTo64) {
+    worlds({0, 65, 100});
+    EXPECT_EQ(kw::countWorlds(), 0);
+    EXPECT_EQ(kw::firstFreeSlot(), 1);
+    EXPECT_EQ(kw::slotLabel(1), "Empty");
+    worlds({4});
+    EXPECT_EQ(kw::slotAfterDeletion(2), 4);  // World0.dump is no slot
+    EXPECT_EQ(kw::countWorlds(), 1);
+    EXPECT_EQ(kw::slotLabel(4), "World4");
+}
+
+TEST_F(MenuSlots, FirstFreeSlotWithAGapAndWhenFull) {
+    worlds({1, 2, 4, 10});
+    EXPECT_EQ(kw::firstFreeSlot(), 3);
+    for (int n = 1; n <= 64; ++n) touch("World" + std::to_string(n) + ".dump");
+    EXPECT_EQ(kw::countWorlds(), 64);
+    EXPECT_EQ(kw::firstFreeSlot(), 64);
+    EXPECT_EQ(kw::nextExistingSlot(64), 64);
+    EXPECT_EQ(kw::previousExistingSlot(1), 1);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The menu without a window: a recording platform, a scratch working
+// directory, presses on named buttons and the text read back from glyphs.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/Files.h"
+#include "Framework/Pointer.h"
+#include "Framework/Settings.h"
+#include "Framework/SpriteBatch.h"
+#include "States/MenuState.h"
+#include "unit/world/WorldTestSupport.h"
+
+namespace kwtest {
+
+struct MenuLog {
+    int begins = 0;
+    std::vector<int32_t> packs;
+    std::vector<std::string> entered;  // "new <seed> <source> <server> <grab>" or "saved <file> <server>"
+    int screensDrawn = 0;
+    std::vector<float> overlayScales;
+};
+
+class RecordingMenuPlatform : public kw::IMenuPlatform {
+public:
+    explicit RecordingMenuPlatform(MenuLog& log) : log(log) {}
+    void beginMenu(const kw::OrthoCamera&) override { ++log.begins; }
+    void selectTexturePack(int32_t s) override { log.packs.push_back(s); }
+    uint32_t calendarSeconds() override { return 1000; }
+    void drawScreen(kw::SpriteCache& batch) override {
+        batch.rebuild();
+        ++log.screensDrawn;
+    }
+    void drawOverlay(kw::SpriteCache& batch, float, float, float, float scale) override {
+        batch.rebuild();
+        log.overlayScales.push_back(scale);
+    }
+    void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) override {
+        log.entered.push_back("new " + std::to_string(seed) + " " + std::to_string(source) + " " +
+                              std::to_string(server) + " " + std::to_string(grab));
+    }
+    void enterSavedWorld(const std::string& fileName, bool server) override {
+        log.entered.push_back("saved " + fileName + " " + std::to_string(server));
+    }
+
+private:
+    MenuLog& log;
+};
+
+inline int32_t pointerX = -1, pointerY = -1;
+inline void testPointer(int32_t& x, int32_t& y) {
+    x = pointerX;
+    y = pointerY;
+}
+
+// The glyphs whose bottom edge is at y, left to right, as lower-case text
+// (spaces and punctuation draw nothing and are absent).
+inline std::string glyphsAt(const kw::SpriteCache& batch, int32_t y) {
+    std::vector<std::pair<int32_t, char>> found;
+    for (const kw::Sprite& s : batch.getSprites()) {
+        if (s.y != y || s.uLeft < 191 / 256.0f - 1e-6f || s.width != s.height) continue;
+        const int column = static_cast<int>((s.uLeft * 256.0f - 191.0f) / 5.0f + 0.5f);
+        const int row = static_cast<int>(s.vTop * 256.0f / 5.0f + 0.5f);
+        const char base = row == 0 ? 'a' : row == 1 ? 'n' : '0';
+        found.push_back({s.x, static_cast<char>(base + column)});
+    }
+    std::sort(found.begin(), found.end());
+    std::string out;
+    for (const auto& f : found) out += f.second;
+    return out;
+}
+
+class MenuTest : public ScratchDirTest {
+protected:
+    void SetUp() override {
+        ScratchDirTest::SetUp();
+        kw::useVertexArrays = true;
+        kw::scrW = 800;
+        kw::scrH = 480;
+        kw::language = 0;
+        kw::quitRequested = false;
+        kw::resetSettings();
+        kw::setPointerSource(testPointer);
+    }
+    void TearDown() override {
+        menu.reset();
+        kw::setPointerSource(nullptr);
+        ScratchDirTest::TearDown();
+    }
+
+    kw::MenuState& open(int32_t mode = 0) {
+        menu = std::make_unique<kw::MenuState>(nullptr, mode,
+                                               std::make_unique<RecordingMenuPlatform>(log));
+        return *menu;
+    }
+    // As a player would: release for a frame, then hold the left button over the button.
+    void press(const std::string& action) {
+        const kw::Sprite* s = menu->getScreenBatch().findNamed(action);
+        ASSERT_NE(s, nullptr) << "no button " << action;
+        kw::MouseButtons up, down;
+        down.left = 1;
+        menu->handleMouse(0, 0, 0, up, 16);
+        pointerX = s->x + s->width / 2;
+        pointerY = kw::scrH - (s->y + s->height / 2);
+        menu->handleMouse(0, 0, 0, down, 16);
+    }
+    std::vector<std::string> names() const { return menu->getScreenBatch().getNames(); }
+    bool hasButton(const std::string& action) const {
+        return menu->getScreenBatch().findNamed(action) != nullptr;
+    }
+    static void touch(const std::string& path) { writeBytes(path, {1}); }
+    static std::vector<unsigned char> fileBytes(const char* path) {
+        return kw::readWholeFile(path, 1024);
+    }
+    static void writeTexmapFile(int32_t pack) { writeBytes("texmapselection.settings", le32({pack})); }
+
+    MenuLog log;
+    std::unique_ptr<kw::MenuState> menu;
+};
+
+}  // namespace kwtest

@@ -1,0 +1,347 @@
+// Rail shapes, the cart's placement, its runs along straight rails and
+// through curves, and the cart mesh. No GL: drawCart is never called here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <initializer_list>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Managers/RailManager.h"
+#include "World/Entity.h"
+#include "World/Terrain.h"
+
+namespace {
+
+using kw::BlockPos;
+using kw::RailManager;
+using kw::Vec3;
+
+// Lays rails on layer y: row i of the text is z = i, column j is x = j, '#' a rail.
+void layRails(RailManager& rails, int32_t y, std::initializer_list<const char*> rows) {
+    int32_t z = 0;
+    for (const char* row : rows) {
+        for (int32_t x = 0; row[x] != '\0'; ++x)
+            if (row[x] == '#') rails.addRail(BlockPos{x, y, z});
+        ++z;
+    }
+}
+
+class RailManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        terrain = std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);
+        rails = std::make_unique<RailManager>(terrain.get());
+    }
+
+    // Holds the backward key (12 ms frames) until done says stop; false when
+    // it never does within the frame budget.
+    template <typename Done>
+    bool driveBackUntil(Done done, int maxFrames = 2000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            rails->decelerate(180);
+            Vec3 p = rails->moveCart(12);
+            if (done(p)) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<kw::Terrain> terrain;
+    std::unique_ptr<RailManager> rails;
+};
+
+// --- shapes ---
+
+struct ShapeCase {
+    const char* name;
+    std::vector<BlockPos> neighbours;  // offsets from the rail at (5, 1, 5)
+    int32_t shape;
+    int32_t row;
+};
+
+const BlockPos W{-1, 0, 0}, E{1, 0, 0}, N{0, 0, -1}, S{0, 0, 1};
+
+TEST_F(RailManagerTest, ShapeAndTextureCellFollowTheNeighbours) {
+    const ShapeCase cases[] = {
+        {"lone", {}, 0, 3},
+        {"west only", {W}, 0, 3},
+        {"east only", {E}, 0, 3},
+        {"north only", {N}, 1, 2},
+        {"south only", {S}, 1, 2},
+        {"west and east", {W, E}, 0, 3},
+        {"north and south", {N, S}, 1, 2},
+        {"west and north", {W, N}, 3, 5},
+        {"east and north", {E, N}, 5, 4},
+        {"south and west", {S, W}, 2, 6},
+        {"south and east", {S, E}, 4, 7},
+        {"west, south and east", {W, S, E}, 0, 3},
+        {"north, south and west", {N, S, W}, 1, 2},
+        {"all four", {W, E, N, S}, 0, 3},
+        {"north and south one higher", {{0, 1, -1}, {0, 1, 1}}, 0, 3},
+        {"west and north one lower", {{-1, -1, 0}, {0, -1, -1}}, 0, 3},
+    };
+    for (const ShapeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        RailManager rm(terrain.get());
+        BlockPos centre{5, 1, 5};
+        rm.addRail(centre);
+        for (const BlockPos& d : c.neighbours) rm.addRail(BlockPos{5 + d.x, 1 + d.y, 5 + d.z});
+        EXPECT_EQ(rm.railShape(centre), c.shape);
+        int32_t row = -1, column = -1;
+        rm.railCell(centre, row, column);
+        EXPECT_EQ(row, c.row);
+        EXPECT_EQ(column, 10);
+    }
+}
+
+TEST_F(RailManagerTest, CellsOutsideTheWorldAreNotMistakenForRailsInside) {
+    // (3, 1, 256) shares its order key with (3, 2, 0), and (3, 2, -1) with
+    // (3, 1, 255); in each pair only the cell inside the world is a rail.
+    rails->addRail(BlockPos{3, 1, 255});
+    rails->addRail(BlockPos{3, 2, 0});
+    EXPECT_FALSE(rails->hasRail(3, 1, 256));
+    EXPECT_FALSE(rails->hasRail(3, 2, -1));
+    EXPECT_EQ(rails->railShape(BlockPos{3, 1, 255}), 0);
+    EXPECT_TRUE(rails->removeRail(BlockPos{3, 2, 0}));
+    EXPECT_TRUE(rails->hasRail(3, 1, 255));
+}
+
+TEST_F(RailManagerTest, ConstructorCollectsTheRailEntitiesOnly) {
+    terrain->addEntity(kw::Entity(2, 1, 2, kw::ENTITY_RAIL, kw::FACE_TOP));
+    terrain->addEntity(kw::Entity(7, 3, 9, kw::ENTITY_RAIL, kw::FACE_TOP));
+    terrain->addEntity(kw::Entity(3, 1, 3, kw::ENTITY_GLASS, kw::FACE_TOP));
+    RailManager rm(terrain.get());
+    EXPECT_TRUE(rm.hasRail(2, 1, 2));
+    EXPECT_TRUE(rm.hasRail(BlockPos{7, 3, 9}));
+    EXPECT_FALSE(rm.hasRail(3, 1, 3));
+}
+
+TEST_F(RailManagerTest, AddingTwiceKeepsOneRail) {
+    rails->addRail(BlockPos{4, 1, 4});
+    rails->addRail(BlockPos{4, 1, 4});
+    EXPECT_TRUE(rails->removeRail(BlockPos{4, 1, 4}));
+    EXPECT_FALSE(rails->hasRail(4, 1, 4));
+    EXPECT_FALSE(rails->removeRail(BlockPos{4, 1, 4}));
+}
+
+// --- placing and removing ---
+
+TEST_F(RailManagerTest, CartStandsAcrossOnlyOnRailsAlongZ) {
+    layRails(*rails, 1, {
+        "..........",
+        ".....#....",  // z 1: along z
+        ".....#....",
+        ".....#....",
+        "..........",
+        "....###...",  // z 5: along x
+        "..........",
+        "...##.....",  // z 7..8: a curve at (3, 7)
+        "...#......",
+    });
+    struct Case {
+        BlockPos cell;
+        float angle;
+    };
+    const Case cases[] = {{{5, 2, 2}, 90}, {{5, 2, 5}, 0}, {{3, 2, 7}, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cell.z);
+        rails->placeCart(c.cell);
+        EXPECT_TRUE(rails->isCartPlaced());
+        EXPECT_FLOAT_EQ(rails->getCartAngle(), c.angle);
+        EXPECT_EQ(rails->getCartPos(), Vec3(float(c.cell.x), float(c.cell.y) + 0.2f, float(c.cell.z)));
+    }
+}
+
+TEST_F(RailManagerTest, RemovingTheRailUnderTheCartTakesTheCartAway) {
+    layRails(*rails, 1, {".....", ".....", ".....", ".....", ".....", ".###."});
+    rails->placeCart(BlockPos{2, 2, 5});
+
+    EXPECT_FALSE(rails->removeRail(BlockPos{0, 1, 5}));
+    EXPECT_TRUE(rails->isCartPlaced());
+    EXPECT_TRUE(rails->removeRail(BlockPos{1, 1, 5}));
+    EXPECT_TRUE(rails->isCartPlaced());
+    EXPECT_TRUE(rails->removeRail(BlockPos{2, 1, 5}));
+    EXPECT_FALSE(rails->isCartPlaced());
+    EXPECT_FALSE(rails->hasRail(2, 1, 5));
+}
+
+TEST_F(RailManagerTest, RemovingTheLastRailTakesTheCartAway) {
+    rails->addRail(BlockPos{5, 1, 5});
+    rails->addRail(BlockPos{9, 1, 9});
+    rails->placeCart(BlockPos{5, 3, 5});  // one cell too high: stands on no rail
+    EXPECT_TRUE(rails->removeRail(BlockPos{5, 1, 5}));
+    EXPECT_TRUE(rails->isCartPlaced());
+    EXPECT_TRUE(rails->removeRail(BlockPos{9, 1, 9}));
+    EXPECT_FALSE(rails->isCartPlaced());
+}
+
+TEST_F(RailManagerTest, NearMeansPlacedAndWithinOneUnit) {
+    EXPECT_FALSE(rails->isNearCart(Vec3(0, 0, 0)));
+    rails->addRail(BlockPos{5, 1, 5});
+    rails->placeCart(BlockPos{5, 2, 5});
+    EXPECT_TRUE(rails->isNearCart(Vec3(5, 2.2f, 5)));
+    EXPECT_TRUE(rails->isNearCart(Vec3(5, 2.2f, 6)));
+    EXPECT_TRUE(rails->isNearCart(Vec3(5.5f, 2.7f, 5.5f)));
+    EXPECT_FALSE(rails->isNearCart(Vec3(5, 2.2f, 6.01f)));
+    EXPECT_FALSE(rails->isNearCart(Vec3(6, 3.2f, 5)));
+}
+
+// --- driving ---
+
+TEST_F(RailManagerTest, SpeedLosesThreePercentPerFrameOfAnyLength) {
+    for (uint32_t frameMs : {1u, 12u, 2000u}) {
+        SCOPED_TRACE(frameMs);
+        RailManager rm(terrain.get());
+        rm.accelerate(1000);
+        EXPECT_FLOAT_EQ(rm.getSpeed(), 10);
+        rm.moveCart(frameMs);
+        EXPECT_NEAR(rm.getSpeed(), 9.7f, 1e-5);
+    }
+    rails->decelerate(180);
+    EXPECT_FLOAT_EQ(rails->getSpeed(), -1.8f);
+}
+
+TEST_F(RailManagerTest, CartRunsAlongStraightRailsAtTheFrameScaledSpeed) {
+    layRails(*rails, 1, {
+        "..........",
+        "....#.....",
+        "....#.....",
+        "....#.....",
+        "....#.....",
+        ".#######..",
+    });
+    rails->placeCart(BlockPos{4, 2, 5});
+    rails->accelerate(1000);
+    Vec3 p = rails->moveCart(12);  // 0.0005 * 12 * 10
+    EXPECT_NEAR(p.x, 4.06f, 1e-5);
+    EXPECT_FLOAT_EQ(p.z, 5);
+    EXPECT_FLOAT_EQ(p.y, 2.2f);
+
+    rails->placeCart(BlockPos{4, 2, 2});
+    p = rails->moveCart(100);  // speed 9.7 now
+    EXPECT_NEAR(p.z, 2.485f, 1e-5);
+    EXPECT_FLOAT_EQ(p.x, 4);
+}
+
+TEST_F(RailManagerTest, CartAtTheEndOfTheTrackFallsBackToItsLastPositionOnTheRails) {
+    layRails(*rails, 1, {".....", ".....", ".....", ".....", ".....", ".....###"});
+    rails->placeCart(BlockPos{7, 2, 5});
+    rails->accelerate(1000);
+    std::vector<Vec3> seen;
+    for (int i = 0; i < 6; ++i) seen.push_back(rails->moveCart(100));
+
+    EXPECT_NEAR(seen[0].x, 7.5f, 1e-5);
+    EXPECT_NEAR(seen[1].x, 7.985f, 1e-5);
+    for (int i : {2, 4}) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(seen[i].x, 8);  // a step over the end...
+        EXPECT_EQ(seen[i + 1], seen[1]);  // ...and back onto the last rail
+    }
+    EXPECT_NEAR(rails->getSpeed(), 8.32972f, 1e-4);
+}
+
+struct CurveCase {
+    const char* name;
+    std::initializer_list<const char*> rows;
+    BlockPos start;
+    float startAngle;
+    bool alongZ;        // the axis the cart leaves the curve on
+    float fixed;        // its other coordinate afterwards
+    float finalAngle;
+};
+
+TEST_F(RailManagerTest, CartTurnsThroughCurvesOntoTheOtherAxis) {
+    // The curve at (5, 1, 5) joins +x and +z in both tracks.
+    const CurveCase cases[] = {
+        {"from +x towards +z",
+         {".........", ".........", ".........", ".........", ".........",
+          ".....####", ".....#...", ".....#...", ".....#..."},
+         {8, 2, 5}, 0, true, 5, 90},
+        {"from +z towards +x",
+         {".........", ".........", ".........", ".........", ".........",
+          ".....####", ".....#...", ".....#...", ".....#..."},
+         {5, 2, 8}, 90, false, 5, 180},
+    };
+    for (const CurveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rails = std::make_unique<RailManager>(terrain.get());
+        layRails(*rails, 1, c.rows);
+        ASSERT_EQ(rails->railShape(BlockPos{5, 1, 5}), 4);
+        rails->placeCart(c.start);
+        ASSERT_FLOAT_EQ(rails->getCartAngle(), c.startAngle);
+
+        // Backwards, away from the start, into the curve and out along the other axis.
+        bool out = driveBackUntil([&](const Vec3& p) { return (c.alongZ ? p.z : p.x) >= 7; });
+        ASSERT_TRUE(out);
+        Vec3 p = rails->getCartPos();
+        EXPECT_FLOAT_EQ(c.alongZ ? p.x : p.z, c.fixed);
+        EXPECT_FLOAT_EQ(p.y, 2.2f);
+        EXPECT_FLOAT_EQ(rails->getCartAngle(), c.finalAngle);
+        EXPECT_TRUE(rails->hasRail(BlockPos{int32_t(p.x), 1, int32_t(p.z)}));
+
+        float before = c.alongZ ? p.z : p.x;
+        rails->decelerate(180);
+        p = rails->moveCart(12);
+        EXPECT_GT(c.alongZ ? p.z : p.x, before);  // still running away from the curve
+    }
+}
+
+TEST_F(RailManagerTest, StandingCartOnACurveStartsItForTheBackwardDirection) {
+    layRails(*rails, 1, {
+        ".........", ".........", ".........", ".........", ".........",
+        ".....####", ".....#...", ".....#...", ".....#...",
+    });
+    rails->placeCart(BlockPos{5, 2, 5});
+    EXPECT_FLOAT_EQ(rails->getCartAngle(), 0);
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(rails->moveCart(12), Vec3(5, 2.2f, 5));
+
+    // Taken as having come along x: backwards it crosses the curve along x and
+    // comes out onto the +z branch, running away from the curve.
+    ASSERT_TRUE(driveBackUntil([](const Vec3& p) { return p.z >= 7; }));
+    Vec3 p = rails->getCartPos();
+    EXPECT_FLOAT_EQ(p.x, 5);
+    EXPECT_FLOAT_EQ(rails->getCartAngle(), 90);
+}
+
+// --- the mesh ---
+
+TEST(CartMesh, WritesFourteenTexturedWhiteTrianglesInsideTheTrough) {
+    EXPECT_EQ(kw::CART_MESH_FLOATS, 378);
+    std::vector<float> coords(400, std::numeric_limits<float>::quiet_NaN());
+    RailManager::buildCartMesh(coords.data());
+
+    const float first[27] = {
+        -1.0f, 0.8f, 0.5f, 0.4375f, 0.3125f, 1, 1, 1, 1,
+        -0.5f, 0.0f, 0.5f, 0.5f,    0.375f,  1, 1, 1, 1,
+        -0.5f, 0.8f, 0.5f, 0.5f,    0.3125f, 1, 1, 1, 1,
+    };
+    for (int i = 0; i < 27; ++i) EXPECT_FLOAT_EQ(coords[i], first[i]) << "float " << i;
+    // The last corner: P7 at the floor's far end.
+    const float last[9] = {-0.5f, 0, -0.5f, 0.4375f, 0.3125f, 1, 1, 1, 1};
+    for (int i = 0; i < 9; ++i) EXPECT_FLOAT_EQ(coords[369 + i], last[i]) << "float " << 369 + i;
+
+    float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
+    for (int v = 0; v < 42; ++v) {
+        const float* f = &coords[v * 9];
+        for (int k = 0; k < 3; ++k) {
+            lo[k] = std::fmin(lo[k], f[k]);
+            hi[k] = std::fmax(hi[k], f[k]);
+        }
+        EXPECT_GE(f[3], 0.4375f);
+        EXPECT_LE(f[3], 0.5f);
+        EXPECT_GE(f[4], 0.3125f);
+        EXPECT_LE(f[4], 0.375f);
+        for (int k = 5; k < 9; ++k) EXPECT_EQ(f[k], 1.0f);
+    }
+    EXPECT_FLOAT_EQ(lo[0], -1);
+    EXPECT_FLOAT_EQ(hi[0], 1);
+    EXPECT_FLOAT_EQ(lo[1], 0);
+    EXPECT_FLOAT_EQ(hi[1], 0.8f);
+    EXPECT_FLOAT_EQ(lo[2], -0.5f);
+    EXPECT_FLOAT_EQ(hi[2], 0.5f);
+    for (int i = 378; i < 400; ++i) EXPECT_TRUE(std::isnan(coords[i])) << "wrote past the end at " << i;
+}
+
+}  // namespace

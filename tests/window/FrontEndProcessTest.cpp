@@ -1,0 +1,220 @@
+// The front end of the real game as a new player meets it: the credit and
+// title screens, the texture pack on a first start, settings written to
+// their files, a new world through the memory screen and its loading text,
+// the in-game menu and Quit. Judged on window pixels, files and the exit
+// status; every screen is kept in the artefacts directory.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "window/GameDriver.h"
+
+namespace {
+
+using kwtest::GameDriver;
+using kwtest::Screenshot;
+using Bytes = std::vector<unsigned char>;
+
+void keep(const Screenshot& s, const std::string& name) {
+    s.save(std::string(KW_ARTIFACT_DIR "/") + name);
+}
+
+Bytes fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+// The game's window: the one named like ours that this test process does not own.
+std::string gameWindow() {
+    std::string ids;
+    kwtest::runCommand("xdotool search --name Kwaderholm 2>/dev/null", ids);
+    std::istringstream in(ids);
+    std::string id;
+    while (in >> id) {
+        std::string pid;
+        kwtest::runCommand("xdotool getwindowpid " + id + " 2>/dev/null", pid);
+        if (!pid.empty() && std::stoi(pid) != getpid()) return id;
+    }
+    return "";
+}
+
+// Holds the left button over a window point for a few frames, as a hand does.
+void click(GameDriver& game, int x, int y) {
+    const std::string window = gameWindow();
+    ASSERT_FALSE(window.empty());
+    game.send("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+    game.sleepMs(150);
+    game.send("mousedown 1");
+    game.sleepMs(150);
+    game.send("mouseup 1");
+    game.sleepMs(300);
+}
+
+void tap(GameDriver& game, const std::string& key) {
+    game.send("keydown " + key);
+    game.sleepMs(150);
+    game.send("keyup " + key);
+    game.sleepMs(300);
+}
+
+bool isWhite(const kwtest::Rgba& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; }
+
+// White (text) pixels in a rectangle, origin top left, end exclusive.
+int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < std::min(y1, s.height); ++y)
+        for (int x = x0; x < std::min(x1, s.width); ++x) n += isWhite(s.at(x, y)) ? 1 : 0;
+    return n;
+}
+
+// The rightmost white pixel column in a rectangle, -1 when there is none.
+int rightmostWhite(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    int right = -1;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+            if (isWhite(s.at(x, y))) right = std::max(right, x);
+    return right;
+}
+
+// Button centres of an 800 x 480 window (top-left origin).
+constexpr int COLUMN_X = 400;
+constexpr int ROW_Y[] = {114, 190, 266, 342, 418};
+constexpr int RIGHT_X = 715;
+constexpr int BACK_Y = 38;
+
+TEST(FrontEndProcess, FirstStartSettingsNewWorldInGameMenuAndQuit) {
+    GameDriver game;
+    ASSERT_TRUE(game.start());
+    game.sleepMs(700);
+    const Screenshot credit = game.screenshot();
+    keep(credit, "frontend-1-credit.png");
+    EXPECT_GT(whitePixels(credit, 250, 230, 550, 250), 100) << "no credit line";
+    EXPECT_EQ(whitePixels(credit, 0, 0, 800, 200), 0) << "the credit screen is black around the line";
+
+    game.sleepMs(2500);
+    const Screenshot title = game.screenshot();
+    keep(title, "frontend-2-title.png");
+    EXPECT_GT(title.difference(credit, 0, 0, 800, 200), 10.0) << "no tiled title screen";
+    EXPECT_GT(whitePixels(title, 180, 220, 620, 260), 1000) << "no large title";
+
+    tap(game, "Return");
+    const Screenshot packs = game.screenshot();
+    keep(packs, "frontend-3-texture-pack.png");
+    EXPECT_FALSE(exists(game.dir() + "/texmapselection.settings"));
+    EXPECT_GT(packs.difference(title, 0, 0, 800, 480), 5.0);
+
+    click(game, COLUMN_X, ROW_Y[0]);  // Classic
+    EXPECT_EQ(fileBytes(game.dir() + "/texmapselection.settings"), (Bytes{0, 0, 0, 0}));
+    const Screenshot main = game.screenshot();
+    keep(main, "frontend-4-main.png");
+    // "Serv" on the server button runs about 43 pixels from x 480.
+    EXPECT_GT(rightmostWhite(main, 470, 120, 560, 134), 515);
+
+    click(game, COLUMN_X, ROW_Y[2]);  // Settings
+    click(game, COLUMN_X, ROW_Y[2]);  // Normal
+    click(game, RIGHT_X, ROW_Y[2]);   // animals
+    keep(game.screenshot(), "frontend-5-settings.png");
+    EXPECT_FALSE(exists(game.dir() + "/general.settings"));
+    click(game, RIGHT_X, BACK_Y);     // Back
+    EXPECT_EQ(fileBytes(game.dir() + "/general.settings"), (Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(fileBytes(game.dir() + "/toggles.settings"), (Bytes{0, 1, 0}));
+
+    click(game, 360, ROW_Y[0]);       // New World
+    keep(game.screenshot(), "frontend-6-terrain.png");
+    click(game, COLUMN_X, ROW_Y[0]);  // Terrain (noise)
+    const Screenshot memory = game.screenshot();
+    keep(memory, "frontend-7-memory.png");
+
+    // Performance: the loading text stays up while the world is generated.
+    const std::string window = gameWindow();
+    game.send("mousemove --window " + window + " 400 190");
+    game.sleepMs(150);
+    game.send("mousedown 1");
+    bool sawLoading = false;
+    for (int i = 0; i < 100 && !sawLoading; ++i) {
+        const Screenshot s = game.screenshot();
+        // "Generating new world" centred on black: white only in the middle band.
+        if (whitePixels(s, 280, 230, 520, 250) > 100 && whitePixels(s, 0, 0, 800, 200) == 0) {
+            keep(s, "frontend-8-generating.png");
+            sawLoading = true;
+        }
+        game.sleepMs(20);
+    }
+    game.send("mouseup 1");
+    EXPECT_TRUE(sawLoading) << "no \"Generating new world\" frame";
+
+    game.sleepMs(3000);
+    const Screenshot world = game.screenshot();
+    keep(world, "frontend-9-world.png");
+    EXPECT_GT(world.difference(memory, 0, 0, 800, 480), 10.0) << "the world did not appear";
+
+    tap(game, "o");
+    const Screenshot inGame = game.screenshot();
+    keep(inGame, "frontend-10-in-game-menu.png");
+    // Play's menu offers Load World where the first start's main screen had none.
+    EXPECT_GT(inGame.difference(main, 250, 170, 550, 210), 10.0) << "no Load World button";
+    EXPECT_LT(inGame.difference(main, 600, 300, 800, 420), 1.0) << "not the main screen";
+
+    click(game, COLUMN_X, ROW_Y[3]);  // Quit
+    EXPECT_EQ(game.waitForExit(10000), 0) << game.output();
+}
+
+TEST(FrontEndProcess, MissingHighDefinitionPackIsFatalAndNotStored) {
+    GameDriver game;
+    ASSERT_EQ(unlink((game.dir() + "/data/texmapHidef.png").c_str()), 0);
+    ASSERT_TRUE(game.start());
+    game.sleepMs(500);
+    tap(game, "Return");
+    click(game, COLUMN_X, ROW_Y[2]);  // High Definition
+    EXPECT_EQ(game.waitForExit(10000), 1);
+    EXPECT_NE(game.output().find("Error: Unable to load texture: data/texmapHidef.png!\n"),
+              std::string::npos)
+        << game.output();
+    EXPECT_FALSE(exists(game.dir() + "/texmapselection.settings"));
+}
+
+struct LowWindow {
+    int height;
+    int settingsY;   // centre of the Settings button
+    bool fifthDistance;
+};
+
+TEST(FrontEndProcess, LowWindowsShowSvAndFourDistances) {
+    const LowWindow cases[] = {{320, 178, true}, {300, 167, false}};
+    for (const LowWindow& c : cases) {
+        GameDriver game;
+        std::ofstream(game.dir() + "/texmapselection.settings", std::ios::binary)
+            .write("\0\0\0\0", 4);
+        ASSERT_TRUE(game.start("scrW 400 scrH " + std::to_string(c.height)));
+        game.sleepMs(500);
+        tap(game, "Return");
+        const Screenshot main = game.screenshot();
+        keep(main, "frontend-low-" + std::to_string(c.height) + "-main.png");
+        if (c.height == 320) {
+            // "SV" from x 256 ends before 278; "Serv" would run to about 299.
+            const int right = rightmostWhite(main, 246, 80, 330, 94);
+            EXPECT_GT(right, 256);
+            EXPECT_LT(right, 280);
+        }
+        click(game, 200, c.settingsY);
+        const Screenshot settings = game.screenshot();
+        keep(settings, "frontend-low-" + std::to_string(c.height) + "-settings.png");
+        // Below the fourth view distance button, left of the right-hand column.
+        const int text = whitePixels(settings, 100, 240, 290, c.height);
+        if (c.fifthDistance)
+            EXPECT_GT(text, 20) << c.height;
+        else
+            EXPECT_EQ(text, 0) << c.height;
+        EXPECT_EQ(game.stop(), 0);
+    }
+}
+
+}  // namespace

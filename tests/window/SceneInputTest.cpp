@@ -1,0 +1,174 @@
+// The play scene's handling of keys and buttons on a flat world, with a
+// driven clock: one action per click, the left button deciding when both
+// are down, f acting once per press, and the item picker. It needs a GL
+// context only because the scene builds its renderer.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/Clock.h"
+#include "Framework/Pointer.h"
+#include "Framework/Settings.h"
+#include "Framework/Files.h"
+#include "Rendering/HudRenderer.h"
+#include "Rendering/LandscapeRenderer.h"
+#include "States/LandscapeScene.h"
+#include "States/Movement.h"
+#include "World/Terrain.h"
+
+namespace {
+
+int32_t pointerX = 0, pointerY = 0;
+void fakePointer(int32_t& x, int32_t& y) {
+    x = pointerX;
+    y = pointerY;
+}
+
+class SceneInputTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Leaving play writes the changed world into the working directory: use a scratch one.
+        char tmpl[] = "/tmp/kwsceneXXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        scratch = tmpl;
+        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        kw::resetSettings();
+        kw::toggleSound = 1;
+        kw::useManualClock(1000);
+        kw::setPointerSource(fakePointer);
+        kw::clickReady = false;
+        scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false);
+        // Land on the flat ground, then look straight down.
+        for (int i = 0; i < 200; ++i) frame();
+        for (int i = 0; i < 6; ++i) scene->handleMouse(0, 100, 0, kw::MouseButtons{}, 12);
+        frame();
+    }
+    void TearDown() override {
+        scene.reset();
+        EXPECT_EQ(chdir(KW_GAME_DIR), 0);
+        std::system(("rm -rf " + scratch).c_str());
+        kw::setPointerSource(nullptr);
+        kw::setClockSource(nullptr);
+    }
+    void frame(const kw::KeyFlags& keys = {}, const kw::MouseButtons& buttons = {}) {
+        kw::advanceManualClock(12);
+        scene->handleKeys(keys, 0, 12);
+        scene->handleMouse(0, 0, 0, buttons, 12);
+        scene->tick(12);
+    }
+    uint8_t cell(int x, int y, int z) { return scene->getTerrain().getBlockOrAir(x, y, z); }
+
+    std::unique_ptr<kw::LandscapeScene> scene;
+    std::string scratch;
+};
+
+TEST_F(SceneInputTest, TheGroundUnderTheFeetIsSelected) {
+    const kw::BlockPos* selected = scene->getRenderer().getSelected();
+    ASSERT_NE(selected, nullptr);
+    EXPECT_EQ(*selected, kw::BlockPos(128, 1, 128));
+    EXPECT_EQ(scene->getRenderer().getSelectedFace(), kw::FACE_TOP);
+    EXPECT_LT(scene->selectedBlockDistance(), 3.0f);
+}
+
+TEST_F(SceneInputTest, AHeldButtonActsOnceAndBothButtonsDig) {
+    const uint8_t ground = cell(128, 0, 128);
+    ASSERT_NE(ground, 0);
+    kw::MouseButtons both;
+    both.left = both.right = 1;
+    for (int i = 0; i < 10; ++i) frame({}, both);
+    EXPECT_EQ(cell(128, 1, 128), 0) << "left decides: a dig";
+    EXPECT_EQ(cell(128, 0, 128), ground) << "one action only, and the bottom layer stays";
+
+    // Release, then place with the right button: the selected block is now the bottom one.
+    frame();
+    kw::MouseButtons right;
+    right.right = 1;
+    for (int i = 0; i < 10; ++i) frame({}, right);
+    EXPECT_EQ(cell(128, 1, 128), 1) << "the held cube item 0 is cell value 1";
+    EXPECT_EQ(cell(128, 2, 128), 0) << "one put per press";
+}
+
+TEST_F(SceneInputTest, NoClickBeforeBothButtonsWereUp) {
+    kw::clickReady = false;
+    kw::MouseButtons left;
+    left.left = 1;
+    const uint8_t before = cell(128, 1, 128);
+    for (int i = 0; i < 5; ++i) frame({}, left);
+    EXPECT_EQ(cell(128, 1, 128), before);
+    frame();
+    frame({}, left);
+    EXPECT_EQ(cell(128, 1, 128), 0);
+}
+
+TEST_F(SceneInputTest, FHeldForTenFramesTogglesFlyingOnce) {
+    kw::KeyFlags f;
+    f.f = 1;
+    for (int i = 0; i < 10; ++i) frame(f);
+    EXPECT_TRUE(scene->getMovement().isFlying());
+    frame();
+    frame(f);
+    EXPECT_FALSE(scene->getMovement().isFlying());
+}
+
+TEST_F(SceneInputTest, ThePickerChoosesAnItemAndClosesWithoutTurningTheView) {
+    kw::KeyFlags enter;
+    enter.enter = 1;
+    frame(enter);
+    EXPECT_TRUE(scene->isPickerOpen());
+    const kw::Vec3 forward = scene->getCamera().getForward();
+    scene->handleMouse(50, 50, 0, kw::MouseButtons{}, 12);
+    EXPECT_EQ(scene->getCamera().getForward().y, forward.y) << "no looking around with the picker open";
+
+    // A click outside every area keeps the picker open.
+    kw::MouseButtons left;
+    left.left = 1;
+    pointerX = 10;
+    pointerY = 200;
+    frame({}, left);
+    EXPECT_TRUE(scene->isPickerOpen());
+    frame();
+    // Column 2, row 1 of the cube grid at 800 x 480 (cells of 60 from x = 160).
+    pointerX = 160 + 2 * 60 + 5;
+    pointerY = 60 + 5;
+    frame({}, left);
+    EXPECT_FALSE(scene->isPickerOpen());
+    EXPECT_EQ(scene->getSelectedItem(), 10);
+}
+
+TEST_F(SceneInputTest, PHeldTogglesTheHudOnce) {
+    kw::KeyFlags p;
+    p.p = 1;
+    for (int i = 0; i < 10; ++i) frame(p);
+    EXPECT_TRUE(scene->getHud().isHidden());
+    frame();
+    frame(p);
+    EXPECT_FALSE(scene->getHud().isHidden());
+}
+
+TEST_F(SceneInputTest, LeavingPlayWritesAChangedNewWorldAndNothingElse) {
+    scene.reset();
+    EXPECT_FALSE(kw::fileExists("World1.dump")) << "an untouched new world is not written";
+
+    scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false);
+    for (int i = 0; i < 200; ++i) frame();
+    for (int i = 0; i < 6; ++i) scene->handleMouse(0, 100, 0, kw::MouseButtons{}, 12);
+    kw::MouseButtons left;
+    left.left = 1;
+    frame();
+    frame({}, left);
+    ASSERT_EQ(cell(128, 1, 128), 0);
+    scene.reset();
+    EXPECT_TRUE(kw::fileExists("World1.dump"));
+    EXPECT_TRUE(kw::fileExists("World1.dump.spawnpos"));
+
+    // Loading it back shows the hole.
+    scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false);
+    EXPECT_EQ(cell(128, 1, 128), 0);
+    EXPECT_EQ(cell(127, 1, 128), 1);
+}
+
+}  // namespace
