@@ -21,9 +21,7 @@ using kwtest::GameDriver;
 using kwtest::Screenshot;
 using Bytes = std::vector<unsigned char>;
 
-void keep(const Screenshot& s, const std::string& name) {
-    s.save(std::string(KW_ARTIFACT_DIR "/") + name);
-}
+void keep(const Screenshot& s, const std::string& name) { kwtest::keepScreenshot(s, name); }
 
 Bytes fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -32,48 +30,16 @@ Bytes fileBytes(const std::string& path) {
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-// The game's window: the one named like ours that this test process does not own.
-std::string gameWindow() {
-    std::string ids;
-    kwtest::runCommand("xdotool search --name Kwaderholm 2>/dev/null", ids);
-    std::istringstream in(ids);
-    std::string id;
-    while (in >> id) {
-        std::string pid;
-        kwtest::runCommand("xdotool getwindowpid " + id + " 2>/dev/null", pid);
-        if (!pid.empty() && std::stoi(pid) != getpid()) return id;
-    }
-    return "";
-}
-
-// Holds the left button over a window point for a few frames, as a hand does.
-void click(GameDriver& game, int x, int y) {
-    const std::string window = gameWindow();
-    ASSERT_FALSE(window.empty());
-    game.send("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
-    game.sleepMs(150);
-    game.send("mousedown 1");
-    game.sleepMs(150);
-    game.send("mouseup 1");
-    game.sleepMs(300);
-}
+void click(GameDriver& game, int x, int y) { game.click(x, y); }
 
 void tap(GameDriver& game, const std::string& key) {
-    game.send("keydown " + key);
-    game.sleepMs(150);
-    game.send("keyup " + key);
+    game.tap(key);
     game.sleepMs(300);
 }
 
 bool isWhite(const kwtest::Rgba& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; }
 
-// White (text) pixels in a rectangle, origin top left, end exclusive.
-int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1) {
-    int n = 0;
-    for (int y = y0; y < std::min(y1, s.height); ++y)
-        for (int x = x0; x < std::min(x1, s.width); ++x) n += isWhite(s.at(x, y)) ? 1 : 0;
-    return n;
-}
+using kwtest::whitePixels;
 
 // The rightmost white pixel column in a rectangle, -1 when there is none.
 int rightmostWhite(const Screenshot& s, int x0, int y0, int x1, int y1) {
@@ -134,8 +100,7 @@ TEST(FrontEndProcess, FirstStartSettingsNewWorldInGameMenuAndQuit) {
     keep(memory, "frontend-7-memory.png");
 
     // Performance: the loading text stays up while the world is generated.
-    const std::string window = gameWindow();
-    game.send("mousemove --window " + window + " 400 190");
+    game.pointAt(400, 190);
     game.sleepMs(150);
     game.send("mousedown 1");
     bool sawLoading = false;

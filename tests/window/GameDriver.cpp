@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -57,6 +58,20 @@ bool parseXwd(const std::string& bytes, Screenshot& out) {
 }
 
 }  // namespace
+
+void keepScreenshot(const Screenshot& s, const std::string& name) {
+    s.save(std::string(KW_ARTIFACT_DIR "/") + name);
+}
+
+int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < std::min(y1, s.height); ++y)
+        for (int x = x0; x < std::min(x1, s.width); ++x) {
+            const Rgba c = s.at(x, y);
+            n += c[0] > 230 && c[1] > 230 && c[2] > 230 ? 1 : 0;
+        }
+    return n;
+}
 
 Rgba Screenshot::at(int x, int y) const {
     const uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
@@ -133,6 +148,19 @@ bool GameDriver::tap(const std::string& key) {
 
 bool GameDriver::pointAt(int x, int y) {
     return send("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+void GameDriver::click(int x, int y, int button) {
+    pointAt(x, y);
+    sleepMs(150);
+    pressButton(button);
+}
+
+void GameDriver::pressButton(int button) {
+    send("mousedown " + std::to_string(button));
+    sleepMs(150);
+    send("mouseup " + std::to_string(button));
+    sleepMs(300);
 }
 
 void GameDriver::sleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }

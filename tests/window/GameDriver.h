@@ -20,6 +20,11 @@ struct Screenshot {
     double difference(const Screenshot& other, int x0, int y0, int x1, int y1) const;
 };
 
+// Saves a screenshot under the artefacts directory.
+void keepScreenshot(const Screenshot& s, const std::string& name);
+// White (text) pixels in a rectangle, origin top left, end exclusive.
+int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1);
+
 class GameDriver {
 public:
     // A fresh game directory holding a copy of data/.
@@ -38,6 +43,11 @@ public:
     bool tap(const std::string& key);
     // Puts the pointer at (x, y) of the game window, origin top left.
     bool pointAt(int x, int y);
+    // Holds a button over a window point for a few frames, as a hand does
+    // (1 left, 3 right).
+    void click(int x, int y, int button = 1);
+    // The same without moving the pointer (in play the crosshair aims).
+    void pressButton(int button);
     void sleepMs(int ms);
     Screenshot screenshot();
     bool running();

@@ -12,7 +12,7 @@ namespace {
 using kwtest::GameDriver;
 using kwtest::Screenshot;
 
-void keep(const Screenshot& s, const std::string& name) { s.save(std::string(KW_ARTIFACT_DIR "/") + name); }
+void keep(const Screenshot& s, const std::string& name) { kwtest::keepScreenshot(s, name); }
 
 TEST(PlayProcess, WalkLookDigAndPlaceInANewWorld) {
     GameDriver game;
@@ -54,19 +54,15 @@ TEST(PlayProcess, WalkLookDigAndPlaceInANewWorld) {
     EXPECT_GT(down.difference(before, 0, 0, 400, 300), 5.0) << "looking down did not change the view";
 
     // Dig: hold the left button for a few frames.
-    game.send("mousedown 1");
-    game.sleepMs(150);
-    game.send("mouseup 1");
-    game.sleepMs(800);
+    game.pressButton(1);
+    game.sleepMs(500);
     const Screenshot dug = game.screenshot();
     keep(dug, "play-4-dug.png");
     EXPECT_GT(dug.difference(down, 150, 100, 250, 200), 3.0) << "digging changed nothing under the crosshair";
 
     // Place a block back with the right button.
-    game.send("mousedown 3");
-    game.sleepMs(150);
-    game.send("mouseup 3");
-    game.sleepMs(800);
+    game.pressButton(3);
+    game.sleepMs(500);
     const Screenshot placed = game.screenshot();
     keep(placed, "play-5-placed.png");
     EXPECT_GT(placed.difference(dug, 150, 100, 250, 200), 3.0) << "placing changed nothing under the crosshair";

@@ -1,0 +1,33 @@
+// What one run of the frame benchmark measures, read from its command line:
+// the world (terrain source and seed), the view distance, whether chunk
+// faces that cannot face the eye are culled, the game directory holding
+// data/, and whether the scenes run at full or reduced length.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace kw {
+
+struct FrameOptions {
+    int32_t source = 5;  // TERRAIN_NOISE
+    int32_t seed = 1;
+    int32_t viewDistance = 4;
+    bool faceCulling = true;
+    // Reduced lengths and a near view, so that a test can run every scene.
+    bool quick = false;
+    std::string gameDir;
+};
+
+// Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
+// --quick, --game-dir PATH; "scrW N" and "scrH N" belong to the game's own
+// command line and are skipped here. False with a message on a bad word.
+bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);
+
+// "noise", "flat", ... or the number; -1 when the name is unknown.
+int32_t terrainSourceByName(const std::string& name);
+const char* terrainSourceName(int32_t source);
+
+const char* frameUsage();
+
+}  // namespace kw

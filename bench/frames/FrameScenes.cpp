@@ -1,0 +1,112 @@
+#include "FrameScenes.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "FrameDriver.h"
+#include "Framework/Camera.h"
+#include "Framework/Clock.h"
+#include "Rendering/ChunkMeshRenderer.h"
+#include "Rendering/Daylight.h"
+#include "States/LandscapeScene.h"
+
+namespace kw {
+
+namespace {
+
+using Wall = std::chrono::steady_clock;
+
+// Above the highest block (the world is 64 high), below the ceiling of the eye.
+constexpr float FLIGHT_Y = 66.5f;
+// A quarter day in: the cycle's level is then 0.7, well past one repaint step.
+constexpr uint32_t DUSK_ELAPSED_MS = DAY_LENGTH_MS / 4;
+
+void record(SceneFrames& scene, const FrameSample& f) { scene.add(f.ms, f.counts.vertices, f.counts.drawCalls); }
+
+// Frames until everything in reach is built; false when the cap ran out first.
+bool waitForBuild(FrameDriver& driver, const SceneLengths& lengths) {
+    const Wall::time_point start = Wall::now();
+    while (!driver.allInReachBuilt()) {
+        if (elapsedMs(start, Wall::now()) > lengths.buildCapSeconds * 1000.0) return false;
+        driver.frame();
+    }
+    return true;
+}
+
+void noteBuild(SceneFrames& scene, bool built, double buildMs, int chunks) {
+    char text[160];
+    std::snprintf(text, sizeof text, "%s in reach after %.1f s: %d chunks", built ? "all built" : "NOT all built",
+                  buildMs / 1000.0, chunks);
+    scene.note = text;
+}
+
+}  // namespace
+
+SceneLengths sceneLengths(bool quick) {
+    if (quick) return SceneLengths{1.0, 2.0, 2.0, 120.0};
+    return SceneLengths{10.0, 20.0, 600.0, 300.0};
+}
+
+SceneFrames runStanding(FrameDriver& driver, const SceneLengths& lengths) {
+    SceneFrames scene;
+    scene.name = "standing";
+    scene.firstFrameMs = driver.startScene();
+    const Wall::time_point built = Wall::now();
+    const bool ok = waitForBuild(driver, lengths);
+    noteBuild(scene, ok, elapsedMs(built, Wall::now()), driver.chunks().chunkCount());
+    const Wall::time_point start = Wall::now();
+    do {
+        record(scene, driver.frame());
+    } while (elapsedMs(start, Wall::now()) < lengths.standingSeconds * 1000.0);
+    driver.endScene();
+    return scene;
+}
+
+SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
+    SceneFrames scene;
+    scene.name = "flight";
+    scene.firstFrameMs = driver.startScene();
+    Camera& camera = driver.scene().getCamera();
+    const Vec3 eye = camera.getPosition();
+    camera.setPosition(Vec3(eye.x, FLIGHT_Y, eye.z));
+    const float fromZ = camera.getPosition().z;
+    const int fromChunks = driver.chunks().chunkCount();
+    KeyFlags forward;
+    forward.w = 1;
+    const Wall::time_point start = Wall::now();
+    do {
+        record(scene, driver.frame(forward));
+    } while (elapsedMs(start, Wall::now()) < lengths.flightSeconds * 1000.0);
+    char text[160];
+    std::snprintf(text, sizeof text, "z %.1f -> %.1f, chunks %d -> %d", fromZ, camera.getPosition().z, fromChunks,
+                  driver.chunks().chunkCount());
+    scene.note = text;
+    driver.endScene();
+    return scene;
+}
+
+SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
+    SceneFrames scene;
+    scene.name = "dusk";
+    scene.firstFrameMs = driver.startScene();
+    const bool ok = waitForBuild(driver, lengths);
+    const uint32_t sinceStart = ticks() - driver.sceneStartTicks();
+    if (sinceStart < DUSK_ELAPSED_MS) driver.advanceClock(DUSK_ELAPSED_MS - sinceStart);
+    const float before = daylight;
+    const int chunks = driver.chunks().chunkCount();
+    const Wall::time_point start = Wall::now();
+    bool relit = false;
+    do {
+        record(scene, driver.frame());
+        relit = daylight != before && driver.chunks().relightQueueLength() == 0;
+    } while (!relit && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
+    char text[200];
+    std::snprintf(text, sizeof text, "%sdaylight %.2f -> %.2f, %s of %d chunks in %.1f s",
+                  ok ? "" : "(NOT all built) ", before, daylight, relit ? "relight" : "part of the relight",
+                  chunks, elapsedMs(start, Wall::now()) / 1000.0);
+    scene.note = text;
+    driver.endScene();
+    return scene;
+}
+
+}  // namespace kw

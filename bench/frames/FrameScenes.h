@@ -1,0 +1,31 @@
+// The three scripted scenes of the frame benchmark, each in a world of its
+// own: standing still once everything in reach is built, flying across the
+// world while chunks come and go at the game's pace, and dusk, when the
+// daylight falls and every chunk is relit.
+#pragma once
+
+#include "FrameStats.h"
+
+namespace kw {
+
+class FrameDriver;
+
+struct SceneLengths {
+    double standingSeconds;  // measured after the build
+    double flightSeconds;
+    double duskCapSeconds;   // the relight is measured to its end or this long
+    double buildCapSeconds;  // longest wait for chunks and sections
+};
+
+SceneLengths sceneLengths(bool quick);
+
+// Eye at (128.5, ground + 5, 128.5) looking along +z.
+SceneFrames runStanding(FrameDriver& driver, const SceneLengths& lengths);
+// From above the middle of the world along +z at flying speed, high enough
+// that no hill stops the flight.
+SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths);
+// Standing as above; once built, the clock jumps to the hour when the
+// daylight has fallen, and the frames run until every chunk is relit.
+SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths);
+
+}  // namespace kw

@@ -1,0 +1,39 @@
+// The figures of one scripted scene: every measured frame's wall time and
+// what the chunk pass sent to GL in it, and the time from the scene's
+// construction to the end of its first frame; the summary a table row shows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kw {
+
+struct SceneFrames {
+    std::string name;
+    std::vector<double> frameMs;
+    int64_t vertices = 0;   // summed over the measured frames
+    int64_t drawCalls = 0;
+    double firstFrameMs = 0.0;
+    std::string note;  // what the scene did, one line
+
+    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls);
+};
+
+struct SceneSummary {
+    size_t frames = 0;
+    double fps = 0.0;
+    double medianMs = 0.0;
+    double p90Ms = 0.0;   // nearest rank: 90 % of the frames took at most this
+    double worstMs = 0.0;
+    double verticesPerFrame = 0.0;
+    double drawCallsPerFrame = 0.0;
+};
+
+SceneSummary summarize(const SceneFrames& scene);
+
+// The header line and one row per scene, fixed columns.
+std::string tableHeader();
+std::string tableRow(const SceneFrames& scene);
+
+}  // namespace kw

@@ -1,0 +1,78 @@
+// kwframes: frames per second of the real game in three scripted scenes,
+// through the game's own start-up (window, GL, audio, texture map). The
+// worlds the scenes save when they end go to a scratch directory.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include "FrameDriver.h"
+#include "FrameOptions.h"
+#include "FrameScenes.h"
+#include "FrameStats.h"
+#include "Framework/AppGlobals.h"
+#include "Framework/CommandLine.h"
+#include "Framework/GLState.h"
+#include "Framework/Platform.h"
+#include "Framework/Settings.h"
+#include "Framework/StateManager.h"
+#include "Framework/Texture.h"
+
+namespace {
+
+void printScenes(const kw::FrameOptions& options, const kw::SceneFrames* scenes, int count) {
+    std::printf("kwframes: %s world, seed %d, view distance %d, face culling %s, %dx%d%s\n",
+                kw::terrainSourceName(options.source), options.seed, options.viewDistance,
+                options.faceCulling ? "on" : "off", kw::scrW, kw::scrH, options.quick ? ", quick" : "");
+    std::printf("%s", kw::tableHeader().c_str());
+    for (int i = 0; i < count; ++i) std::printf("%s\n", kw::tableRow(scenes[i]).c_str());
+    for (int i = 0; i < count; ++i) std::printf("  %s: %s\n", scenes[i].name.c_str(), scenes[i].note.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kw::FrameOptions options;
+    options.gameDir = KW_GAME_DIR;
+    std::string error;
+    if (!kw::parseFrameOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "kwframes: %s\n%s", error.c_str(), kw::frameUsage());
+        return 2;
+    }
+    if (chdir(options.gameDir.c_str()) != 0) {
+        std::fprintf(stderr, "kwframes: no game directory %s\n", options.gameDir.c_str());
+        return 2;
+    }
+    kw::parseCommandLine(argc, argv);
+    kw::viewDistance = options.viewDistance;
+    kw::toggleSound = 1;
+
+    kw::SdlPlatform platform;
+    kw::initGLState();
+    kw::StateManager* manager = kw::StateManager::getInstance();
+    kw::selectTexmap(kw::texmapSelection);
+
+    char scratch[] = "/tmp/kwframesXXXXXX";
+    if (!mkdtemp(scratch) || chdir(scratch) != 0) {
+        std::fprintf(stderr, "kwframes: no scratch directory\n");
+        return 2;
+    }
+    kw::SceneFrames scenes[3];
+    {
+        kw::FrameDriver driver(platform, *manager, options);
+        const kw::SceneLengths lengths = kw::sceneLengths(options.quick);
+        scenes[0] = kw::runStanding(driver, lengths);
+        scenes[1] = kw::runFlight(driver, lengths);
+        scenes[2] = kw::runDusk(driver, lengths);
+    }
+    printScenes(options, scenes, 3);
+    std::fflush(stdout);
+
+    if (chdir(options.gameDir.c_str()) != 0) return 1;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratch, ignored);
+    kw::texmap.reset();
+    delete manager;
+    return 0;
+}

@@ -1,0 +1,73 @@
+// The frame benchmark at reduced length, so that it cannot rot: it starts
+// through the game's own start-up, runs all three scenes, ends with status 0
+// and prints a row for each. No timing is judged; only that turning face
+// culling off sends more vertices at the standing viewpoint.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "window/WindowEnv.h"
+
+namespace {
+
+// The words of the first output line that starts with `name` and a space.
+std::vector<std::string> rowOf(const std::string& out, const std::string& name) {
+    std::istringstream lines(out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind(name + " ", 0) != 0) continue;
+        std::istringstream words(line);
+        std::vector<std::string> row;
+        std::string w;
+        while (words >> w) row.push_back(w);
+        return row;
+    }
+    return {};
+}
+
+// Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame.
+constexpr size_t ROW_WORDS = 9;
+constexpr size_t VERTICES = 6;
+
+int runFrames(const std::string& args, std::string& out) {
+    // The benchmark grabs the mouse at start-up and waits until it has it.
+    SDL_WM_GrabInput(SDL_GRAB_OFF);
+    return kwtest::runCommand(std::string("timeout -k 10 300 ") + KW_FRAMES_EXE + " --quick --game-dir " +
+                                  KW_GAME_DIR + " " + args + " 2>&1",
+                              out);
+}
+
+TEST(FrameBenchProcessTest, QuickRunPrintsARowForEachOfTheThree) {
+    std::string out;
+    ASSERT_EQ(runFrames("", out), 0) << out;
+    for (const char* name : {"standing", "flight", "dusk"}) {
+        const std::vector<std::string> row = rowOf(out, name);
+        ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << out;
+        EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << out;
+    }
+    EXPECT_NE(out.find("standing: all built in reach"), std::string::npos) << out;
+    EXPECT_NE(out.find("face culling on"), std::string::npos) << out;
+}
+
+TEST(FrameBenchProcessTest, WithoutFaceCullingTheStandingViewSendsMoreVertices) {
+    std::string culled, whole;
+    ASSERT_EQ(runFrames("", culled), 0) << culled;
+    ASSERT_EQ(runFrames("--no-face-culling", whole), 0) << whole;
+    EXPECT_NE(whole.find("face culling off"), std::string::npos) << whole;
+    const std::vector<std::string> on = rowOf(culled, "standing"), off = rowOf(whole, "standing");
+    ASSERT_EQ(on.size(), ROW_WORDS) << culled;
+    ASSERT_EQ(off.size(), ROW_WORDS) << whole;
+    EXPECT_GT(std::stod(on[VERTICES]), 0.0) << culled;
+    EXPECT_GT(std::stod(off[VERTICES]), std::stod(on[VERTICES])) << culled << whole;
+}
+
+TEST(FrameBenchProcessTest, AnUnknownWordIsRefused) {
+    std::string out;
+    EXPECT_EQ(runFrames("--bogus", out), 2) << out;
+    EXPECT_NE(out.find("unknown word --bogus"), std::string::npos) << out;
+}
+
+}  // namespace
