@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "World/Terrain.h"
+
 namespace kw {
 
 struct FrameOptions {
-    int32_t source = 5;  // TERRAIN_NOISE
+    int32_t source = TERRAIN_NOISE;
     int32_t seed = 1;
     int32_t viewDistance = 4;
     bool faceCulling = true;

@@ -6,6 +6,7 @@
 #include "FrameDriver.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
+#include "Framework/Settings.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Daylight.h"
 #include "States/LandscapeScene.h"
@@ -98,6 +99,9 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
     bool relit = false;
     do {
         record(scene, driver.frame());
+        // One fall is measured: the cycle stops at the new level, or a later
+        // step would queue every chunk again before this relight ends.
+        if (daylight != before) toggleNight = 1;
         relit = daylight != before && driver.chunks().relightQueueLength() == 0;
     } while (!relit && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
     char text[200];
@@ -105,6 +109,7 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
                   ok ? "" : "(NOT all built) ", before, daylight, relit ? "relight" : "part of the relight",
                   chunks, elapsedMs(start, Wall::now()) / 1000.0);
     scene.note = text;
+    toggleNight = 0;
     driver.endScene();
     return scene;
 }

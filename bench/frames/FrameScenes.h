@@ -24,8 +24,9 @@ SceneFrames runStanding(FrameDriver& driver, const SceneLengths& lengths);
 // From above the middle of the world along +z at flying speed, high enough
 // that no hill stops the flight.
 SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths);
-// Standing as above; once built, the clock jumps to the hour when the
-// daylight has fallen, and the frames run until every chunk is relit.
+// Standing as above; once built, the clock jumps a quarter day ahead, the
+// daylight falls one step (1.0 to 0.7) and the cycle then holds still; the
+// frames run until every chunk is relit.
 SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths);
 
 }  // namespace kw

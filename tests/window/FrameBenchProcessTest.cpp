@@ -11,6 +11,9 @@
 
 #include "window/WindowEnv.h"
 
+// Built without the benchmarks there is nothing to run.
+#ifdef KW_FRAMES_EXE
+
 namespace {
 
 // The words of the first output line that starts with `name` and a space.
@@ -40,25 +43,21 @@ int runFrames(const std::string& args, std::string& out) {
                               out);
 }
 
-TEST(FrameBenchProcessTest, QuickRunPrintsARowForEachOfTheThree) {
-    std::string out;
-    ASSERT_EQ(runFrames("", out), 0) << out;
-    for (const char* name : {"standing", "flight", "dusk"}) {
-        const std::vector<std::string> row = rowOf(out, name);
-        ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << out;
-        EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << out;
-    }
-    EXPECT_NE(out.find("standing: all built in reach"), std::string::npos) << out;
-    EXPECT_NE(out.find("face culling on"), std::string::npos) << out;
-}
-
-TEST(FrameBenchProcessTest, WithoutFaceCullingTheStandingViewSendsMoreVertices) {
+// One test for both runs: each takes a quarter of a minute on the software renderer.
+TEST(FrameBenchProcessTest, QuickRunsPrintEveryRowAndCullingSendsFewerVertices) {
     std::string culled, whole;
     ASSERT_EQ(runFrames("", culled), 0) << culled;
+    for (const char* name : {"standing", "flight", "dusk"}) {
+        const std::vector<std::string> row = rowOf(culled, name);
+        ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << culled;
+        EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << culled;
+    }
+    EXPECT_NE(culled.find("standing: all built in reach"), std::string::npos) << culled;
+    EXPECT_NE(culled.find("face culling on"), std::string::npos) << culled;
+
     ASSERT_EQ(runFrames("--no-face-culling", whole), 0) << whole;
     EXPECT_NE(whole.find("face culling off"), std::string::npos) << whole;
     const std::vector<std::string> on = rowOf(culled, "standing"), off = rowOf(whole, "standing");
-    ASSERT_EQ(on.size(), ROW_WORDS) << culled;
     ASSERT_EQ(off.size(), ROW_WORDS) << whole;
     EXPECT_GT(std::stod(on[VERTICES]), 0.0) << culled;
     EXPECT_GT(std::stod(off[VERTICES]), std::stod(on[VERTICES])) << culled << whole;
@@ -71,3 +70,5 @@ TEST(FrameBenchProcessTest, AnUnknownWordIsRefused) {
 }
 
 }  // namespace
+
+#endif  // KW_FRAMES_EXE

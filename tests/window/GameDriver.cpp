@@ -113,7 +113,7 @@ bool GameDriver::start(const std::string& args) {
     pid = fork();
     if (pid == 0) {
         if (chdir(gameDir.c_str()) != 0) _exit(127);
-        const std::string cmd = std::string("exec " KW_GAME_EXE " ") + args + " > out.txt 2>/dev/null";
+        const std::string cmd = std::string("exec " KW_GAME_EXE " ") + args + " > out.txt 2> err.txt";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -199,11 +199,27 @@ int GameDriver::stop() {
     return status;
 }
 
-std::string GameDriver::output() {
-    std::ifstream in(gameDir + "/out.txt");
+namespace {
+std::string fileText(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+}  // namespace
+
+std::string GameDriver::output() { return fileText(gameDir + "/out.txt"); }
+
+std::string GameDriver::errors() { return fileText(gameDir + "/err.txt"); }
+
+std::string GameDriver::sanitizerReports() {
+    std::istringstream in(errors());
+    std::string line, reports;
+    while (std::getline(in, line)) {
+        if (line.find("Sanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos)
+            reports += line + "\n";
+    }
+    return reports;
 }
 
 }  // namespace kwtest

@@ -56,6 +56,10 @@ public:
     // Sends SIGTERM (a quit event inside SDL) and waits.
     int stop();
     std::string output();
+    // What the game wrote on standard error (sanitizer reports land here).
+    std::string errors();
+    // Lines of sanitizer reports in the standard error; empty when clean.
+    std::string sanitizerReports();
 
 private:
     std::string gameDir;

@@ -129,8 +129,8 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
                     ++z;
                     continue;
                 }
-                reserveCell();
                 if (v == BLOCK_FENCE) {
+                    reserveCell();
                     addFence(x, y, z);
                 } else {
                     const uint8_t* cell = row + z;
@@ -143,6 +143,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
                     visible[VIS_NEG_X] = x == 0 || TABLES.seeThrough[cell[-ptrdiff_t(X_STRIDE)]];
                     visible[VIS_POS_X] = x == TERRAIN_SIZE_X - 1 || TABLES.seeThrough[cell[X_STRIDE]];
                     if (visible[0] | visible[1] | visible[2] | visible[3] | visible[4] | visible[5]) {
+                        reserveCell();
                         addCube(x, y, z, v, visible);
                     }
                 }
