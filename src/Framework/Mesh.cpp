@@ -17,4 +17,8 @@ void Mesh::drawWithMode(unsigned mode) { storage->drawArrays(0, storage->getVert
 
 void Mesh::drawRange(int first, int count) { storage->drawTriangles(first, count); }
 
+void Mesh::drawRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
+    storage->drawTriangleRanges(firsts, counts, ranges);
+}
+
 }  // namespace kw

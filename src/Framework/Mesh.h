@@ -2,6 +2,7 @@
 // glDrawArrays. The storage kind is chosen once per run (VertexStorage.h).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "Framework/VertexStorage.h"
@@ -20,6 +21,9 @@ public:
     void upload(const float* floats, int floatCount);
     void drawWithMode(unsigned mode);
     void drawRange(int first, int count);
+    // Several triangle ranges with one vertex-pointer set-up: cheaper than
+    // one drawRange each on drivers that revalidate the arrays per set-up.
+    void drawRanges(const int32_t* firsts, const int32_t* counts, int ranges);
     int getVertexCount() const { return storage->getVertexCount(); }
     const VertexStorage& getStorage() const { return *storage; }
 

@@ -28,8 +28,7 @@ void VertexArray::upload(const float* floats, int floatCount_) {
     vertexCount = floatsPerVertex > 0 ? floatCount / floatsPerVertex : 0;
 }
 
-void VertexArray::drawArrays(int first, int count, unsigned mode) {
-    if (!data || count <= 0) return;
+void VertexArray::enableArrays() {
     int offset = 0;
     if (components.hasPosition) {
         glEnableClientState(GL_VERTEX_ARRAY);
@@ -46,11 +45,28 @@ void VertexArray::drawArrays(int first, int count, unsigned mode) {
         glColorPointer(4, GL_FLOAT, stride, data + offset);
         offset += 4;
     }
-    glDrawArrays(mode, first, count);
+}
+
+void VertexArray::disableArrays() {
     glDisableClientState(GL_COLOR_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void VertexArray::drawArrays(int first, int count, unsigned mode) {
+    if (!data || count <= 0) return;
+    enableArrays();
+    glDrawArrays(mode, first, count);
+    disableArrays();
+}
+
+void VertexArray::drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
+    if (!data || ranges <= 0) return;
+    enableArrays();
+    for (int r = 0; r < ranges; ++r)
+        if (counts[r] > 0) glDrawArrays(GL_TRIANGLES, firsts[r], counts[r]);
+    disableArrays();
 }
 
 void VertexArray::drawTriangles(int first, int count) { drawArrays(first, count, GL_TRIANGLES); }
@@ -89,7 +105,7 @@ void VertexBuffer::upload(const float* floats, int floatCount) {
                  isStatic ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW);
 }
 
-void VertexBuffer::drawArrays(int first, int count, unsigned mode) {
+void VertexBuffer::setUpArrays() {
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
     static const GLenum arrays[3] = {GL_VERTEX_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
     int change[3];
@@ -108,7 +124,17 @@ void VertexBuffer::drawArrays(int first, int count, unsigned mode) {
         offset += 8;
     }
     if (components.hasColors) glColorPointer(4, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+}
+
+void VertexBuffer::drawArrays(int first, int count, unsigned mode) {
+    setUpArrays();
     if (count > 0) glDrawArrays(mode, first, count);
+}
+
+void VertexBuffer::drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
+    setUpArrays();
+    // Buffer objects mean OpenGL 2.0, so the multi-draw entry point is there.
+    if (ranges > 0) glMultiDrawArrays(GL_TRIANGLES, firsts, counts, ranges);
 }
 
 void VertexBuffer::drawTriangles(int first, int count) { drawArrays(first, count, GL_TRIANGLES); }

@@ -23,6 +23,8 @@ public:
     virtual void upload(const float* floats, int floatCount) = 0;
     virtual void drawArrays(int first, int count, unsigned mode) = 0;
     virtual void drawTriangles(int first, int count) = 0;
+    // Triangle ranges drawn after one set-up of the vertex pointers.
+    virtual void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) = 0;
 
     const VertexComponents& getComponents() const { return components; }
     int getVertexCount() const { return vertexCount; }
@@ -44,11 +46,14 @@ public:
     void upload(const float* floats, int floatCount) override;
     void drawArrays(int first, int count, unsigned mode) override;
     void drawTriangles(int first, int count) override;
+    void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) override;
     // The uploaded floats (null before the first upload); lets tests read meshes back.
     const float* getData() const { return data; }
     int getFloatCount() const { return floatCount; }
 
 private:
+    void enableArrays();
+    void disableArrays();
     float* data = nullptr;
     int floatCount = 0;
 };
@@ -70,8 +75,11 @@ public:
     void upload(const float* floats, int floatCount) override;
     void drawArrays(int first, int count, unsigned mode) override;
     void drawTriangles(int first, int count) override;
+    void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) override;
 
 private:
+    // Binds the buffer and points the arrays into it.
+    void setUpArrays();
     uint8_t isStatic;
     uint32_t buffer = 0;
 };

@@ -1,5 +1,7 @@
 #include "Rendering/ChunkMeshRenderer.h"
 
+#include <algorithm>
+
 #include <GL/gl.h>
 
 #include "Framework/Camera.h"
@@ -184,7 +186,9 @@ bool ChunkMeshRenderer::draw() {
     creationStep(ci, cj);
     frustum->update();
     std::vector<EntityBatch*> ebToDraw;
-    ChunkDrawCounts counts;
+    // Visible chunks, nearest first: the depth test then turns away most
+    // fragments of farther chunks before they are textured and fogged.
+    visible.clear();
     for (int32_t i = 0; i < CHUNK_GRID; ++i)
         for (int32_t j = 0; j < CHUNK_GRID; ++j) {
             ChunkMesh* c = chunks[i][j].get();
@@ -193,10 +197,17 @@ bool ChunkMeshRenderer::draw() {
             const bool inside = camPos.x >= b.min.x && camPos.x <= b.max.x && camPos.y >= b.min.y &&
                                 camPos.y <= b.max.y && camPos.z >= b.min.z && camPos.z <= b.max.z;
             if (!inside && !frustum->isBoxVisible(b)) continue;
-            c->draw(cameraY, daylight, camPos, cullFaces, counts);
             if (batches[i][j] && !batches[i][j]->isEmpty()) ebToDraw.push_back(batches[i][j].get());
-            if (contents) contents->drawChunk(i, j);
+            const int32_t di = i - ci, dj = j - cj;
+            visible.push_back({di * di + dj * dj, i, j});
         }
+    std::stable_sort(visible.begin(), visible.end(),
+                     [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
+    ChunkDrawCounts counts;
+    for (const VisibleChunk& v : visible) {
+        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, cullFaces, counts);
+        if (contents) contents->drawChunk(v.i, v.j);
+    }
     chunkPassCounts = counts;
     // Last, so that blended sprites and glass lie over every opaque block.
     if (!ebToDraw.empty()) {

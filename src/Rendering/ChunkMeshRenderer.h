@@ -101,6 +101,11 @@ private:
     bool buildAll;  // "performance" memory mode: every chunk and section at once
     bool cullFaces = true;
     ChunkDrawCounts chunkPassCounts;
+    struct VisibleChunk {
+        int32_t distance;  // squared, in chunks from the camera's chunk
+        int32_t i, j;
+    };
+    std::vector<VisibleChunk> visible;  // kept between frames to spare the allocation
 };
 
 }  // namespace kw

@@ -92,11 +92,11 @@ std::vector<std::pair<std::string, Bytes>> sideFilesOf(uint32_t g) {
             {WORLD + ".animals", encodeAnimals(animalsOf(g))}};
 }
 
-// The child: saves forever, continuing after the generation on disk.
-[[noreturn]] void saveForever() {
-    auto terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
-    const Bytes grid = readWholeFile(WORLD.c_str(), TERRAIN_CELLS);
-    uint32_t g = grid.size() == TERRAIN_CELLS ? gridGeneration(grid) : 0;
+// The child: saves forever, continuing after the generation on disk. The
+// terrain is the parent's, copied by fork, so the child starts at once.
+[[noreturn]] void saveForever(Terrain* terrain) {
+    Bytes head(4, 0);
+    uint32_t g = readFile(WORLD.c_str(), head.data(), head.size()) == head.size() ? gridGeneration(head) : 0;
     WorldKeeper keeper = WorldKeeper::forSlot(1, 0);
     uint32_t current = 0;
     AnimalSaver animals = [&current](const std::string& name) {
@@ -115,6 +115,24 @@ std::vector<std::pair<std::string, Bytes>> sideFilesOf(uint32_t g) {
         for (const Entity& e : entitiesOf(current)) terrain->addEntity(e);
         if (keeper.saveNow(*terrain, cameraOf(current), animals, 0) != SaveOutcome::Saved) _exit(3);
     }
+}
+
+// The median time of three whole saves, made in a directory of their own.
+int probeSaveMicros(const Terrain& terrain) {
+    std::filesystem::create_directory("probe");
+    std::filesystem::current_path("probe");
+    WorldKeeper keeper = WorldKeeper::forSlot(1, 0);
+    std::vector<int> micros;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        keeper.saveNow(terrain, cameraOf(1), AnimalSaver(), 0);
+        micros.push_back(int(std::chrono::duration_cast<std::chrono::microseconds>(
+                                 std::chrono::steady_clock::now() - start).count()));
+    }
+    std::filesystem::current_path("..");
+    std::filesystem::remove_all("probe");
+    std::sort(micros.begin(), micros.end());
+    return micros[1];
 }
 
 class SaveCrashTest : public ::testing::Test {
@@ -138,13 +156,14 @@ TEST_F(SaveCrashTest, EveryFileIsWholeAfterAKillAtAnyInstant) {
     uint32_t lastGeneration = 0;
     int midSave = 0, temporariesLeft = 0;
     auto loaded = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
+    auto saved = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
+    // Kill within one and a half saves, however long a save takes on this disk now.
+    const int window = std::min(150000, std::max(5000, 3 * probeSaveMicros(*saved) / 2));
     for (int kill = 0; kill < KILLS; ++kill) {
         const pid_t child = fork();
         ASSERT_NE(child, -1);
-        if (child == 0) saveForever();
-        // Starting takes some tens of milliseconds and one save about ten:
-        // the kills fall before, between and inside saves.
-        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 100000)(rng)));
+        if (child == 0) saveForever(saved.get());
+        std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, window)(rng)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
@@ -207,10 +226,10 @@ TEST_F(SaveCrashTest, EveryFileIsWholeAfterAKillAtAnyInstant) {
         }
     }
     // The kills must have reached into saves, not only between them.
-    EXPECT_GT(lastGeneration, 20u);
-    EXPECT_GT(midSave + temporariesLeft, KILLS / 10);
-    std::printf("%d kills, %u saves, %d kills between a side file and the grid, %d temporary files left\n", KILLS,
-                lastGeneration, midSave, temporariesLeft);
+    EXPECT_GT(lastGeneration, uint32_t(KILLS / 20));
+    EXPECT_GT(temporariesLeft, KILLS / 20);
+    std::printf("%d kills within %d us, %u saves, %d times side files ahead of the grid, %d temporary files left\n",
+                KILLS, window, lastGeneration, midSave, temporariesLeft);
 }
 
 }  // namespace

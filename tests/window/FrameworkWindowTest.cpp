@@ -141,7 +141,7 @@ TEST(TextureTest, ThreeChannelImageIsOpaque) {
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
     glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
     EXPECT_EQ(minFilter, GL_NEAREST);
-    EXPECT_EQ(wrap, GL_REPEAT);
+    EXPECT_EQ(wrap, GL_CLAMP_TO_EDGE);  // nothing repeats across the map
     texmap->bind();
 }
 

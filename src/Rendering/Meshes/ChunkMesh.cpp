@@ -86,25 +86,28 @@ void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, bool cullFace
         if (!sections[s]) continue;
         const SectionGroups& g = groups[s];
         const unsigned drawn = cullFaces ? facingGroups(g, eye) : ALL_GROUPS;
-        // Groups lie one after the other: neighbours drawn together are one range.
-        int32_t runFirst = 0, runCount = 0;
-        auto flush = [&]() {
-            if (runCount == 0) return;
-            sections[s]->drawRange(runFirst, runCount);
-            counts.vertices += runCount;
-            ++counts.drawCalls;
-            runCount = 0;
-        };
+        // Neighbouring groups drawn together are one range; all ranges of a
+        // section share one vertex-pointer set-up.
+        int32_t firsts[FACE_COUNT], lengths[FACE_COUNT];
+        int runs = 0;
+        bool inRun = false;
         for (int f = 0; f < FACE_COUNT; ++f) {
             if (g.count[f] == 0) continue;
-            if (drawn & (1u << f)) {
-                if (runCount == 0) runFirst = g.first[f];
-                runCount += g.count[f];
-            } else {
-                flush();
+            if (!(drawn & (1u << f))) {
+                inRun = false;
+                continue;
             }
+            if (!inRun) {
+                firsts[runs] = g.first[f];
+                lengths[runs++] = 0;
+                inRun = true;
+            }
+            lengths[runs - 1] += g.count[f];
         }
-        flush();
+        if (runs == 0) continue;
+        sections[s]->drawRanges(firsts, lengths, runs);
+        counts.drawCalls += runs;
+        for (int r = 0; r < runs; ++r) counts.vertices += lengths[r];
     }
 }
 

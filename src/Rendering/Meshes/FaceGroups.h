@@ -40,4 +40,5 @@ inline unsigned facingGroups(const SectionGroups& groups, const Vec3& eye) {
 
 constexpr unsigned ALL_GROUPS = (1u << FACE_COUNT) - 1;
 
+
 }  // namespace kw

@@ -181,7 +181,8 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
         const float brightness = shadow * FACE_FACTOR[face] * day;
         const TexCellRect tcr = insetCellRect(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
         // A glow never exceeds 1, so a face at full light cannot gain from one.
-        if (brightness < 1.0f && lit < 0) lit = lights.anyLight() ? 1 : 0;
+        const bool mayGlow = brightness < 1.0f;
+        if (mayGlow && lit < 0) lit = lights.anyLight() ? 1 : 0;
 
         float corner[CORNERS_PER_FACE][6];  // x, y, z, u, v, brightness
         for (int k = 0; k < CORNERS_PER_FACE; ++k) {
@@ -192,7 +193,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
             o[2] = c[2] + fz;
             texCorner(tcr, k, o[3], o[4]);
             o[5] = brightness;
-            if (lit == 1) {
+            if (mayGlow && lit == 1) {
                 const float glow = lights.glowAt(x + int32_t(c[0]), y + int32_t(c[1]), z + int32_t(c[2]));
                 if (glow > brightness) o[5] = glow;
             }

@@ -381,9 +381,9 @@ TEST_F(SectionBuilderTest, StandingLightBrightensNearbyCorners) {
     const auto vs = section(8, 8, 1);
     ASSERT_EQ(vs.size(), 36u);
     for (const Vertex& v : vs) {
-        // Corners at the light's height are sqrt(0.5) away, those below sqrt(1.5).
-        const float d = v.y == 21.0f ? std::sqrt(0.5f) : std::sqrt(1.5f);
-        EXPECT_FLOAT_EQ(v.r, lightGlow(d)) << v.x << "," << v.y << "," << v.z;
+        // Corners at the light's height are sqrt(0.5) away (glow 0.9375),
+        // those below sqrt(1.5) (glow 0.8125).
+        EXPECT_FLOAT_EQ(v.r, v.y == 21.0f ? 0.9375f : 0.8125f) << v.x << "," << v.y << "," << v.z;
     }
     // In full daylight the top face stays at 1.
     day = 1.0f;
