@@ -124,7 +124,11 @@ void ChunkMeshRenderer::relightStep(bool daylightChanged) {
     if (daylightChanged) {
         for (int32_t i = 0; i < CHUNK_GRID; ++i)
             for (int32_t j = 0; j < CHUNK_GRID; ++j)
-                if (chunks[i][j]) relight.emplace_back(i, j);
+                // A chunk still waiting from an earlier change is relit once, with the newest daylight.
+                if (chunks[i][j] && !relightQueued[i][j]) {
+                    relight.emplace_back(i, j);
+                    relightQueued[i][j] = true;
+                }
         // The animals rebuild their meshes with the new daylight here.
     }
     const uint32_t now = ticks();
@@ -132,6 +136,7 @@ void ChunkMeshRenderer::relightStep(bool daylightChanged) {
         const auto chunkIndex = relight.front();
         if (ChunkMesh* c = chunks[chunkIndex.first][chunkIndex.second].get()) c->rebuild(-1, daylight);
         if (EntityBatch* b = batches[chunkIndex.first][chunkIndex.second].get()) b->build(daylight);
+        relightQueued[chunkIndex.first][chunkIndex.second] = false;
         relight.pop_front();
         lastRelight = now;
     }

@@ -91,6 +91,7 @@ private:
     std::deque<ChunkRequest> toDelete;
     std::vector<ChunkRequest> changes;
     std::deque<std::pair<int32_t, int32_t>> relight;
+    bool relightQueued[CHUNK_GRID][CHUNK_GRID] = {};
     uint32_t lastStep = 0;
     uint32_t stepInterval;
     uint32_t createdAt;

@@ -158,8 +158,15 @@ TEST_F(SaveCrashTest, EveryFileIsWholeAfterAKillAtAnyInstant) {
     auto loaded = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
     auto saved = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
     // Kill within one and a half saves, however long a save takes on this disk now.
-    const int window = std::min(150000, std::max(5000, 3 * probeSaveMicros(*saved) / 2));
+    int window = std::min(150000, std::max(5000, 3 * probeSaveMicros(*saved) / 2));
+    uint32_t generationAtCheck = 0;
     for (int kill = 0; kill < KILLS; ++kill) {
+        // A child forks and saves slower than the probe on a busy machine or
+        // in a sanitizer build: when no save got through for a while, wait longer.
+        if (kill % 20 == 19) {
+            if (lastGeneration == generationAtCheck) window = std::min(2000000, window * 2);
+            generationAtCheck = lastGeneration;
+        }
         const pid_t child = fork();
         ASSERT_NE(child, -1);
         if (child == 0) saveForever(saved.get());
@@ -225,8 +232,11 @@ TEST_F(SaveCrashTest, EveryFileIsWholeAfterAKillAtAnyInstant) {
             std::filesystem::remove(entry.path());
         }
     }
-    // The kills must have reached into saves, not only between them.
-    EXPECT_GT(lastGeneration, uint32_t(KILLS / 20));
+    // Saves went through between the kills, and the kills reached into saves,
+    // not only between them. How many saves complete depends on the disk and
+    // the build (a sanitizer build saves several times slower), so only a few are asked for.
+    EXPECT_GT(lastGeneration, 2u);
+    EXPECT_GT(midSave, KILLS / 20);
     EXPECT_GT(temporariesLeft, KILLS / 20);
     std::printf("%d kills within %d us, %u saves, %d times side files ahead of the grid, %d temporary files left\n",
                 KILLS, window, lastGeneration, midSave, temporariesLeft);

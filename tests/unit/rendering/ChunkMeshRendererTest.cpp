@@ -201,6 +201,9 @@ TEST_F(ChunkMeshRendererTest, DaylightChangeRelightsOneChunkPerInterval) {
     advanceManualClock(801);
     r->relightStep(false);
     EXPECT_EQ(r->relightQueueLength(), 7u);
+    // A second change before the queue is through adds back only the two chunks already relit.
+    r->relightStep(true);
+    EXPECT_EQ(r->relightQueueLength(), 9u);
 }
 
 TEST_F(ChunkMeshRendererTest, PerformanceModeMakesEveryChunkAtOnce) {
