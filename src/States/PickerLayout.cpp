@@ -4,8 +4,6 @@
 
 namespace kw {
 
-float hudScaleFor(int32_t windowHeight) { return static_cast<float>(windowHeight) / 320.0f * 1.5f; }
-
 int32_t pickerItemAt(int32_t x, int32_t y, int32_t width, int32_t height, float scale) {
     const double px = x, py = y, w = width, h = height, s = scale;
     const double gridLeft = (w - h) / 2.0;

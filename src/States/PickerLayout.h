@@ -10,10 +10,8 @@ namespace kw {
 
 constexpr int32_t NO_PICKER_ITEM = -1;
 
-// The HUD's scale for a window of this height (1.5 per 320 pixels).
-float hudScaleFor(int32_t windowHeight);
-
-// The picker item under window point (x, y), origin top left, or NO_PICKER_ITEM.
+// The picker item under window point (x, y), origin top left, or
+// NO_PICKER_ITEM; scale is the HUD's, which draws the areas.
 int32_t pickerItemAt(int32_t x, int32_t y, int32_t width, int32_t height, float scale);
 
 }  // namespace kw

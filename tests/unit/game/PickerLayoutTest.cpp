@@ -1,6 +1,7 @@
 // The picker's areas at two window sizes.
 #include <gtest/gtest.h>
 
+#include "Rendering/HudLayout.h"
 #include "States/PickerLayout.h"
 
 namespace {
@@ -25,14 +26,14 @@ TEST(PickerLayout, AreasAt800x480AndAt1024x600) {
         {1000, 150, 1024, 600, 64}, {1000, 560, 1024, 600, 200}, {40, 560, 1024, 600, 201},
     };
     for (const PickCase& c : cases) {
-        EXPECT_EQ(kw::pickerItemAt(c.x, c.y, c.w, c.h, kw::hudScaleFor(c.h)), c.item)
+        EXPECT_EQ(kw::pickerItemAt(c.x, c.y, c.w, c.h, kw::hudScale(c.h)), c.item)
             << c.x << "," << c.y << " in " << c.w << "x" << c.h;
     }
 }
 
 TEST(PickerLayout, HudScaleOfTheWindowHeight) {
-    EXPECT_FLOAT_EQ(kw::hudScaleFor(480), 2.25f);
-    EXPECT_FLOAT_EQ(kw::hudScaleFor(320), 1.5f);
+    EXPECT_FLOAT_EQ(kw::hudScale(480), 2.25f);
+    EXPECT_FLOAT_EQ(kw::hudScale(320), 1.5f);
 }
 
 }  // namespace
