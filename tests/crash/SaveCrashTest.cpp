@@ -27,6 +27,7 @@
 #include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "unit/world/WorldTestSupport.h"
 
 using namespace kw;
 using Bytes = std::vector<unsigned char>;
@@ -135,21 +136,8 @@ int probeSaveMicros(const Terrain& terrain) {
     return micros[1];
 }
 
-class SaveCrashTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kwcrash.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-    std::filesystem::path dir, previous;
-};
+// Each run in a fresh scratch working directory.
+class SaveCrashTest : public kwtest::ScratchDirTest {};
 
 TEST_F(SaveCrashTest, EveryFileIsWholeAfterAKillAtAnyInstant) {
     std::mt19937 rng(20240816);

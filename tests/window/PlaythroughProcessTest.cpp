@@ -1,4 +1,4 @@
-// Whole sessions of the real game as a player has them, judged on the
+// Whole playthroughs of the real game as a player has them, judged on the
 // files left behind, the exit status and the game's standard error: built
 // with -DKW_SANITIZE=ON, any AddressSanitizer or UndefinedBehaviorSanitizer
 // report fails them. Also worlds whose files are hostile: the game must
@@ -66,7 +66,7 @@ void loadSelectedWorld(GameDriver& game) {
     game.sleepMs(3000);
 }
 
-TEST(SessionProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
+TEST(PlaythroughProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
     GameDriver game;
     ASSERT_TRUE(game.start());
     toMainMenu(game);
@@ -85,21 +85,21 @@ TEST(SessionProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
     game.tap("Return");   // the picker: take the cube of column 2, row 1
     game.sleepMs(400);
     game.click(160 + 2 * 60 + 30, 60 + 30);
-    kwtest::keepScreenshot(game.screenshot(), "session-1-played.png");
+    kwtest::keepScreenshot(game.screenshot(), "playthrough-1-played.png");
 
     game.tap("o");  // leaving writes the changed world into the first free slot
     game.sleepMs(800);
     EXPECT_TRUE(exists(game.dir() + "/World1.dump"));
     EXPECT_TRUE(exists(game.dir() + "/World1.dump.spawnpos"));
     loadSelectedWorld(game);
-    kwtest::keepScreenshot(game.screenshot(), "session-2-loaded.png");
+    kwtest::keepScreenshot(game.screenshot(), "playthrough-2-loaded.png");
     EXPECT_TRUE(game.running());
 
     game.tap("o");
     game.sleepMs(800);
     game.click(COLUMN_X, ROW_Y[1]);          // Load World
     game.click(COLUMN_X, WORLDS_DELETE_Y);   // Delete: the last world goes, back to the main screen
-    kwtest::keepScreenshot(game.screenshot(), "session-3-deleted.png");
+    kwtest::keepScreenshot(game.screenshot(), "playthrough-3-deleted.png");
     EXPECT_FALSE(exists(game.dir() + "/World1.dump"));
     EXPECT_FALSE(exists(game.dir() + "/World1.dump.spawnpos"));
     game.click(COLUMN_X, ROW_Y[3]);          // Quit
@@ -142,7 +142,7 @@ std::vector<HostileWorld> hostileWorlds() {
     };
 }
 
-TEST(SessionProcess, HostileWorldFilesLoadAndPlayOn) {
+TEST(PlaythroughProcess, HostileWorldFilesLoadAndPlayOn) {
     const std::vector<HostileWorld> worlds = hostileWorlds();
     for (size_t i = 0; i < worlds.size(); ++i) {
         const HostileWorld& w = worlds[i];
