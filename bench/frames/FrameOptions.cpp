@@ -49,6 +49,7 @@ const char* terrainSourceName(int32_t source) {
 const char* frameUsage() {
     return "usage: kwframes [--source noise|flat|sphere|pyramid|random|empty] [--seed N]\n"
            "                [--view-distance 0..4] [--no-face-culling] [--quick] [--game-dir DIR]\n"
+           "                [--scene all|standing|flight|dusk]\n"
            "                [scrW N] [scrH N]\n";
 }
 
@@ -88,6 +89,14 @@ bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& o, std::
                 return false;
             }
             viewDistanceGiven = true;
+            ++i;
+        } else if (word == "--scene") {
+            if (!needValue()) return false;
+            o.scene = value;
+            if (o.scene != "all" && o.scene != "standing" && o.scene != "flight" && o.scene != "dusk") {
+                error = std::string("unknown scene ") + value;
+                return false;
+            }
             ++i;
         } else if (word == "--game-dir") {
             if (!needValue()) return false;

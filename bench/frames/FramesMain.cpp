@@ -59,14 +59,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     kw::SceneFrames scenes[3];
+    int count = 0;
     {
         kw::FrameDriver driver(platform, *manager, options);
         const kw::SceneLengths lengths = kw::sceneLengths(options.quick);
-        scenes[0] = kw::runStanding(driver, lengths);
-        scenes[1] = kw::runFlight(driver, lengths);
-        scenes[2] = kw::runDusk(driver, lengths);
+        const bool all = options.scene == "all";
+        if (all || options.scene == "standing") scenes[count++] = kw::runStanding(driver, lengths);
+        if (all || options.scene == "flight") scenes[count++] = kw::runFlight(driver, lengths);
+        if (all || options.scene == "dusk") scenes[count++] = kw::runDusk(driver, lengths);
     }
-    printScenes(options, scenes, 3);
+    printScenes(options, scenes, count);
     std::fflush(stdout);
 
     if (chdir(options.gameDir.c_str()) != 0) return 1;

@@ -55,9 +55,17 @@ int ChunkMeshRenderer::chunkCount() const {
     return n;
 }
 
+void ChunkMeshRenderer::setFaceCulling(bool on) {
+    cullFaces = on;
+    for (auto& column : chunks)
+        for (auto& c : column)
+            if (c) c->setUnderside(!on, daylight);
+}
+
 void ChunkMeshRenderer::createChunk(int32_t i, int32_t j) {
     chunks[i][j] = std::make_unique<ChunkMesh>(terrain, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
-                                                CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight);
+                                                CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight,
+                                                !cullFaces);
     batches[i][j] = std::make_unique<EntityBatch>(terrain, rails, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
                                                   CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, daylight);
 }
@@ -210,7 +218,7 @@ bool ChunkMeshRenderer::draw() {
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
     for (const VisibleChunk& v : visible) {
-        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, cullFaces, counts);
+        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, counts);
         if (contents) contents->drawChunk(v.i, v.j);
     }
     chunkPassCounts = counts;

@@ -70,8 +70,10 @@ public:
     const std::vector<ChunkRequest>& getChanges() const { return changes; }
     size_t relightQueueLength() const { return relight.size(); }
     int chunkCount() const;
-    // Off: every face group of every drawn section goes to GL (for comparison).
-    void setFaceCulling(bool on) { cullFaces = on; }
+    // Off, for comparison: every face of every drawn section goes to GL,
+    // including the world's underside, which no camera sees (chunks that
+    // exist are rebuilt with it).
+    void setFaceCulling(bool on);
     // What the last frame's chunk pass sent to GL (entity batches not included).
     const ChunkDrawCounts& getChunkPassCounts() const { return chunkPassCounts; }
 

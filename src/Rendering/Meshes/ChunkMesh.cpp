@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Framework/Camera.h"
 #include "Framework/Clock.h"
 
 namespace kw {
@@ -23,23 +24,30 @@ SharedScratch& scratch() {
 }  // namespace
 
 ChunkMesh::ChunkMesh(const Terrain* terrain_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_, bool buildAll,
-                     float daylight)
+                     float daylight, bool underside_)
     : terrain(terrain_),
       x0(x0_),
       x1(x1_),
       z0(z0_),
       z1(z1_),
-      bounds(Vec3(float(x0_), 0.0f, float(z0_)), Vec3(float(x1_), float(TERRAIN_SIZE_Y), float(z1_))) {
+      bounds(Vec3(float(x0_), 0.0f, float(z0_)), Vec3(float(x1_), float(TERRAIN_SIZE_Y), float(z1_))),
+      underside(underside_) {
     if (buildAll) {
-        scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight);
+        scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) fillSection(s);
     }
 }
 
 ChunkMesh::~ChunkMesh() = default;
 
+void ChunkMesh::setUnderside(bool on, float daylight) {
+    if (on == underside) return;
+    underside = on;
+    rebuild(-1, daylight);
+}
+
 void ChunkMesh::buildSection(int s, float daylight) {
-    scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight);
+    scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
     fillSection(s);
 }
 
@@ -52,7 +60,7 @@ void ChunkMesh::fillSection(int s) {
 }
 
 void ChunkMesh::rebuild(int y, float daylight) {
-    scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight);
+    scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
     if (y == -1) {
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
             if (sections[s]) fillSection(s);
@@ -80,30 +88,21 @@ int ChunkMesh::buildDueSection(int cameraY, float daylight) {
     return s;
 }
 
-void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, bool cullFaces, ChunkDrawCounts& counts) {
+void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces,
+                     ChunkDrawCounts& counts) {
     buildDueSection(cameraY, daylight);
     for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
         if (!sections[s]) continue;
-        const SectionGroups& g = groups[s];
-        const unsigned drawn = cullFaces ? facingGroups(g, eye) : ALL_GROUPS;
+        if (cullFaces && frustum) {
+            const SectionGroups& g = groups[s];
+            const BoundingBox box(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
+                                  Vec3(float(g.hi[0]), float(g.hi[1]), float(g.hi[2])));
+            if (!frustum->isBoxVisible(box)) continue;
+        }
         // Neighbouring groups drawn together are one range; all ranges of a
         // section share one vertex-pointer set-up.
         int32_t firsts[FACE_COUNT], lengths[FACE_COUNT];
-        int runs = 0;
-        bool inRun = false;
-        for (int f = 0; f < FACE_COUNT; ++f) {
-            if (g.count[f] == 0) continue;
-            if (!(drawn & (1u << f))) {
-                inRun = false;
-                continue;
-            }
-            if (!inRun) {
-                firsts[runs] = g.first[f];
-                lengths[runs++] = 0;
-                inRun = true;
-            }
-            lengths[runs - 1] += g.count[f];
-        }
+        const int runs = facingRuns(groups[s], eye, cullFaces, firsts, lengths);
         if (runs == 0) continue;
         sections[s]->drawRanges(firsts, lengths, runs);
         counts.drawCalls += runs;

@@ -26,6 +26,8 @@
 
 namespace kw {
 
+class Frustum;
+
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
 
 // What a draw sent to GL, summed over the chunks of a frame.
@@ -39,7 +41,10 @@ public:
     // Blocks x0 <= x < x1, z0 <= z < z1 (x1 = x0 + 16, z1 = z0 + 16). With
     // `buildAll` (the "performance" memory mode) every section is built at
     // once, lit by `daylight`; otherwise sections come lazily from draw.
-    ChunkMesh(const Terrain* terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, bool buildAll, float daylight);
+    // `underside`: the sections also hold the bottom faces of the lowest
+    // layer, which no camera sees (only for comparing against culling).
+    ChunkMesh(const Terrain* terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, bool buildAll, float daylight,
+              bool underside = false);
     virtual ~ChunkMesh();
     ChunkMesh(const ChunkMesh&) = delete;
     ChunkMesh& operator=(const ChunkMesh&) = delete;
@@ -49,9 +54,11 @@ public:
     // rebuilds every section that exists and creates none.
     void rebuild(int y, float daylight);
     // Builds a section when one is due (buildDueSection), then draws every
-    // existing section: with `cullFaces` only the groups that can face the
-    // eye, else all of them. Adds what it sent to counts.
-    void draw(int cameraY, float daylight, const Vec3& eye, bool cullFaces, ChunkDrawCounts& counts);
+    // existing section: with `cullFaces` only the faces that can face the eye
+    // of the sections whose faces reach into the frustum (when one is given),
+    // else all of them. Adds what it sent to counts.
+    void draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces,
+              ChunkDrawCounts& counts);
     // The lazy step alone: if a section is missing and more than a second has
     // passed since the last lazy build, builds the camera's section (or, when
     // that exists or lies outside the chunk, the lowest missing one). Returns
@@ -59,6 +66,9 @@ public:
     int buildDueSection(int cameraY, float daylight);
     // Creates section s if missing and fills it from the terrain.
     void buildSection(int s, float daylight);
+
+    // Rebuilds the sections that exist when the choice changes.
+    void setUnderside(bool on, float daylight);
 
     bool hasSection(int s) const { return s >= 0 && s < SECTIONS_PER_CHUNK && sections[s] != nullptr; }
     // Null when the section is not built.
@@ -80,6 +90,7 @@ private:
     std::unique_ptr<Mesh> sections[SECTIONS_PER_CHUNK];
     SectionGroups groups[SECTIONS_PER_CHUNK];
     uint32_t lastLazyBuild = 0;
+    bool underside;
 };
 
 }  // namespace kw

@@ -1,12 +1,15 @@
 // A section's faces grouped by the way they face, one group per face index
-// (+z, -z, -x, +x, bottom, top), and which groups can face a camera. A face
+// (+z, -z, -x, +x, bottom, top), and which of them can face a camera. A face
 // lying in the plane p of its axis faces the camera only when the eye is on
-// its outer side of p, so a group whose every plane lies beyond the eye is
-// all back faces and need not be sent to GL. Each group remembers the
-// plane nearest to the eye's possible side (the lowest for +x, +y and +z
-// faces, the highest for the others), cubes and fences alike. Pure: no GL.
+// its outer side of p. Inside a group the faces are sorted into the 16 cell
+// layers along the group's axis, so the faces that can face the eye are one
+// run of whole layers: the layers below the eye for faces turned up the
+// axis, those above it for the others. Each group also remembers the plane
+// nearest to the eye's possible side (the lowest for +x, +y and +z faces,
+// the highest for the others), cubes and fences alike. Pure: no GL.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 #include "Framework/Vec.h"
@@ -14,10 +17,21 @@
 
 namespace kw {
 
+// Cells of a section along each axis: 16 wide, 16 deep and 16 high.
+constexpr int SECTION_LAYERS = 16;
+
 struct SectionGroups {
     int32_t first[FACE_COUNT] = {};  // first vertex of the group
     int32_t count[FACE_COUNT] = {};  // its vertices; 0 for an empty group
     float plane[FACE_COUNT] = {};    // the group's outermost-reaching plane (see above)
+    // Layer l of group g (cells at origin + l along the group's axis) holds
+    // the vertices layerStart[g][l] <= v < layerStart[g][l + 1].
+    int32_t layerStart[FACE_COUNT][SECTION_LAYERS + 1] = {};
+    int32_t origin[3] = {};  // the section's lowest cell: x, y, z
+    // The box around every cell with faces (lo inclusive, hi exclusive); empty
+    // (lo = hi) when the section has none.
+    int32_t lo[3] = {};
+    int32_t hi[3] = {};
 };
 
 // Axis of the faces of a group: 0 x, 1 y, 2 z; and whether they face up the axis.
@@ -40,5 +54,62 @@ inline unsigned facingGroups(const SectionGroups& groups, const Vec3& eye) {
 
 constexpr unsigned ALL_GROUPS = (1u << FACE_COUNT) - 1;
 
+struct VertexRange {
+    int32_t first = 0;
+    int32_t count = 0;
+};
+
+// The vertices of group g that can face the eye. A cell's faces turned up
+// the axis lie in its upper half (cubes at c + 1, fence parts from c + 0.7),
+// the others in its lower half (c, fence parts up to c + 0.3, arm bottoms at
+// c + 0.5), so a layer c is sent when the eye lies beyond c + 0.5 on the
+// faces' side. Empty when the whole group faces away (facingGroups).
+inline VertexRange facingRange(const SectionGroups& groups, int g, const Vec3& eye) {
+    VertexRange range;
+    if (!(facingGroups(groups, eye) & (1u << g))) return range;
+    const int axis = GROUP_AXIS[g];
+    // Eye position in layers past the middle of layer 0, clamped so that any
+    // float (far away, infinite) gives a layer index.
+    float t = eye[axis] - float(groups.origin[axis]) - 0.5f;
+    t = std::fmax(-1.0f, std::fmin(t, float(SECTION_LAYERS) + 1.0f));
+    int begin = 0, end = SECTION_LAYERS;
+    if (GROUP_FACES_UP[g]) {
+        end = int(std::ceil(t));  // layers l < t
+        if (end < 0) end = 0;
+        if (end > SECTION_LAYERS) end = SECTION_LAYERS;
+    } else {
+        begin = int(std::floor(t)) + 1;  // layers l > t
+        if (begin < 0) begin = 0;
+        if (begin > SECTION_LAYERS) begin = SECTION_LAYERS;
+    }
+    range.first = groups.layerStart[g][begin];
+    range.count = groups.layerStart[g][end] - range.first;
+    if (range.count < 0) range.count = 0;
+    return range;
+}
+
+// Every group's facing vertices (or, without culling, every vertex) as
+// ranges, neighbours joined into one; returns how many, at most FACE_COUNT.
+inline int facingRuns(const SectionGroups& groups, const Vec3& eye, bool cull, int32_t firsts[FACE_COUNT],
+                      int32_t counts[FACE_COUNT]) {
+    int runs = 0;
+    for (int g = 0; g < FACE_COUNT; ++g) {
+        VertexRange r;
+        if (cull) {
+            r = facingRange(groups, g, eye);
+        } else {
+            r.first = groups.first[g];
+            r.count = groups.count[g];
+        }
+        if (r.count <= 0) continue;
+        if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == r.first) {
+            counts[runs - 1] += r.count;
+        } else {
+            firsts[runs] = r.first;
+            counts[runs++] = r.count;
+        }
+    }
+    return runs;
+}
 
 }  // namespace kw

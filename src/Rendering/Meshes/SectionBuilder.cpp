@@ -74,23 +74,39 @@ inline float* putVertex(float* w, float x, float y, float z, float u, float v, f
 }  // namespace
 
 void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_,
-                                float daylight) {
+                                float daylight, bool underside) {
     terrain = &terrain_;
     day = daylight;
+    withUnderside = underside;
+    // Layers are counted from the chunk's own corner, also where the grid's edge cuts it.
+    origin[0] = x0_;
+    origin[2] = z0_;
     x0 = std::max(x0_, 0);
     z0 = std::max(z0_, 0);
-    x1 = std::min(x1_, TERRAIN_SIZE_X);
-    z1 = std::min(z1_, TERRAIN_SIZE_Z);
+    x1 = std::min({x1_, x0_ + SECTION_LAYERS, TERRAIN_SIZE_X});
+    z1 = std::min({z1_, z0_ + SECTION_LAYERS, TERRAIN_SIZE_Z});
     if (x0 < x1 && z0 < z1) lights.beginChunk(terrain_, x0, x1, z0, z1);
 }
 
-void SectionBuilder::reserveCell() {
-    for (Group& g : groups) {
-        if (g.write <= g.limit) continue;
-        const size_t used = size_t(g.write - g.floats.data());
-        g.floats.resize(std::max(g.floats.size() * 2, used + 2 * MAX_CELL_FLOATS));
-        g.write = g.floats.data() + used;
-        g.limit = g.floats.data() + g.floats.size() - MAX_CELL_FLOATS;
+SectionBuilder::Layer& SectionBuilder::layerOf(int g, int32_t x, int32_t y, int32_t z) {
+    const int axis = GROUP_AXIS[g];
+    const int32_t c = axis == 0 ? x : axis == 1 ? y : z;
+    return layers[g][c - origin[axis]];
+}
+
+void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
+    const int32_t c[3] = {x, y, z};
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::min(lo[a], c[a]);
+        hi[a] = std::max(hi[a], c[a] + 1);
+    }
+    for (int g = 0; g < FACE_COUNT; ++g) {
+        Layer& l = layerOf(g, x, y, z);
+        if (l.write <= l.limit) continue;
+        const size_t used = size_t(l.write - l.floats.data());
+        l.floats.resize(std::max(l.floats.size() * 2, used + 2 * MAX_CELL_FLOATS));
+        l.write = l.floats.data() + used;
+        l.limit = l.floats.data() + l.floats.size() - MAX_CELL_FLOATS;
     }
 }
 
@@ -101,13 +117,19 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     const uint8_t* blocks = terrain->rawBlocks();
     const int32_t yBegin = section * SECTION_HEIGHT;
     const int32_t yEnd = yBegin + SECTION_HEIGHT;
+    origin[1] = yBegin;
+    for (int a = 0; a < 3; ++a) {
+        lo[a] = std::numeric_limits<int32_t>::max();
+        hi[a] = std::numeric_limits<int32_t>::min();
+    }
     for (int g = 0; g < FACE_COUNT; ++g) {
-        Group& group = groups[g];
-        if (group.floats.size() < size_t(2 * MAX_CELL_FLOATS)) group.floats.resize(2 * MAX_CELL_FLOATS);
-        group.write = group.floats.data();
-        group.limit = group.floats.data() + group.floats.size() - MAX_CELL_FLOATS;
-        group.plane = GROUP_FACES_UP[g] ? std::numeric_limits<float>::infinity()
-                                        : -std::numeric_limits<float>::infinity();
+        for (Layer& l : layers[g]) {
+            if (l.floats.size() < size_t(2 * MAX_CELL_FLOATS)) l.floats.resize(2 * MAX_CELL_FLOATS);
+            l.write = l.floats.data();
+            l.limit = l.floats.data() + l.floats.size() - MAX_CELL_FLOATS;
+        }
+        planes[g] = GROUP_FACES_UP[g] ? std::numeric_limits<float>::infinity()
+                                      : -std::numeric_limits<float>::infinity();
     }
 
     for (int32_t x = x0; x < x1; ++x) {
@@ -130,7 +152,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
                     continue;
                 }
                 if (v == BLOCK_FENCE) {
-                    reserveCell();
+                    beginCell(x, y, z);
                     addFence(x, y, z);
                 } else {
                     const uint8_t* cell = row + z;
@@ -138,12 +160,12 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
                     visible[VIS_POS_Z] = z == TERRAIN_SIZE_Z - 1 || TABLES.seeThrough[cell[1]];
                     visible[VIS_NEG_Z] = z == 0 || TABLES.seeThrough[cell[-1]];
                     // The world's underside is never seen: the camera stays above it.
-                    visible[VIS_BOTTOM] = y != 0 && TABLES.seeThrough[cell[-ptrdiff_t(Y_STRIDE)]];
+                    visible[VIS_BOTTOM] = y == 0 ? withUnderside : TABLES.seeThrough[cell[-ptrdiff_t(Y_STRIDE)]];
                     visible[VIS_TOP] = y == TERRAIN_SIZE_Y - 1 || TABLES.seeThrough[cell[Y_STRIDE]];
                     visible[VIS_NEG_X] = x == 0 || TABLES.seeThrough[cell[-ptrdiff_t(X_STRIDE)]];
                     visible[VIS_POS_X] = x == TERRAIN_SIZE_X - 1 || TABLES.seeThrough[cell[X_STRIDE]];
                     if (visible[0] | visible[1] | visible[2] | visible[3] | visible[4] | visible[5]) {
-                        reserveCell();
+                        beginCell(x, y, z);
                         addCube(x, y, z, v, visible);
                     }
                 }
@@ -153,17 +175,28 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     }
 
     int total = 0;
-    for (const Group& g : groups) total += int(g.write - g.floats.data());
+    for (const auto& group : layers)
+        for (const Layer& l : group) total += int(l.write - l.floats.data());
     if (out.size() < size_t(total)) out.resize(size_t(total));
     int written = 0;
     for (int g = 0; g < FACE_COUNT; ++g) {
-        const int n = int(groups[g].write - groups[g].floats.data());
-        if (n > 0) std::memcpy(out.data() + written, groups[g].floats.data(), size_t(n) * sizeof(float));
         layout.first[g] = written / NUM_COMPS;
-        layout.count[g] = n / NUM_COMPS;
-        layout.plane[g] = groups[g].plane;
-        written += n;
-        groups[g].write = nullptr;
+        for (int i = 0; i < SECTION_LAYERS; ++i) {
+            Layer& l = layers[g][i];
+            layout.layerStart[g][i] = written / NUM_COMPS;
+            const int n = int(l.write - l.floats.data());
+            if (n > 0) std::memcpy(out.data() + written, l.floats.data(), size_t(n) * sizeof(float));
+            written += n;
+            l.write = nullptr;
+        }
+        layout.layerStart[g][SECTION_LAYERS] = written / NUM_COMPS;
+        layout.count[g] = written / NUM_COMPS - layout.first[g];
+        layout.plane[g] = planes[g];
+    }
+    for (int a = 0; a < 3; ++a) {
+        layout.origin[a] = origin[a];
+        layout.lo[a] = lo[a] < hi[a] ? lo[a] : 0;
+        layout.hi[a] = lo[a] < hi[a] ? hi[a] : 0;
     }
     return written;
 }
@@ -198,15 +231,16 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
                 if (glow > brightness) o[5] = glow;
             }
         }
-        Group& group = groups[face];
-        float* w = group.write;
+        Layer& layer = layerOf(face, x, y, z);
+        float* w = layer.write;
         for (int k : QUAD_CORNER_ORDER) {
             const float* o = corner[k];
             w = putVertex(w, o[0], o[1], o[2], o[3], o[4], o[5]);
         }
-        group.write = w;
+        layer.write = w;
         const float plane = corner[0][GROUP_AXIS[face]];
-        group.plane = GROUP_FACES_UP[face] ? std::min(group.plane, plane) : std::max(group.plane, plane);
+        float& outer = planes[face];
+        outer = GROUP_FACES_UP[face] ? std::min(outer, plane) : std::max(outer, plane);
     }
 }
 
@@ -245,14 +279,15 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
     for (int i = 0; i < faceCount; ++i) {
         const int face = faces[i];
         const float colour = brightness * (1.0f - FENCE_SHADE[face]);
-        Group& group = groups[FENCE_GROUP[face]];
-        const int axis = GROUP_AXIS[FENCE_GROUP[face]];
-        const bool up = GROUP_FACES_UP[FENCE_GROUP[face]];
+        const int g = FENCE_GROUP[face];
+        Layer& layer = layerOf(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2]));
+        const int axis = GROUP_AXIS[g];
+        const bool up = GROUP_FACES_UP[g];
         const float plane = base[axis] + (up ? hi[axis] : lo[axis]);
-        group.plane = up ? std::min(group.plane, plane) : std::max(group.plane, plane);
+        planes[g] = up ? std::min(planes[g], plane) : std::max(planes[g], plane);
         for (int k : QUAD_CORNER_ORDER) {
             const uint8_t* pick = FENCE_CORNERS[face][k];
-            group.write = putVertex(group.write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
+            layer.write = putVertex(layer.write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
                               base[2] + (pick[2] ? hi[2] : lo[2]), tcr.uMin + FENCE_TEX[k][0] * du,
                               tcr.vMin + FENCE_TEX[k][1] * dv, colour);
         }

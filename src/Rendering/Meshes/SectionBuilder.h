@@ -6,7 +6,8 @@
 // except the bottoms of the lowest layer, which no camera reaches; fences
 // are a post with arms towards neighbouring fences and shade no neighbour.
 // The faces come out grouped by the way they face (FaceGroups.h), in face
-// index order, each group in cell order (x outermost, z innermost).
+// index order; inside a group layer by layer along the group's axis, and in
+// a layer in cell order (x outermost, z innermost).
 //
 // Pure: it reads the terrain and writes floats into a buffer the caller owns
 // (grown when needed, never shrunk, so one buffer serves every build). The
@@ -30,10 +31,13 @@ constexpr int MAX_CELL_VERTICES = 132;
 class SectionBuilder {
 public:
     // Starts a batch of sections of the blocks x0 <= x < x1, z0 <= z < z1
-    // (columns outside the grid are skipped), lit by `daylight`. The batch
+    // (columns outside the grid, and beyond 16 from x0 or z0, are skipped),
+    // lit by `daylight`. The batch
     // shares one look at the world's light sprites, so the terrain must not
-    // change until its last section is built.
-    void beginChunk(const Terrain& terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight);
+    // change until its last section is built. `underside` adds the bottom
+    // faces of the lowest layer, which only a comparison wants.
+    void beginChunk(const Terrain& terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight,
+                    bool underside = false);
     // Writes section s (blocks 16s <= y <= 16s + 15) of the chunk into out and
     // where each direction's faces lie into groups; returns the number of
     // floats written.
@@ -54,21 +58,29 @@ private:
     void addFence(int32_t x, int32_t y, int32_t z);
     void emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount,
                       const float base[3], float brightness);
-    // Makes room for one more cell in every group.
-    void reserveCell();
+    // Makes room for the faces of the cell at x, y, z in the layers it writes
+    // to, and takes the cell into the section's box.
+    void beginCell(int32_t x, int32_t y, int32_t z);
+    // Where the cell at x, y, z writes its faces of group g.
+    struct Layer;
+    Layer& layerOf(int g, int32_t x, int32_t y, int32_t z);
 
-    // One direction's faces while a section is built; copied out in order at its end.
-    struct Group {
+    // One direction's faces of one cell layer while a section is built;
+    // copied out in order at its end.
+    struct Layer {
         std::vector<float> floats;
         float* write = nullptr;
         float* limit = nullptr;  // a whole cell still fits while write <= limit
-        float plane = 0.0f;
     };
 
     const Terrain* terrain = nullptr;
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+    int32_t origin[3] = {};  // the current section's lowest cell
+    int32_t lo[3] = {}, hi[3] = {};  // box of the cells with faces so far
     float day = 1.0f;
-    Group groups[FACE_COUNT];
+    bool withUnderside = false;
+    Layer layers[FACE_COUNT][SECTION_LAYERS];
+    float planes[FACE_COUNT] = {};
     SectionLights lights;
 };
 

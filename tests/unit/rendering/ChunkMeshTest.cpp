@@ -186,4 +186,51 @@ TEST_F(ChunkMeshTest, GroupsThatCanFaceTheEye) {
     EXPECT_EQ(facingGroups(chunk.getGroups(3), Vec3(40, 24, 24)), 0u);
 }
 
+// Inside a section only the layers that can hold a face turned to the eye
+// are sent. One isolated cube per layer along the diagonal of section 1 of
+// chunk x 32..48, z 16..32 gives every group six vertices in every layer.
+TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
+    for (int l = 0; l < 16; ++l) terrain->setBlock(32 + l, 16 + l, 16 + l, 3);
+    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, false, 1.0f);
+    chunk.buildSection(1, day);
+    const SectionGroups& groups = chunk.getGroups(1);
+    const struct {
+        const char* where;
+        Vec3 eye;
+        int layers[FACE_COUNT];  // +z, -z, -x, +x, bottom, top
+    } cases[] = {
+        // x = 40.2: +x faces of cells 32..39 (planes 33..40); -x faces of
+        // cells 41..47 and, by the half-cell rule, of cell 40 (plane 40,
+        // facing away). Likewise z = 20 sends the +z faces of cells 16..19,
+        // the last one edge-on.
+        {"inside, x 40.2 y 24.7 z 20", {40.2f, 24.7f, 20.0f}, {4, 12, 8, 8, 7, 9}},
+        {"inside, x 40.7", {40.7f, 24.7f, 20.0f}, {4, 12, 7, 9, 7, 9}},
+        {"in a cell's middle: neither face of that cell", {40.5f, 24.5f, 16.5f}, {0, 15, 7, 8, 7, 8}},
+        {"beside it, east", {60, 24.7f, 20}, {4, 12, 0, 16, 7, 9}},
+        {"beside it, west, below", {10, 5, 20}, {4, 12, 16, 0, 16, 0}},
+        {"diagonal, above, north-east", {50, 40, 40}, {16, 0, 0, 16, 0, 16}},
+    };
+    for (const auto& c : cases) {
+        for (int g = 0; g < FACE_COUNT; ++g)
+            EXPECT_EQ(facingRange(groups, g, c.eye).count, 6 * c.layers[g]) << c.where << ", group " << g;
+        int32_t firsts[FACE_COUNT], counts[FACE_COUNT];
+        const int runs = facingRuns(groups, c.eye, true, firsts, counts);
+        int total = 0, expected = 0;
+        for (int r = 0; r < runs; ++r) {
+            total += counts[r];
+            if (r > 0) {
+                EXPECT_GT(firsts[r], firsts[r - 1] + counts[r - 1]) << c.where << ": touching runs are joined";
+            }
+        }
+        for (int g = 0; g < FACE_COUNT; ++g) expected += 6 * c.layers[g];
+        EXPECT_EQ(total, expected) << c.where;
+    }
+    // Without culling: the whole section as one run.
+    int32_t firsts[FACE_COUNT], counts[FACE_COUNT];
+    ASSERT_EQ(facingRuns(groups, Vec3(40, 24, 20), false, firsts, counts), 1);
+    EXPECT_EQ(firsts[0], 0);
+    EXPECT_EQ(counts[0], 16 * 36);
+}
+
+
 }  // namespace

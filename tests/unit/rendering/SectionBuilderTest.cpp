@@ -179,6 +179,71 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
     }
 }
 
+// Inside a group the faces come layer by layer along the group's axis: a
+// face in layer l belongs to a cell at origin + l, in the half of the cell
+// it faces (cubes on the cell's side, fence parts inside). The box holds
+// every cell with faces, and the world's underside appears only when asked.
+TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
+    srand(7);
+    for (int x = 0; x < 16; ++x)
+        for (int y = 16; y < 32; ++y)
+            for (int z = 16; z < 32; ++z) {
+                const int r = rand() % 10;
+                if (r < 3) terrain->setBlock(240 + x, y, 240 + z - 16, r == 0 ? BLOCK_FENCE : 3);
+            }
+    terrain->setBlock(245, 0, 250, 3);
+    struct Case {
+        const char* name;
+        int section;
+        bool underside;
+    };
+    for (const Case& c : {Case{"mixed cubes and fences", 1, false}, Case{"floor", 0, false},
+                          Case{"floor with underside", 0, true}}) {
+        SectionGroups groups;
+        builder.beginChunk(*terrain, 240, 256, 240, 256, day, c.underside);
+        const int floats = builder.buildSection(c.section, buffer, groups);
+        const auto vs = kwtest::verticesOf(buffer.data(), floats);
+        EXPECT_EQ(groups.origin[0], 240);
+        EXPECT_EQ(groups.origin[1], 16 * c.section);
+        EXPECT_EQ(groups.origin[2], 240);
+        int lo[3] = {999, 999, 999}, hi[3] = {-999, -999, -999};
+        for (int g = 0; g < FACE_COUNT; ++g) {
+            EXPECT_EQ(groups.layerStart[g][0], groups.first[g]) << c.name;
+            EXPECT_EQ(groups.layerStart[g][SECTION_LAYERS], groups.first[g] + groups.count[g]) << c.name;
+            const int axis = GROUP_AXIS[g];
+            for (int l = 0; l < SECTION_LAYERS; ++l) {
+                ASSERT_LE(groups.layerStart[g][l], groups.layerStart[g][l + 1]);
+                for (int q = groups.layerStart[g][l]; q < groups.layerStart[g][l + 1]; q += 6) {
+                    const Vec3 n = kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2]);
+                    ASSERT_EQ(groupOf(n), g) << c.name;
+                    Vec3 centre;
+                    for (int k = q; k < q + 6; ++k) centre += vs[k].pos() * (1.0f / 6.0f);
+                    const BlockPos cell(centre - n.normalized() * 0.01f);
+                    const int at[3] = {cell.x, cell.y, cell.z};
+                    ASSERT_EQ(at[axis], groups.origin[axis] + l) << c.name << " group " << g;
+                    const float plane = vs[q].pos()[axis] - float(at[axis]);
+                    if (GROUP_FACES_UP[g]) {
+                        EXPECT_GT(plane, 0.5f);
+                    } else {
+                        EXPECT_LE(plane, 0.5f);
+                    }
+                    for (int a = 0; a < 3; ++a) {
+                        lo[a] = std::min(lo[a], at[a]);
+                        hi[a] = std::max(hi[a], at[a] + 1);
+                    }
+                }
+            }
+        }
+        for (int a = 0; a < 3; ++a) {
+            EXPECT_EQ(groups.lo[a], lo[a]) << c.name << " axis " << a;
+            EXPECT_EQ(groups.hi[a], hi[a]) << c.name << " axis " << a;
+        }
+        if (c.section == 0) {
+            EXPECT_EQ(groups.count[FACE_BOTTOM], c.underside ? 6 : 0) << c.name;
+        }
+    }
+}
+
 TEST_F(SectionBuilderTest, EntityPlaceholdersAndAirDrawNothing) {
     terrain->setBlock(3, 5, 3, BLOCK_ENTITY);
     terrain->setBlock(4, 5, 3, BLOCK_DOOR);
