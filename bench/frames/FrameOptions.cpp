@@ -49,7 +49,7 @@ const char* terrainSourceName(int32_t source) {
 const char* frameUsage() {
     return "usage: kwframes [--source noise|flat|sphere|pyramid|random|empty] [--seed N]\n"
            "                [--view-distance 0..4] [--no-face-culling] [--quick] [--game-dir DIR]\n"
-           "                [--scene all|standing|flight|dusk]\n"
+           "                [--scene all|standing|flight|dusk] [--trace FILE]\n"
            "                [scrW N] [scrH N]\n";
 }
 
@@ -97,6 +97,10 @@ bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& o, std::
                 error = std::string("unknown scene ") + value;
                 return false;
             }
+            ++i;
+        } else if (word == "--trace") {
+            if (!needValue()) return false;
+            o.tracePath = value;
             ++i;
         } else if (word == "--game-dir") {
             if (!needValue()) return false;

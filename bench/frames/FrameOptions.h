@@ -20,11 +20,13 @@ struct FrameOptions {
     bool quick = false;
     // Which scenes run: "all", or one of "standing", "flight", "dusk".
     std::string scene = "all";
+    // When set, every measured frame's time is written there, one line each.
+    std::string tracePath;
     std::string gameDir;
 };
 
 // Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
-// --quick, --scene all|standing|flight|dusk, --game-dir PATH; "scrW N" and "scrH N" belong to the game's own
+// --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH; "scrW N" and "scrH N" belong to the game's own
 // command line and are skipped here. False with a message on a bad word.
 bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);
 

@@ -19,10 +19,15 @@ using Wall = std::chrono::steady_clock;
 
 // Above the highest block (the world is 64 high), below the ceiling of the eye.
 constexpr float FLIGHT_Y = 66.5f;
+// Far enough from the far edge that the view ahead stays inside the world
+// for the whole flight.
+const Vec3 FLIGHT_FROM(128.5f, FLIGHT_Y, 40.5f);
 // A quarter day in: the cycle's level is then 0.7, well past one repaint step.
 constexpr uint32_t DUSK_ELAPSED_MS = DAY_LENGTH_MS / 4;
 
-void record(SceneFrames& scene, const FrameSample& f) { scene.add(f.ms, f.counts.vertices, f.counts.drawCalls); }
+void record(SceneFrames& scene, const FrameSample& f) {
+    scene.add(f.ms, f.counts.vertices, f.counts.drawCalls, f.counts.sectionsBuilt);
+}
 
 // Frames until everything in reach is built; false when the cap ran out first.
 bool waitForBuild(FrameDriver& driver, const SceneLengths& lengths) {
@@ -68,8 +73,10 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
     scene.name = "flight";
     scene.firstFrameMs = driver.startScene();
     Camera& camera = driver.scene().getCamera();
-    const Vec3 eye = camera.getPosition();
-    camera.setPosition(Vec3(eye.x, FLIGHT_Y, eye.z));
+    camera.setPosition(Vec3(FLIGHT_FROM.x, FLIGHT_Y, FLIGHT_FROM.z));
+    const Wall::time_point built = Wall::now();
+    const bool ok = waitForBuild(driver, lengths);
+    const double buildMs = elapsedMs(built, Wall::now());
     const float fromZ = camera.getPosition().z;
     const int fromChunks = driver.chunks().chunkCount();
     KeyFlags forward;
@@ -79,7 +86,8 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
         record(scene, driver.frame(forward));
     } while (elapsedMs(start, Wall::now()) < lengths.flightSeconds * 1000.0);
     char text[160];
-    std::snprintf(text, sizeof text, "z %.1f -> %.1f, chunks %d -> %d", fromZ, camera.getPosition().z, fromChunks,
+    std::snprintf(text, sizeof text, "%s after %.1f s, then z %.1f -> %.1f, chunks %d -> %d",
+                  ok ? "all built" : "NOT all built", buildMs / 1000.0, fromZ, camera.getPosition().z, fromChunks,
                   driver.chunks().chunkCount());
     scene.note = text;
     driver.endScene();

@@ -21,8 +21,9 @@ SceneLengths sceneLengths(bool quick);
 
 // Eye at (128.5, ground + 5, 128.5) looking along +z.
 SceneFrames runStanding(FrameDriver& driver, const SceneLengths& lengths);
-// From above the middle of the world along +z at flying speed, high enough
-// that no hill stops the flight.
+// Once everything in reach of (128.5, z 40.5) is built, along +z at flying
+// speed, high enough that no hill stops the flight; new chunks ahead are
+// made and filled at the game's pace.
 SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths);
 // Standing as above; once built, the clock jumps a quarter day ahead, the
 // daylight falls one step (1.0 to 0.7) and the cycle then holds still; the

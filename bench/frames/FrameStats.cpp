@@ -6,8 +6,9 @@
 
 namespace kw {
 
-void SceneFrames::add(double ms, int64_t frameVertices, int32_t frameDrawCalls) {
+void SceneFrames::add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt) {
     frameMs.push_back(ms);
+    frameSections.push_back(sectionsBuilt);
     vertices += frameVertices;
     drawCalls += frameDrawCalls;
 }
@@ -58,6 +59,17 @@ std::string tableRow(const SceneFrames& scene) {
                   s.frames, s.fps, s.medianMs, s.p90Ms, s.worstMs, s.verticesPerFrame, s.drawCallsPerFrame,
                   scene.firstFrameMs);
     return line;
+}
+
+std::string traceLines(const SceneFrames& scene) {
+    std::string out;
+    char line[96];
+    for (size_t i = 0; i < scene.frameMs.size(); ++i) {
+        std::snprintf(line, sizeof line, "%s %zu %.3f %d\n", scene.name.c_str(), i, scene.frameMs[i],
+                      i < scene.frameSections.size() ? scene.frameSections[i] : 0);
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace kw

@@ -12,12 +12,13 @@ namespace kw {
 struct SceneFrames {
     std::string name;
     std::vector<double> frameMs;
+    std::vector<int32_t> frameSections;  // sections the chunk pass built, per frame
     int64_t vertices = 0;   // summed over the measured frames
     int64_t drawCalls = 0;
     double firstFrameMs = 0.0;
     std::string note;  // what the scene did, one line
 
-    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls);
+    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0);
 };
 
 struct SceneSummary {
@@ -35,5 +36,7 @@ SceneSummary summarize(const SceneFrames& scene);
 // The header line and one row per scene, fixed columns.
 std::string tableHeader();
 std::string tableRow(const SceneFrames& scene);
+// One line per measured frame: scene, frame number, milliseconds, sections built.
+std::string traceLines(const SceneFrames& scene);
 
 }  // namespace kw

@@ -13,6 +13,7 @@
 #include "FrameStats.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/CommandLine.h"
+#include "Framework/Files.h"
 #include "Framework/GLState.h"
 #include "Framework/Platform.h"
 #include "Framework/Settings.h"
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kwframes: %s\n%s", error.c_str(), kw::frameUsage());
         return 2;
     }
+    // The run changes directory twice; the trace goes where the caller meant.
+    if (!options.tracePath.empty()) options.tracePath = std::filesystem::absolute(options.tracePath).string();
     if (chdir(options.gameDir.c_str()) != 0) {
         std::fprintf(stderr, "kwframes: no game directory %s\n", options.gameDir.c_str());
         return 2;
@@ -69,6 +72,12 @@ int main(int argc, char** argv) {
         if (all || options.scene == "dusk") scenes[count++] = kw::runDusk(driver, lengths);
     }
     printScenes(options, scenes, count);
+    if (!options.tracePath.empty()) {
+        std::string trace;
+        for (int i = 0; i < count; ++i) trace += kw::traceLines(scenes[i]);
+        if (!kw::writeFile(options.tracePath.c_str(), trace.data(), trace.size()))
+            std::fprintf(stderr, "kwframes: could not write %s\n", options.tracePath.c_str());
+    }
     std::fflush(stdout);
 
     if (chdir(options.gameDir.c_str()) != 0) return 1;

@@ -217,8 +217,15 @@ bool ChunkMeshRenderer::draw() {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
+    int drawnChunks = 0;
     for (const VisibleChunk& v : visible) {
-        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, counts);
+        // A software rasterizer starts filling what it was sent at a flush:
+        // the nearest chunks are then filled while farther ones are sent.
+        if (++drawnChunks % CHUNKS_PER_FLUSH == 0) glFlush();
+        // Sections due in many chunks at once (entering a world, a fast
+        // flight) are spread over frames, nearest chunks first.
+        const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
+        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts);
         if (contents) contents->drawChunk(v.i, v.j);
     }
     chunkPassCounts = counts;

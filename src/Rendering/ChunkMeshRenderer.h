@@ -29,6 +29,11 @@ class Terrain;
 constexpr int CHUNK_GRID = 16;
 constexpr int CHUNK_SIZE = 16;
 constexpr uint32_t FAST_START_MS = 5000;
+// Lazy section builds one frame may do, over all chunks: about 3 ms of
+// meshing on a slow machine.
+constexpr int32_t LAZY_BUILDS_PER_FRAME = 8;
+// Chunks sent between two flushes of the chunk pass.
+constexpr int CHUNKS_PER_FLUSH = 12;
 
 struct ChunkRequest {
     int32_t i, j;

@@ -182,6 +182,37 @@ TEST_F(WorldRenderTest, FogClosesTheViewAtViewDistanceZero) {
                            (useVertexArrays ? "-vertex-arrays" : "") + ".png");
 }
 
+// Chunks made within the same second come due together a second later; their
+// sections are then built a few per frame, nearest first, not all in one.
+TEST_F(WorldRenderTest, DueSectionsAreSpreadOverFrames) {
+    terrainSource = TERRAIN_NOISE;
+    makeWorld(2, Vec3(128.5f, 40.5f, 128.5f));
+    auto* chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
+    ASSERT_NE(chunks, nullptr);
+    int firstRound = 0;
+    for (int i = 0; i < 60; ++i) {
+        frame();
+        EXPECT_LE(chunks->getChunkPassCounts().sectionsBuilt, 1);
+        firstRound += chunks->getChunkPassCounts().sectionsBuilt;
+    }
+    ASSERT_EQ(chunks->chunkCount(), 49);
+    ASSERT_GT(firstRound, 2 * LAZY_BUILDS_PER_FRAME) << "too few chunks in view to show the spreading";
+    advanceManualClock(1001);
+    std::vector<int> perFrame;
+    do {
+        frame();
+        perFrame.push_back(chunks->getChunkPassCounts().sectionsBuilt);
+    } while (perFrame.back() > 0 && perFrame.size() < 100);
+    EXPECT_EQ(perFrame.front(), LAZY_BUILDS_PER_FRAME);
+    int secondRound = 0;
+    for (int n : perFrame) {
+        EXPECT_LE(n, LAZY_BUILDS_PER_FRAME);
+        secondRound += n;
+    }
+    // Every chunk in view still got its second section.
+    EXPECT_EQ(secondRound, firstRound);
+}
+
 TEST_F(WorldRenderTest, NightFallDarkensTheWorld) {
     makeWorld(0);
     settle();

@@ -89,8 +89,8 @@ int ChunkMesh::buildDueSection(int cameraY, float daylight) {
 }
 
 void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces,
-                     ChunkDrawCounts& counts) {
-    buildDueSection(cameraY, daylight);
+                     bool mayBuild, ChunkDrawCounts& counts) {
+    if (mayBuild && buildDueSection(cameraY, daylight) >= 0) ++counts.sectionsBuilt;
     for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
         if (!sections[s]) continue;
         if (cullFaces && frustum) {

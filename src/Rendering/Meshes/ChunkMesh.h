@@ -30,10 +30,12 @@ class Frustum;
 
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
 
-// What a draw sent to GL, summed over the chunks of a frame.
+// What a draw sent to GL, summed over the chunks of a frame, and the
+// sections it built on the way.
 struct ChunkDrawCounts {
     int64_t vertices = 0;
     int32_t drawCalls = 0;
+    int32_t sectionsBuilt = 0;
 };
 
 class ChunkMesh {
@@ -53,11 +55,11 @@ public:
     // across the boundary when y is a section's bottom or top row. y = -1
     // rebuilds every section that exists and creates none.
     void rebuild(int y, float daylight);
-    // Builds a section when one is due (buildDueSection), then draws every
-    // existing section: with `cullFaces` only the faces that can face the eye
-    // of the sections whose faces reach into the frustum (when one is given),
-    // else all of them. Adds what it sent to counts.
-    void draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces,
+    // With `mayBuild`, builds a section when one is due (buildDueSection);
+    // then draws every existing section: with `cullFaces` only the faces that
+    // can face the eye of the sections whose faces reach into the frustum
+    // (when one is given), else all of them. Adds what it sent to counts.
+    void draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces, bool mayBuild,
               ChunkDrawCounts& counts);
     // The lazy step alone: if a section is missing and more than a second has
     // passed since the last lazy build, builds the camera's section (or, when
