@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,6 +63,24 @@ TEST(FrameBenchProcessTest, QuickRunsPrintEveryRowAndCullingSendsFewerVertices) 
     ASSERT_EQ(off.size(), ROW_WORDS) << whole;
     EXPECT_GT(std::stod(on[VERTICES]), 0.0) << culled;
     EXPECT_GT(std::stod(off[VERTICES]), std::stod(on[VERTICES])) << culled << whole;
+}
+
+// One scene alone, with every frame written to a trace that lands where the
+// caller asked although the benchmark changes directory.
+TEST(FrameBenchProcessTest, OneSceneWithItsTrace) {
+    const std::string trace = std::string(KW_ARTIFACT_DIR) + "/frames-flight-trace.txt";
+    std::remove(trace.c_str());
+    std::string out;
+    ASSERT_EQ(runFrames("--scene flight --trace " + trace, out), 0) << out;
+    EXPECT_EQ(rowOf(out, "standing").size(), 0u) << out;
+    const std::vector<std::string> row = rowOf(out, "flight");
+    ASSERT_EQ(row.size(), ROW_WORDS) << out;
+    EXPECT_NE(out.find("flight: all built"), std::string::npos) << out;
+    std::ifstream lines(trace);
+    std::string line;
+    long frames = 0;
+    while (std::getline(lines, line)) frames += line.rfind("flight ", 0) == 0;
+    EXPECT_EQ(frames, std::stol(row[1])) << out;
 }
 
 TEST(FrameBenchProcessTest, AnUnknownWordIsRefused) {
