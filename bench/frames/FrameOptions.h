@@ -26,8 +26,9 @@ struct FrameOptions {
 };
 
 // Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
-// --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH; "scrW N" and "scrH N" belong to the game's own
-// command line and are skipped here. False with a message on a bad word.
+// --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
+// "scrW N" and "scrH N" belong to the game's own command line and are
+// skipped here. False with a message on a bad word.
 bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);
 
 // "noise", "flat", ... or the number; -1 when the name is unknown.

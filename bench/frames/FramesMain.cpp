@@ -72,11 +72,14 @@ int main(int argc, char** argv) {
         if (all || options.scene == "dusk") scenes[count++] = kw::runDusk(driver, lengths);
     }
     printScenes(options, scenes, count);
+    int status = 0;
     if (!options.tracePath.empty()) {
         std::string trace;
         for (int i = 0; i < count; ++i) trace += kw::traceLines(scenes[i]);
-        if (!kw::writeFile(options.tracePath.c_str(), trace.data(), trace.size()))
+        if (!kw::writeFile(options.tracePath.c_str(), trace.data(), trace.size())) {
             std::fprintf(stderr, "kwframes: could not write %s\n", options.tracePath.c_str());
+            status = 1;
+        }
     }
     std::fflush(stdout);
 
@@ -85,5 +88,5 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(scratch, ignored);
     kw::texmap.reset();
     delete manager;
-    return 0;
+    return status;
 }

@@ -21,9 +21,7 @@ namespace kw {
 constexpr int SECTION_LAYERS = 16;
 
 struct SectionGroups {
-    int32_t first[FACE_COUNT] = {};  // first vertex of the group
-    int32_t count[FACE_COUNT] = {};  // its vertices; 0 for an empty group
-    float plane[FACE_COUNT] = {};    // the group's outermost-reaching plane (see above)
+    float plane[FACE_COUNT] = {};  // the group's outermost-reaching plane (see above)
     // Layer l of group g (cells at origin + l along the group's axis) holds
     // the vertices layerStart[g][l] <= v < layerStart[g][l + 1].
     int32_t layerStart[FACE_COUNT][SECTION_LAYERS + 1] = {};
@@ -32,27 +30,31 @@ struct SectionGroups {
     // (lo = hi) when the section has none.
     int32_t lo[3] = {};
     int32_t hi[3] = {};
+
+    // The group's first vertex, and how many it has (0 for an empty group).
+    int32_t first(int g) const { return layerStart[g][0]; }
+    int32_t count(int g) const { return layerStart[g][SECTION_LAYERS] - layerStart[g][0]; }
 };
 
 // Axis of the faces of a group: 0 x, 1 y, 2 z; and whether they face up the axis.
 constexpr int GROUP_AXIS[FACE_COUNT] = {2, 2, 0, 0, 1, 1};
 constexpr bool GROUP_FACES_UP[FACE_COUNT] = {true, false, false, true, false, true};
 
-// Bit g set: group g has faces and can hold a face turned towards the eye.
-// A face seen exactly edge-on shows nothing, so an eye on a group's plane
-// skips it.
-inline unsigned facingGroups(const SectionGroups& groups, const Vec3& eye) {
-    unsigned mask = 0;
-    for (int g = 0; g < FACE_COUNT; ++g) {
-        if (groups.count[g] == 0) continue;
-        const float e = eye[GROUP_AXIS[g]];
-        const bool facing = GROUP_FACES_UP[g] ? e > groups.plane[g] : e < groups.plane[g];
-        if (facing) mask |= 1u << g;
-    }
-    return mask;
+// Whether group g has faces and can hold one turned towards the eye. A face
+// seen exactly edge-on shows nothing, so an eye on a group's plane skips it.
+inline bool groupCanFace(const SectionGroups& groups, int g, const Vec3& eye) {
+    if (groups.count(g) == 0) return false;
+    const float e = eye[GROUP_AXIS[g]];
+    return GROUP_FACES_UP[g] ? e > groups.plane[g] : e < groups.plane[g];
 }
 
-constexpr unsigned ALL_GROUPS = (1u << FACE_COUNT) - 1;
+// Bit g set: groupCanFace(groups, g, eye).
+inline unsigned facingGroups(const SectionGroups& groups, const Vec3& eye) {
+    unsigned mask = 0;
+    for (int g = 0; g < FACE_COUNT; ++g)
+        if (groupCanFace(groups, g, eye)) mask |= 1u << g;
+    return mask;
+}
 
 struct VertexRange {
     int32_t first = 0;
@@ -63,10 +65,10 @@ struct VertexRange {
 // the axis lie in its upper half (cubes at c + 1, fence parts from c + 0.7),
 // the others in its lower half (c, fence parts up to c + 0.3, arm bottoms at
 // c + 0.5), so a layer c is sent when the eye lies beyond c + 0.5 on the
-// faces' side. Empty when the whole group faces away (facingGroups).
+// faces' side. Empty when the whole group faces away (groupCanFace).
 inline VertexRange facingRange(const SectionGroups& groups, int g, const Vec3& eye) {
     VertexRange range;
-    if (!(facingGroups(groups, eye) & (1u << g))) return range;
+    if (!groupCanFace(groups, g, eye)) return range;
     const int axis = GROUP_AXIS[g];
     // Eye position in layers past the middle of layer 0, clamped so that any
     // float (far away, infinite) gives a layer index.
@@ -98,8 +100,8 @@ inline int facingRuns(const SectionGroups& groups, const Vec3& eye, bool cull, i
         if (cull) {
             r = facingRange(groups, g, eye);
         } else {
-            r.first = groups.first[g];
-            r.count = groups.count[g];
+            r.first = groups.first(g);
+            r.count = groups.count(g);
         }
         if (r.count <= 0) continue;
         if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == r.first) {

@@ -180,7 +180,6 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     if (out.size() < size_t(total)) out.resize(size_t(total));
     int written = 0;
     for (int g = 0; g < FACE_COUNT; ++g) {
-        layout.first[g] = written / NUM_COMPS;
         for (int i = 0; i < SECTION_LAYERS; ++i) {
             Layer& l = layers[g][i];
             layout.layerStart[g][i] = written / NUM_COMPS;
@@ -190,7 +189,6 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
             l.write = nullptr;
         }
         layout.layerStart[g][SECTION_LAYERS] = written / NUM_COMPS;
-        layout.count[g] = written / NUM_COMPS - layout.first[g];
         layout.plane[g] = planes[g];
     }
     for (int a = 0; a < 3; ++a) {

@@ -32,10 +32,10 @@ class SectionBuilder {
 public:
     // Starts a batch of sections of the blocks x0 <= x < x1, z0 <= z < z1
     // (columns outside the grid, and beyond 16 from x0 or z0, are skipped),
-    // lit by `daylight`. The batch
-    // shares one look at the world's light sprites, so the terrain must not
-    // change until its last section is built. `underside` adds the bottom
-    // faces of the lowest layer, which only a comparison wants.
+    // lit by `daylight`. The batch shares one look at the world's light
+    // sprites, so the terrain must not change until its last section is
+    // built. `underside` adds the bottom faces of the lowest layer, which only
+    // a comparison wants.
     void beginChunk(const Terrain& terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight,
                     bool underside = false);
     // Writes section s (blocks 16s <= y <= 16s + 15) of the chunk into out and

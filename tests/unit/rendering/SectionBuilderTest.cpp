@@ -162,18 +162,18 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
         const int floats = builder.buildSection(s, buffer, groups);
         int32_t next = 0;
         for (int g = 0; g < FACE_COUNT; ++g) {
-            EXPECT_EQ(groups.first[g], next) << "group " << g;
-            EXPECT_EQ(groups.count[g], c.count[g]) << "group " << g;
-            if (groups.count[g] > 0) {
+            EXPECT_EQ(groups.first(g), next) << "group " << g;
+            EXPECT_EQ(groups.count(g), c.count[g]) << "group " << g;
+            if (groups.count(g) > 0) {
                 EXPECT_FLOAT_EQ(groups.plane[g], c.plane[g]) << "group " << g;
             }
             // Every face of the group points its way.
-            const auto vs = kwtest::verticesOf(buffer.data() + groups.first[g] * NUM_COMPS,
-                                               groups.count[g] * NUM_COMPS);
+            const auto vs = kwtest::verticesOf(buffer.data() + groups.first(g) * NUM_COMPS,
+                                               groups.count(g) * NUM_COMPS);
             for (size_t q = 0; q + 6 <= vs.size(); q += 6) {
                 EXPECT_EQ(groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2])), g);
             }
-            next += groups.count[g];
+            next += groups.count(g);
         }
         EXPECT_EQ(next * NUM_COMPS, floats);
     }
@@ -208,8 +208,11 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
         EXPECT_EQ(groups.origin[2], 240);
         int lo[3] = {999, 999, 999}, hi[3] = {-999, -999, -999};
         for (int g = 0; g < FACE_COUNT; ++g) {
-            EXPECT_EQ(groups.layerStart[g][0], groups.first[g]) << c.name;
-            EXPECT_EQ(groups.layerStart[g][SECTION_LAYERS], groups.first[g] + groups.count[g]) << c.name;
+            // The groups follow each other without a gap.
+            EXPECT_EQ(groups.first(g), g == 0 ? 0 : groups.layerStart[g - 1][SECTION_LAYERS]) << c.name;
+            if (g == FACE_COUNT - 1) {
+                EXPECT_EQ(groups.layerStart[g][SECTION_LAYERS] * NUM_COMPS, floats) << c.name;
+            }
             const int axis = GROUP_AXIS[g];
             for (int l = 0; l < SECTION_LAYERS; ++l) {
                 ASSERT_LE(groups.layerStart[g][l], groups.layerStart[g][l + 1]);
@@ -239,7 +242,7 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
             EXPECT_EQ(groups.hi[a], hi[a]) << c.name << " axis " << a;
         }
         if (c.section == 0) {
-            EXPECT_EQ(groups.count[FACE_BOTTOM], c.underside ? 6 : 0) << c.name;
+            EXPECT_EQ(groups.count(FACE_BOTTOM), c.underside ? 6 : 0) << c.name;
         }
     }
 }
