@@ -51,8 +51,7 @@ void BM_SaveWholeWorld(benchmark::State& state) {
         }
     }
 }
-BENCHMARK(BM_SaveWholeWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15)
-    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_SaveWholeWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15)->ReportAggregatesOnly(true);
 
 // The same 4 MiB through stdio without a flush to the disk: the part of a
 // save that is copying, not waiting for the disk.
@@ -65,7 +64,10 @@ void BM_WriteGridUnflushed(benchmark::State& state) {
         std::fclose(f);
     }
 }
-BENCHMARK(BM_WriteGridUnflushed)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(15)
+BENCHMARK(BM_WriteGridUnflushed)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Repetitions(15)
     ->ReportAggregatesOnly(true);
 
 }  // namespace

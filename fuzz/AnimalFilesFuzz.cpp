@@ -68,8 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         a.boundingBox();
         a.pickTriangles();
         for (int step = 0; step < 4; ++step) a.hit();
-        while (!a.deathStep(100)) {
-        }
+        while (!a.deathStep(100)) {}
     }
     return 0;
 }

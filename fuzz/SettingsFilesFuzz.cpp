@@ -9,8 +9,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kw::GeneralSettingsRecord general = kw::parseGeneralSettings(data, size);
     if (size >= 4) {
-        const int64_t distance = int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 |
-                                         uint32_t(data[3]) << 24);
+        const int64_t distance =
+            int32_t(uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24);
         // A distance outside 0..4 indexes nothing and is dropped; any other is kept as it is.
         const bool usable = distance >= 0 && distance <= 4;
         if (general.viewDistance.has_value() != usable) std::abort();

@@ -113,9 +113,9 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
         relit = daylight != before && driver.chunks().relightQueueLength() == 0;
     } while (!relit && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
     char text[200];
-    std::snprintf(text, sizeof text, "%sdaylight %.2f -> %.2f, %s of %d chunks in %.1f s",
-                  ok ? "" : "(NOT all built) ", before, daylight, relit ? "relight" : "part of the relight",
-                  chunks, elapsedMs(start, Wall::now()) / 1000.0);
+    std::snprintf(text, sizeof text, "%sdaylight %.2f -> %.2f, %s of %d chunks in %.1f s", ok ? "" : "(NOT all built) ",
+                  before, daylight, relit ? "relight" : "part of the relight", chunks,
+                  elapsedMs(start, Wall::now()) / 1000.0);
     scene.note = text;
     toggleNight = 0;
     driver.endScene();

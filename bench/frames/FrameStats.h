@@ -13,7 +13,7 @@ struct SceneFrames {
     std::string name;
     std::vector<double> frameMs;
     std::vector<int32_t> frameSections;  // sections the chunk pass built, per frame
-    int64_t vertices = 0;   // summed over the measured frames
+    int64_t vertices = 0;                // summed over the measured frames
     int64_t drawCalls = 0;
     double firstFrameMs = 0.0;
     std::string note;  // what the scene did, one line
@@ -25,7 +25,7 @@ struct SceneSummary {
     size_t frames = 0;
     double fps = 0.0;
     double medianMs = 0.0;
-    double p90Ms = 0.0;   // nearest rank: 90 % of the frames took at most this
+    double p90Ms = 0.0;  // nearest rank: 90 % of the frames took at most this
     double worstMs = 0.0;
     double verticesPerFrame = 0.0;
     double drawCallsPerFrame = 0.0;

@@ -19,13 +19,16 @@ Mat4x4 orthographic(float l, float r, float b, float t, float n, float f) {
 }
 
 OrthoCamera::OrthoCamera() {
-    projection = orthographic(0.0f, static_cast<float>(scrW), 0.0f, static_cast<float>(scrH),
-                              -1.0f, 100.0f);
+    projection = orthographic(0.0f, static_cast<float>(scrW), 0.0f, static_cast<float>(scrH), -1.0f, 100.0f);
     view = IDENTITY;
 }
 
 Camera::Camera(float fov_, const Vec3& position_, const Vec3& forward_, const Vec3& up_)
-    : position(position_), up(up_), forward(forward_), right(forward_.cross(up_)), fov(fov_),
+    : position(position_),
+      up(up_),
+      forward(forward_),
+      right(forward_.cross(up_)),
+      fov(fov_),
       frustum(std::make_unique<Frustum>(this)) {
     updateProjection();
     updateView();
@@ -131,10 +134,9 @@ void Frustum::update() {
 }
 
 bool Frustum::isBoxVisible(const BoundingBox& b) const {
-    const Vec3 corners[8] = {
-        {b.min.x, b.max.y, b.max.z}, {b.min.x, b.min.y, b.max.z}, {b.max.x, b.min.y, b.max.z},
-        {b.max.x, b.max.y, b.max.z}, {b.max.x, b.max.y, b.min.z}, {b.max.x, b.min.y, b.min.z},
-        {b.min.x, b.min.y, b.min.z}, {b.min.x, b.max.y, b.min.z}};
+    const Vec3 corners[8] = {{b.min.x, b.max.y, b.max.z}, {b.min.x, b.min.y, b.max.z}, {b.max.x, b.min.y, b.max.z},
+                             {b.max.x, b.max.y, b.max.z}, {b.max.x, b.max.y, b.min.z}, {b.max.x, b.min.y, b.min.z},
+                             {b.min.x, b.min.y, b.min.z}, {b.min.x, b.max.y, b.min.z}};
     for (const Plane* p : {&left, &right, &bottom, &top, &near, &far}) {
         bool allOutside = true;
         for (const Vec3& c : corners)

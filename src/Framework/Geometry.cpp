@@ -38,8 +38,7 @@ bool intersectNearest(const Ray& ray, const float* tris, size_t floatCount, Vec3
     for (size_t i = 0; i + 9 <= floatCount; i += 9) {
         const float* p = tris + i;
         Vec3 candidate;
-        if (!intersectTriangle(ray, Vec3(p[0], p[1], p[2]), Vec3(p[3], p[4], p[5]),
-                               Vec3(p[6], p[7], p[8]), candidate))
+        if (!intersectTriangle(ray, Vec3(p[0], p[1], p[2]), Vec3(p[3], p[4], p[5]), Vec3(p[6], p[7], p[8]), candidate))
             continue;
         float dist = (ray.origin - candidate).length();
         if (dist < best) {

@@ -11,8 +11,8 @@ struct Mat4x4 {
 
     Mat4x4() = default;  // the zero matrix
     // The sixteen values are given row by row.
-    Mat4x4(float a00, float a01, float a02, float a03, float a10, float a11, float a12, float a13,
-           float a20, float a21, float a22, float a23, float a30, float a31, float a32, float a33);
+    Mat4x4(float a00, float a01, float a02, float a03, float a10, float a11, float a12, float a13, float a20, float a21,
+           float a22, float a23, float a30, float a31, float a32, float a33);
 
     float get(int row, int col) const { return m[row + 4 * col]; }
     void set(int row, int col, float v) { m[row + 4 * col] = v; }

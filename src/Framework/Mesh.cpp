@@ -4,8 +4,7 @@ namespace kw {
 
 Mesh::Mesh(bool isStatic) : Mesh(VertexComponents{}, isStatic) {}
 
-Mesh::Mesh(const VertexComponents& components, bool isStatic)
-    : storage(createVertexStorage(components, isStatic)) {}
+Mesh::Mesh(const VertexComponents& components, bool isStatic) : storage(createVertexStorage(components, isStatic)) {}
 
 Mesh::~Mesh() = default;
 

@@ -8,8 +8,7 @@ namespace kw {
 namespace {
 
 int32_t readInt32(const unsigned char* b) {
-    const uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                       uint32_t(b[3]) << 24;
+    const uint32_t u = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
     return static_cast<int32_t>(u);
 }
 
@@ -51,17 +50,14 @@ std::optional<int32_t> parseTexmapSelection(const unsigned char* bytes, size_t l
     return (v >= 0 && v <= 2) ? v : 0;
 }
 
-std::array<unsigned char, GENERAL_SETTINGS_BYTES> encodeGeneralSettings(int32_t view,
-                                                                        int32_t input) {
+std::array<unsigned char, GENERAL_SETTINGS_BYTES> encodeGeneralSettings(int32_t view, int32_t input) {
     std::array<unsigned char, GENERAL_SETTINGS_BYTES> out{};
     writeInt32(view, out.data());
     writeInt32(input, out.data() + 4);
     return out;
 }
 
-std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t night,
-                                                                       uint8_t animals,
-                                                                       uint8_t sound) {
+std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t night, uint8_t animals, uint8_t sound) {
     return {night, animals, sound};
 }
 
@@ -73,16 +69,14 @@ std::array<unsigned char, TEXMAP_SETTINGS_BYTES> encodeTexmapSelection(int32_t s
 
 void loadGeneralSettings() {
     std::array<unsigned char, GENERAL_SETTINGS_BYTES> b{};
-    const GeneralSettingsRecord r =
-        parseGeneralSettings(b.data(), readSettingsFile(GENERAL_SETTINGS_FILE, b));
+    const GeneralSettingsRecord r = parseGeneralSettings(b.data(), readSettingsFile(GENERAL_SETTINGS_FILE, b));
     if (r.viewDistance) viewDistance = *r.viewDistance;
     if (r.inputMethod) inputMethod = *r.inputMethod;
 }
 
 void loadToggleSettings() {
     std::array<unsigned char, TOGGLES_SETTINGS_BYTES> b{};
-    const ToggleSettingsRecord r =
-        parseToggleSettings(b.data(), readSettingsFile(TOGGLES_SETTINGS_FILE, b));
+    const ToggleSettingsRecord r = parseToggleSettings(b.data(), readSettingsFile(TOGGLES_SETTINGS_FILE, b));
     if (r.night) toggleNight = *r.night;
     if (r.animals) toggleAnimals = *r.animals;
     if (r.sound) toggleSound = *r.sound;
@@ -90,8 +84,7 @@ void loadToggleSettings() {
 
 void loadTexmapSelection() {
     std::array<unsigned char, TEXMAP_SETTINGS_BYTES> b{};
-    const std::optional<int32_t> r =
-        parseTexmapSelection(b.data(), readSettingsFile(TEXMAP_SETTINGS_FILE, b));
+    const std::optional<int32_t> r = parseTexmapSelection(b.data(), readSettingsFile(TEXMAP_SETTINGS_FILE, b));
     if (r) texmapSelection = *r;
 }
 

@@ -40,11 +40,8 @@ GeneralSettingsRecord parseGeneralSettings(const unsigned char* bytes, size_t le
 ToggleSettingsRecord parseToggleSettings(const unsigned char* bytes, size_t length);
 std::optional<int32_t> parseTexmapSelection(const unsigned char* bytes, size_t length);
 
-std::array<unsigned char, GENERAL_SETTINGS_BYTES> encodeGeneralSettings(int32_t viewDistance,
-                                                                        int32_t inputMethod);
-std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t night,
-                                                                       uint8_t animals,
-                                                                       uint8_t sound);
+std::array<unsigned char, GENERAL_SETTINGS_BYTES> encodeGeneralSettings(int32_t viewDistance, int32_t inputMethod);
+std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t night, uint8_t animals, uint8_t sound);
 std::array<unsigned char, TEXMAP_SETTINGS_BYTES> encodeTexmapSelection(int32_t selection);
 
 // Read a file into the settings globals; a missing file changes nothing.

@@ -16,9 +16,21 @@ constexpr int GLYPH_TEXELS = 5;
 
 bool glyphOf(char ch, int& row, int& column) {
     if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch >= 'a' && ch <= 'm') { row = 0; column = ch - 'a'; return true; }
-    if (ch >= 'n' && ch <= 'z') { row = 1; column = ch - 'n'; return true; }
-    if (ch >= '0' && ch <= '9') { row = 2; column = ch - '0'; return true; }
+    if (ch >= 'a' && ch <= 'm') {
+        row = 0;
+        column = ch - 'a';
+        return true;
+    }
+    if (ch >= 'n' && ch <= 'z') {
+        row = 1;
+        column = ch - 'n';
+        return true;
+    }
+    if (ch >= '0' && ch <= '9') {
+        row = 2;
+        column = ch - '0';
+        return true;
+    }
     return false;
 }
 
@@ -32,8 +44,8 @@ void putVertex(float*& out, float x, float y, float u, float v) {
 
 }  // namespace
 
-std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale,
-                               bool centred, int32_t scrW, int32_t scrH) {
+std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale, bool centred, int32_t scrW,
+                               int32_t scrH) {
     const int32_t s = static_cast<int32_t>(scale);
     const float n = static_cast<float>(text.size());
     int32_t penX = x;
@@ -49,8 +61,8 @@ std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, fl
         if (glyphOf(ch, row, column)) {
             const float uLeft = (FONT_COLUMN + GLYPH_TEXELS * column) / 256.0f;
             const float vTop = (GLYPH_TEXELS * row) / 256.0f;
-            out.emplace_back(penX, penY, 10 * s, 10 * s, uLeft, uLeft + GLYPH_TEXELS / 256.0f,
-                             vTop, vTop + GLYPH_TEXELS / 256.0f);
+            out.emplace_back(penX, penY, 10 * s, 10 * s, uLeft, uLeft + GLYPH_TEXELS / 256.0f, vTop,
+                             vTop + GLYPH_TEXELS / 256.0f);
         }
         penX += 11 * s;
     }
@@ -75,12 +87,11 @@ std::vector<float> spriteFloats(const std::vector<Sprite>& sprites) {
     return floats;
 }
 
-std::string hitTestNames(const std::map<std::string, size_t>& names,
-                         const std::vector<Sprite>& sprites, int32_t px, int32_t qy) {
+std::string hitTestNames(const std::map<std::string, size_t>& names, const std::vector<Sprite>& sprites, int32_t px,
+                         int32_t qy) {
     for (const auto& [name, index] : names) {
         const Sprite& sp = sprites[index];
-        if (sp.x <= px && px <= sp.x + sp.width && sp.y <= qy && qy <= sp.y + sp.height)
-            return name;
+        if (sp.x <= px && px <= sp.x + sp.width && sp.y <= qy && qy <= sp.y + sp.height) return name;
     }
     return std::string();
 }
@@ -112,8 +123,7 @@ void SpriteCache::addNamedSprite(const Sprite& sprite, const std::string& name) 
     addSprite(sprite);
 }
 
-void SpriteCache::addText(int32_t x, int32_t y, const std::string& text, float scale,
-                          bool centred) {
+void SpriteCache::addText(int32_t x, int32_t y, const std::string& text, float scale, bool centred) {
     for (const Sprite& sp : layoutText(x, y, text, scale, centred, scrW, scrH)) addSprite(sp);
 }
 

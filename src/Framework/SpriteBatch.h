@@ -23,10 +23,8 @@ struct Sprite {
     float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
 
     Sprite() = default;
-    Sprite(int32_t x, int32_t y, int32_t width, int32_t height, float uLeft, float uRight,
-           float vTop, float vBottom)
-        : x(x), y(y), width(width), height(height),
-          uLeft(uLeft), uRight(uRight), vTop(vTop), vBottom(vBottom) {}
+    Sprite(int32_t x, int32_t y, int32_t width, int32_t height, float uLeft, float uRight, float vTop, float vBottom)
+        : x(x), y(y), width(width), height(height), uLeft(uLeft), uRight(uRight), vTop(vTop), vBottom(vBottom) {}
 };
 
 constexpr int SPRITE_FLOATS = 30;  // six vertices of (x, y, 0, u, v)
@@ -34,16 +32,16 @@ constexpr int SPRITE_FLOATS = 30;  // six vertices of (x, y, 0, u, v)
 // One sprite per glyph of `text`: letters (either case) and digits. Every
 // byte, glyph or not, advances the pen by 11 * int(scale). Centred text
 // ignores x and y and is placed in the middle of a scrW x scrH window.
-std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale,
-                               bool centred, int32_t scrW, int32_t scrH);
+std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale, bool centred, int32_t scrW,
+                               int32_t scrH);
 
 // Two counter-clockwise triangles per sprite, in list order.
 std::vector<float> spriteFloats(const std::vector<Sprite>& sprites);
 
 // The first name, in byte order, whose sprite contains (px, qy), edges
 // included; qy counts from the bottom. Empty when none does.
-std::string hitTestNames(const std::map<std::string, size_t>& names,
-                         const std::vector<Sprite>& sprites, int32_t px, int32_t qy);
+std::string hitTestNames(const std::map<std::string, size_t>& names, const std::vector<Sprite>& sprites, int32_t px,
+                         int32_t qy);
 
 class SpriteCache : public Mesh {
 public:
@@ -73,7 +71,7 @@ public:
     int32_t getUploadCount() const { return uploadCount; }
 
 private:
-    std::vector<Sprite> sprites;               // drawing order
+    std::vector<Sprite> sprites;                 // drawing order
     std::map<std::string, size_t> namedSprites;  // name -> index into sprites
     bool dirty = false;
     int32_t uploadCount = 0;

@@ -15,8 +15,7 @@ public:
     virtual ~State() = default;
     virtual void hook() = 0;
     virtual void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) = 0;
-    virtual void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons,
-                             uint32_t frameMs) = 0;
+    virtual void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) = 0;
     // (-1, -1) means no position and is ignored.
     virtual void handlePress(int32_t x, int32_t y, uint32_t frameMs) = 0;
     virtual void handleRelease() = 0;

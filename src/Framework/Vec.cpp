@@ -18,8 +18,6 @@ float Vec3::angleTo(const Vec3& u) const {
     return std::acos(dot(u) / len);
 }
 
-void Vec3::rotateAround(const Vec3& axis, float angle) {
-    *this = Mat4x4::rotation(axis, angle).transform3(*this);
-}
+void Vec3::rotateAround(const Vec3& axis, float angle) { *this = Mat4x4::rotation(axis, angle).transform3(*this); }
 
 }  // namespace kw

@@ -19,9 +19,7 @@ struct Vec3 {
     Vec3 sub(const Vec3& u) const { return {x - u.x, y - u.y, z - u.z}; }
     Vec3 scale(float s) const { return {s * x, s * y, s * z}; }
     float dot(const Vec3& u) const { return x * u.x + y * u.y + z * u.z; }
-    Vec3 cross(const Vec3& u) const {
-        return {y * u.z - z * u.y, z * u.x - x * u.z, x * u.y - y * u.x};
-    }
+    Vec3 cross(const Vec3& u) const { return {y * u.z - z * u.y, z * u.x - x * u.z, x * u.y - y * u.x}; }
     float length() const;
     float lengthSquared() const { return x * x + y * y + z * z; }
     // Callers never pass the zero vector.
@@ -35,8 +33,18 @@ struct Vec3 {
     Vec3 operator-(const Vec3& u) const { return sub(u); }
     Vec3 operator-() const { return {-x, -y, -z}; }
     Vec3 operator*(float s) const { return scale(s); }
-    Vec3& operator+=(const Vec3& u) { x += u.x; y += u.y; z += u.z; return *this; }
-    Vec3& operator-=(const Vec3& u) { x -= u.x; y -= u.y; z -= u.z; return *this; }
+    Vec3& operator+=(const Vec3& u) {
+        x += u.x;
+        y += u.y;
+        z += u.z;
+        return *this;
+    }
+    Vec3& operator-=(const Vec3& u) {
+        x -= u.x;
+        y -= u.y;
+        z -= u.z;
+        return *this;
+    }
     bool operator==(const Vec3& u) const { return x == u.x && y == u.y && z == u.z; }
     bool operator!=(const Vec3& u) const { return !(*this == u); }
 };

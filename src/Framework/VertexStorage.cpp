@@ -91,8 +91,7 @@ ClientStateFlags& bufferClientStates() {
     return flags;
 }
 
-VertexBuffer::VertexBuffer(const VertexComponents& c, bool isStatic_)
-    : VertexStorage(c), isStatic(isStatic_) {
+VertexBuffer::VertexBuffer(const VertexComponents& c, bool isStatic_) : VertexStorage(c), isStatic(isStatic_) {
     glGenBuffers(1, &buffer);
 }
 

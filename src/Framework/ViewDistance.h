@@ -18,11 +18,8 @@ struct ViewDistanceRow {
 };
 
 constexpr ViewDistanceRow VIEW_DISTANCE_ROWS[] = {
-    {4, 1, 800, 15.0f, 20.0f},
-    {6, 2, 400, 20.0f, 40.0f},
-    {8, 3, 200, 30.0f, 50.0f},
-    {8, 4, 100, 40.0f, 60.0f},
-    {8, 10, 50, 90.0f, 100.0f},
+    {4, 1, 800, 15.0f, 20.0f}, {6, 2, 400, 20.0f, 40.0f},  {8, 3, 200, 30.0f, 50.0f},
+    {8, 4, 100, 40.0f, 60.0f}, {8, 10, 50, 90.0f, 100.0f},
 };
 constexpr int32_t VIEW_DISTANCE_COUNT = int32_t(sizeof VIEW_DISTANCE_ROWS / sizeof VIEW_DISTANCE_ROWS[0]);
 

@@ -12,9 +12,8 @@
 
 namespace kw {
 
-const char* const ANIMAL_NAMES[ANIMAL_NAME_COUNT] = {"Lucky",    "Leon",   "Keanu",  "Kentucky",
-                                                     "Brian",    "Laika",  "Porkchop", "Hamlet",
-                                                     "Piglet",   "Piggy",  "Porky"};
+const char* const ANIMAL_NAMES[ANIMAL_NAME_COUNT] = {"Lucky",    "Leon",   "Keanu",  "Kentucky", "Brian", "Laika",
+                                                     "Porkchop", "Hamlet", "Piglet", "Piggy",    "Porky"};
 
 namespace {
 
@@ -128,8 +127,8 @@ void buildAnimalMesh(int32_t kind, float brightness, float* out) {
         {{7, 7}, {1, 9}, {0, 9}, {0, 9}, {0, 9}, {0, 9}},
         {{1, 11}, {3, 11}, {2, 11}, {2, 11}, {2, 11}, {2, 11}},
     };
-    const int numCoords = fillBoxVertices(CELLS[kind == 0 ? 0 : 1], FACES_PER_BOX, out,
-                                          2.0f * BODY_HALF, true, brightness);
+    const int numCoords =
+        fillBoxVertices(CELLS[kind == 0 ? 0 : 1], FACES_PER_BOX, out, 2.0f * BODY_HALF, true, brightness);
     assert(numCoords == FACES_PER_BOX * VERTICES_PER_QUAD * NUM_COMPS);
     (void)numCoords;
 }

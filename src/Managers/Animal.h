@@ -48,10 +48,10 @@ public:
     // The pick box (side 0.75, not turned) around the body's centre.
     std::array<float, ANIMAL_PICK_FLOATS> pickTriangles() const;
 
-    Vec3 pos;              // y is the top of the body
-    float heading = 0;     // degrees; 0 is +z, 90 is +x
+    Vec3 pos;           // y is the top of the body
+    float heading = 0;  // degrees; 0 is +z, 90 is +x
     float targetHeading = 0;
-    float fallSpeed = 0;   // units per update, negative is down
+    float fallSpeed = 0;  // units per update, negative is down
     uint32_t lastTurn = 0;
     uint8_t falling = 0;
     int32_t kind = 0;

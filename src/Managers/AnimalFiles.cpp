@@ -26,15 +26,14 @@ void encodeFloat(float f, unsigned char* out) {
 }  // namespace
 
 bool isValidAnimal(const Animal& a) {
-    const float floats[] = {a.pos.x,     a.pos.y,      a.pos.z,     a.heading,
-                            a.targetHeading, a.fallSpeed, a.deathAngle};
+    const float floats[] = {a.pos.x, a.pos.y, a.pos.z, a.heading, a.targetHeading, a.fallSpeed, a.deathAngle};
     for (float f : floats) {
         if (!std::isfinite(f)) return false;
     }
     // kind indexes the mesh table.
     if (a.kind != 0 && a.kind != 1) return false;
-    return a.pos.x >= 0.0f && a.pos.x < 256.0f && a.pos.z >= 0.0f && a.pos.z < 256.0f &&
-           a.pos.y >= 0.0f && a.pos.y < ANIMAL_MAX_Y;
+    return a.pos.x >= 0.0f && a.pos.x < 256.0f && a.pos.z >= 0.0f && a.pos.z < 256.0f && a.pos.y >= 0.0f &&
+           a.pos.y < ANIMAL_MAX_Y;
 }
 
 Animal decodeAnimal(const unsigned char* b) {
@@ -83,8 +82,8 @@ int32_t parseAnimalCount(const unsigned char* adescr, size_t length) {
     return std::max(decodeInt32(adescr), 0);
 }
 
-std::vector<Animal> parseAnimals(const unsigned char* adescr, size_t adescrLength,
-                                 const unsigned char* animals, size_t animalsLength) {
+std::vector<Animal> parseAnimals(const unsigned char* adescr, size_t adescrLength, const unsigned char* animals,
+                                 size_t animalsLength) {
     size_t records = static_cast<size_t>(parseAnimalCount(adescr, adescrLength));
     records = std::min(records, animalsLength / ANIMAL_RECORD_BYTES);
     std::vector<Animal> list;

@@ -38,8 +38,8 @@ int32_t parseAnimalCount(const unsigned char* adescr, size_t length);
 // The valid records among the first min(count, whole records present), in
 // file order, at most MAX_LOADED_ANIMALS of them. A missing, short or
 // negative count reads as 0.
-std::vector<Animal> parseAnimals(const unsigned char* adescr, size_t adescrLength,
-                                 const unsigned char* animals, size_t animalsLength);
+std::vector<Animal> parseAnimals(const unsigned char* adescr, size_t adescrLength, const unsigned char* animals,
+                                 size_t animalsLength);
 std::vector<unsigned char> encodeAnimals(const std::vector<Animal>& list);
 
 }  // namespace kw

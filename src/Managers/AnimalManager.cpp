@@ -98,8 +98,7 @@ bool AnimalManager::hitTest(int32_t x, int32_t y, float maxDistance) {
         if (!a->inView) continue;
         const auto tris = a->pickTriangles();
         Vec3 isection;
-        if (intersectNearest(pray, tris.data(), tris.size(), isection) &&
-            maxDistance > distance(eye, isection)) {
+        if (intersectNearest(pray, tris.data(), tris.size(), isection) && maxDistance > distance(eye, isection)) {
             a->hit();
             return true;
         }

@@ -20,12 +20,16 @@ int32_t chunkRadiusFor(int32_t vd) { return viewDistanceRow(vd).chunkRadius; }
 
 uint32_t stepIntervalFor(int32_t vd) { return viewDistanceRow(vd).stepInterval; }
 
-ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, IRailShapes* rails_, Camera* camera_,
-                                     IChunkContents* contents_)
-    : terrain(terrain_), rails(rails_), camera(camera_), frustum(camera_->getFrustum()),
+ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, IRailShapes* rails_, Camera* camera_, IChunkContents* contents_)
+    : terrain(terrain_),
+      rails(rails_),
+      camera(camera_),
+      frustum(camera_->getFrustum()),
       contents(contents_),
-      stepInterval(stepIntervalFor(viewDistance)), createdAt(ticks()),
-      chunkRadius(chunkRadiusFor(viewDistance)), buildAll(memoryMode) {
+      stepInterval(stepIntervalFor(viewDistance)),
+      createdAt(ticks()),
+      chunkRadius(chunkRadiusFor(viewDistance)),
+      buildAll(memoryMode) {
     resetDaylight();
     camera->addObserver(this);
     notify(camera->getPosition());
@@ -63,9 +67,8 @@ void ChunkMeshRenderer::setFaceCulling(bool on) {
 }
 
 void ChunkMeshRenderer::createChunk(int32_t i, int32_t j) {
-    chunks[i][j] = std::make_unique<ChunkMesh>(terrain, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
-                                                CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight,
-                                                !cullFaces);
+    chunks[i][j] = std::make_unique<ChunkMesh>(terrain, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE, CHUNK_SIZE * j,
+                                               CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight, !cullFaces);
     batches[i][j] = std::make_unique<EntityBatch>(terrain, rails, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
                                                   CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, daylight);
 }

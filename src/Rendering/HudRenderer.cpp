@@ -29,8 +29,13 @@ std::unique_ptr<QuadMesh> texelQuad(const TexelRect& texels, const ScreenRect& r
 }  // namespace
 
 HudRenderer::HudRenderer(Terrain* terrain_, Camera* camera_, IAnimalLabels* animals_)
-    : camera(camera_), terrain(terrain_), animals(animals_), scale(hudScale(scrH)),
-      fps(ticks()), windowW(scrW), windowH(scrH) {
+    : camera(camera_),
+      terrain(terrain_),
+      animals(animals_),
+      scale(hudScale(scrH)),
+      fps(ticks()),
+      windowW(scrW),
+      windowH(scrH) {
     const HudRects rects = hudRects(windowW, windowH, scale);
     font = std::make_unique<FontSpriteCache>(false);
     crosshair = cellQuad(CROSSHAIR_CELL, rects.crosshair);

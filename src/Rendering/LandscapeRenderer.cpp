@@ -17,9 +17,9 @@ const float FACE_LIFT[6][3] = {{0, 0, 0.01f}, {0, 0, -0.01f}, {-0.01f, 0, 0},
                                {0.01f, 0, 0}, {0, -0.01f, 0}, {0, 0.01f, 0}};
 }  // namespace
 
-LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, IRailShapes* rails, Camera* camera_,
-                                     IChunkContents* contents)
-    : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, rails, camera_, contents)), terrain(terrain_),
+LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, IRailShapes* rails, Camera* camera_, IChunkContents* contents)
+    : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, rails, camera_, contents)),
+      terrain(terrain_),
       camera(camera_),
       highlight(std::make_unique<BlockMesh>(0.25f, daylight)),
       explosions(std::make_unique<BlockExplAnimManager>(terrain_)) {

@@ -42,10 +42,13 @@ InputLayout layoutInput(int32_t width, int32_t height, int32_t scale, bool mirro
     return l;
 }
 
-InputMethod::InputMethod(IScenePresses* scene_, int32_t hudScale_, Movement* movement_, Camera* camera_,
-                         bool mirrored)
-    : scene(scene_), movement(movement_), camera(camera_), hudScale(hudScale_),
-      stickGain(480.0f / static_cast<float>(scrH)), layout(layoutInput(scrW, scrH, hudScale_, mirrored)) {
+InputMethod::InputMethod(IScenePresses* scene_, int32_t hudScale_, Movement* movement_, Camera* camera_, bool mirrored)
+    : scene(scene_),
+      movement(movement_),
+      camera(camera_),
+      hudScale(hudScale_),
+      stickGain(480.0f / static_cast<float>(scrH)),
+      layout(layoutInput(scrW, scrH, hudScale_, mirrored)) {
     scene->closePicker();
 }
 

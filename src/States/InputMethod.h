@@ -39,8 +39,7 @@ InputLayout layoutInput(int32_t width, int32_t height, int32_t scale, bool mirro
 
 class InputMethod {
 public:
-    InputMethod(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera,
-                bool mirrored = false);
+    InputMethod(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera, bool mirrored = false);
     virtual ~InputMethod() = default;
     InputMethod(const InputMethod&) = delete;
     InputMethod& operator=(const InputMethod&) = delete;

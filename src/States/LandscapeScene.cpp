@@ -6,11 +6,11 @@
 
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
-#include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Framework/FrameClear.h"
 #include "Framework/GLState.h"
 #include "Framework/Pointer.h"
+#include "Framework/Random.h"
+#include "Framework/Settings.h"
 #include "Framework/StateManager.h"
 #include "Managers/Animal.h"
 #include "Managers/AnimalManager.h"
@@ -67,8 +67,8 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
     if (loadSpawnPos(slotFileName, spawn)) {
         spawnPos = spawn;
         if (isUsableSpawn(spawn)) {
-            camera.setPosition(Vec3(static_cast<float>(spawn.x), static_cast<float>(spawn.y),
-                                    static_cast<float>(spawn.z)));
+            camera.setPosition(
+                Vec3(static_cast<float>(spawn.x), static_cast<float>(spawn.y), static_cast<float>(spawn.z)));
         }
     }
     buildWorld(false, slotFileName);
@@ -92,8 +92,8 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
     hud->selectItem(selectedItem);
     if (newWorld) {
         const Vec3 eye = camera.getPosition();
-        const int32_t ground = terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y),
-                                                    static_cast<int32_t>(eye.z));
+        const int32_t ground =
+            terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y), static_cast<int32_t>(eye.z));
         camera.setPosition(Vec3(eye.x, static_cast<float>(ground + 5), eye.z));
         animals->spawnHerd();
     }
@@ -117,7 +117,8 @@ LandscapeScene::~LandscapeScene() {
 
 void LandscapeScene::saveWorld() {
     AnimalManager* herd = animals.get();
-    keeper->saveNow(*terrain, camera.getPosition(), [herd](const std::string& name) { herd->save(name); }, ticks());
+    keeper->saveNow(
+        *terrain, camera.getPosition(), [herd](const std::string& name) { herd->save(name); }, ticks());
 }
 
 void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) {

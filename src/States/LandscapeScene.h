@@ -50,8 +50,7 @@ public:
 
     void hook() override {}
     void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) override;
-    void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons,
-                     uint32_t frameMs) override;
+    void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) override;
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override;
     void tick(uint32_t frameMs) override;

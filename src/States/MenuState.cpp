@@ -51,8 +51,7 @@ void MenuState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
     if (keys.space) quickStart();
 }
 
-void MenuState::handleMouse(int32_t, int32_t, int32_t, const MouseButtons& buttons,
-                            uint32_t frameMs) {
+void MenuState::handleMouse(int32_t, int32_t, int32_t, const MouseButtons& buttons, uint32_t frameMs) {
     if (!buttons.left) {
         pressReady = true;
         return;
@@ -72,19 +71,18 @@ void MenuState::handlePress(int32_t x, int32_t y, uint32_t) {
 
 void MenuState::runAction(const std::string& action) {
     switch (screen) {
-    case MenuScreen::MainScreen: handleMain(action); break;
-    case MenuScreen::TerrainScreen: handleTerrain(action); break;
-    case MenuScreen::WorldsScreen: handleWorlds(action); break;
-    case MenuScreen::SettingsScreen: handleSettings(action); break;
-    case MenuScreen::MemoryScreen: handleMemory(action); break;
-    case MenuScreen::TexturePackScreen: handleTexturePack(action); break;
+        case MenuScreen::MainScreen: handleMain(action); break;
+        case MenuScreen::TerrainScreen: handleTerrain(action); break;
+        case MenuScreen::WorldsScreen: handleWorlds(action); break;
+        case MenuScreen::SettingsScreen: handleSettings(action); break;
+        case MenuScreen::MemoryScreen: handleMemory(action); break;
+        case MenuScreen::TexturePackScreen: handleTexturePack(action); break;
     }
 }
 
 void MenuState::quickStart() {
     // Like every way into play, this takes the pointer back for mouse look.
-    platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), TERRAIN_NOISE,
-                            serverFlag, true);
+    platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), TERRAIN_NOISE, serverFlag, true);
 }
 
 bool MenuState::tickLoadingSteps() {
@@ -115,8 +113,7 @@ bool MenuState::tickLoadingSteps() {
 void MenuState::tick(uint32_t) {
     // The world is entered in the frame after its loading text was shown.
     if (newWorldStep == 2) {
-        platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), terrainSource,
-                                serverFlag, true);
+        platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), terrainSource, serverFlag, true);
         return;
     }
     if (loadStep == 2) {
@@ -151,22 +148,19 @@ void MenuState::beginScreen(const std::string& title, int32_t row, int32_t colum
     const float vTop = row / 16.0f;
     for (int32_t x = 0; x < scrW; x += 32)
         for (int32_t y = 0; y < scrH; y += 32)
-            screenBatch->addSprite(Sprite(x, y, 32, 32, uLeft, uLeft + 1 / 16.0f, vTop,
-                                          vTop + 1 / 16.0f));
+            screenBatch->addSprite(Sprite(x, y, 32, 32, uLeft, uLeft + 1 / 16.0f, vTop, vTop + 1 / 16.0f));
     const int32_t len = static_cast<int32_t>(title.size());
     screenBatch->addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
 }
 
-void MenuState::addButton(float x, float y, const std::string& label, const std::string& action,
-                          float width, float height) {
+void MenuState::addButton(float x, float y, const std::string& label, const std::string& action, float width,
+                          float height) {
     // Cells row 10, columns 0..3 hold the button image.
-    screenBatch->addNamedSprite(Sprite(static_cast<int32_t>(x), static_cast<int32_t>(y),
-                                       static_cast<int32_t>(width), static_cast<int32_t>(height),
-                                       0.0f, 0.25f, 0.625f, 0.6875f),
+    screenBatch->addNamedSprite(Sprite(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(width),
+                                       static_cast<int32_t>(height), 0.0f, 0.25f, 0.625f, 0.6875f),
                                 action);
     const int32_t inset = (scrH / 240) * 10;
-    screenBatch->addText(static_cast<int32_t>(x + inset), static_cast<int32_t>(y + inset), label,
-                         1.0f, false);
+    screenBatch->addText(static_cast<int32_t>(x + inset), static_cast<int32_t>(y + inset), label, 1.0f, false);
 }
 
 void MenuState::addColumnButtons(const MenuButton* buttons, int count) {

@@ -22,8 +22,7 @@ namespace kw {
 
 class StateManager;
 
-enum class MenuScreen { MainScreen, TerrainScreen, WorldsScreen, SettingsScreen, MemoryScreen,
-                        TexturePackScreen };
+enum class MenuScreen { MainScreen, TerrainScreen, WorldsScreen, SettingsScreen, MemoryScreen, TexturePackScreen };
 
 enum class MemoryPurpose { Connect = 0, NewWorld = 1, LoadWorld = 2 };
 
@@ -46,8 +45,7 @@ public:
     // Space starts a noise world at once.
     void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) override;
     // A held left button presses at the pointer; a frame without it re-arms.
-    void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons,
-                     uint32_t frameMs) override;
+    void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) override;
     // Acts once per press: hit-tests the screen and runs the action.
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override { pressReady = true; }
@@ -79,8 +77,7 @@ public:
 
 private:
     void beginScreen(const std::string& title, int32_t row, int32_t column);
-    void addButton(float x, float y, const std::string& label, const std::string& action,
-                   float width, float height);
+    void addButton(float x, float y, const std::string& label, const std::string& action, float width, float height);
     void addColumnButtons(const MenuButton* buttons, int count);
     void addBackButton(const char* action);
     void drawLoadingText(const std::string& text);

@@ -42,19 +42,22 @@ float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi :
 }  // namespace
 
 Movement::Movement(Camera* camera_, Terrain* terrain_, RailManager* rails_, bool flying_)
-    : camera(camera_), terrain(terrain_), rails(rails_), flying(flying_),
-      oldCamPos(camera_->getPosition()) {}
+    : camera(camera_), terrain(terrain_), rails(rails_), flying(flying_), oldCamPos(camera_->getPosition()) {}
 
 void Movement::walk(int32_t sign, float amount, bool sneak) {
     if (riding) {
         if (!rails) return;
-        if (sign > 0) rails->accelerate(amount);
-        else if (sign < 0) rails->decelerate(amount);
+        if (sign > 0)
+            rails->accelerate(amount);
+        else if (sign < 0)
+            rails->decelerate(amount);
         return;
     }
     if (climbing) {
-        if (sign > 0) climbUp(amount);
-        else if (sign < 0) climbDown(amount);
+        if (sign > 0)
+            climbUp(amount);
+        else if (sign < 0)
+            climbDown(amount);
         return;
     }
     step(camera->getForward(), sign, sneak, amount);
@@ -111,10 +114,9 @@ void Movement::grabLadder(const Vec3& ahead) {
     const int32_t px = trunc(p.x), pz = trunc(p.z);
     for (const Entity& e : terrain->entitiesAt(bx, by, bz, ENTITY_WALL_SPRITE)) {
         // Only a ladder on the face turned towards the player's cell.
-        const bool facing = (e.dir == FACE_NEG_X && bx == px + 1 && bz == pz) ||
-                            (e.dir == FACE_POS_X && bx == px - 1 && bz == pz) ||
-                            (e.dir == FACE_NEG_Z && bx == px && bz == pz + 1) ||
-                            (e.dir == FACE_POS_Z && bx == px && bz == pz - 1);
+        const bool facing =
+            (e.dir == FACE_NEG_X && bx == px + 1 && bz == pz) || (e.dir == FACE_POS_X && bx == px - 1 && bz == pz) ||
+            (e.dir == FACE_NEG_Z && bx == px && bz == pz + 1) || (e.dir == FACE_POS_Z && bx == px && bz == pz - 1);
         if (!facing) continue;
         climbing = true;
         ladderDir = e.dir;
@@ -139,14 +141,15 @@ void Movement::update(uint32_t frameMs, bool sneak) {
         return;
     }
     if (!flying && !climbing) {
-        if (!falling && terrain->isFree(p.x, p.y - 2.0f, p.z) && terrain->isFree(p.x, p.y - 1.0f, p.z) &&
-            !sneak) {
+        if (!falling && terrain->isFree(p.x, p.y - 2.0f, p.z) && terrain->isFree(p.x, p.y - 1.0f, p.z) && !sneak) {
             falling = true;
             gravity = GRAVITY;
             fallSpeed = 0.0f;
         }
-        if (falling && !jumping) fall(frameMs);
-        else if (jumping) jumpStep(frameMs);
+        if (falling && !jumping)
+            fall(frameMs);
+        else if (jumping)
+            jumpStep(frameMs);
     }
     clampPosition();
 }
@@ -192,8 +195,8 @@ void Movement::jump(bool force) {
         p.z -= static_cast<float>(ladderDz) * LADDER_BACKOFF;
     }
     const Vec3 p = camera->getPosition();
-    const bool nearGround = terrain->heightAboveGround(trunc(p.x), p.y, trunc(p.z)) < JUMP_MAX_HEIGHT ||
-                            p.y < JUMP_MIN_Y;
+    const bool nearGround =
+        terrain->heightAboveGround(trunc(p.x), p.y, trunc(p.z)) < JUMP_MAX_HEIGHT || p.y < JUMP_MIN_Y;
     if (!force && (!nearGround || jumping)) return;
     jumpDecel = JUMP_DECEL;
     jumpSpeed = JUMP_SPEED;

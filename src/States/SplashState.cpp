@@ -14,8 +14,7 @@ namespace {
 constexpr uint32_t CREDIT_MS = 2000;
 }
 
-SplashState::SplashState(StateManager* manager)
-    : manager(manager), font(std::make_unique<FontSpriteCache>(true)) {
+SplashState::SplashState(StateManager* manager) : manager(manager), font(std::make_unique<FontSpriteCache>(true)) {
     loadMatrices(orthoCamera);
     buildSplashCredit(*font);
     setClearColorBlack();

@@ -19,9 +19,7 @@ WorldKeeper WorldKeeper::forSlot(int32_t slot, uint32_t now) {
     return WorldKeeper(slot, slot, now);
 }
 
-WorldKeeper WorldKeeper::forNewWorld(int32_t worldIndex, uint32_t now) {
-    return WorldKeeper(-1, worldIndex, now);
-}
+WorldKeeper WorldKeeper::forNewWorld(int32_t worldIndex, uint32_t now) { return WorldKeeper(-1, worldIndex, now); }
 
 WorldKeeper::WorldKeeper(int32_t ownedSlot, int32_t wished, uint32_t now)
     : slot(ownedSlot), wishedSlot(wished), lastSaveAttempt(now) {}
@@ -66,8 +64,7 @@ SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, 
     return SaveOutcome::Saved;
 }
 
-bool WorldKeeper::tick(uint32_t now, const Terrain& terrain, const Vec3& cameraPos,
-                       const AnimalSaver& animals) {
+bool WorldKeeper::tick(uint32_t now, const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals) {
     if (!changed || now - lastSaveAttempt < AUTOSAVE_INTERVAL_MS) return false;
     saveNow(terrain, cameraPos, animals, now);
     return true;

@@ -58,8 +58,7 @@ public:
     // Writes the world now if it may be written (see above): the entity
     // files, the spawn cell (from the camera position), the animals, then
     // the grid.
-    SaveOutcome saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals,
-                        uint32_t now);
+    SaveOutcome saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals, uint32_t now);
     // Autosave: saves when AUTOSAVE_INTERVAL_MS have passed since the last
     // save attempt (or the start) and something changed since the last save.
     // Returns whether a save was attempted.

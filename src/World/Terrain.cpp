@@ -24,30 +24,17 @@ constexpr float NO_LIGHT_DISTANCE = 256.0f;
 Terrain::Terrain(int32_t source, int32_t seed_) : seed(seed_) {
     pickRadius = viewDistanceRow(viewDistance).pickRadius;
     switch (source) {
-    case TERRAIN_EMPTY:
-        clear();
-        break;
-    case TERRAIN_DEFAULT_FILE:
-        clear();
-        loadBlocks();
-        break;
-    case TERRAIN_SPHERE:
-        generateSphere();
-        break;
-    case TERRAIN_PYRAMID:
-        generatePyramid();
-        break;
-    case TERRAIN_RANDOM:
-        generateRandom(true);
-        break;
-    case TERRAIN_NOISE:
-        generateNoise();
-        break;
-    case TERRAIN_FLAT:
-        generateFlat(1);
-        break;
-    default:
-        fatalError("Unknown terrain source!");
+        case TERRAIN_EMPTY: clear(); break;
+        case TERRAIN_DEFAULT_FILE:
+            clear();
+            loadBlocks();
+            break;
+        case TERRAIN_SPHERE: generateSphere(); break;
+        case TERRAIN_PYRAMID: generatePyramid(); break;
+        case TERRAIN_RANDOM: generateRandom(true); break;
+        case TERRAIN_NOISE: generateNoise(); break;
+        case TERRAIN_FLAT: generateFlat(1); break;
+        default: fatalError("Unknown terrain source!");
     }
 }
 
@@ -162,8 +149,7 @@ void Terrain::collectNearBlocks(const Camera& camera, std::vector<BlockPos>& out
     collectNearBlocks(camera.getPosition(), camera.getForward(), out);
 }
 
-void Terrain::collectNearBlocks(const Vec3& position, const Vec3& forward,
-                                std::vector<BlockPos>& out) const {
+void Terrain::collectNearBlocks(const Vec3& position, const Vec3& forward, std::vector<BlockPos>& out) const {
     const BlockPos c(position);
     const int32_t r = pickRadius;
     for (int32_t x = c.x - r; x <= c.x + r; ++x) {
@@ -236,9 +222,8 @@ std::vector<Entity> Terrain::entitiesAt(int32_t x, int32_t y, int32_t z, int32_t
     return eap;
 }
 
-std::vector<Entity> Terrain::entitiesInArea(int32_t x0, int32_t x1, int32_t z0, int32_t z1,
-                                            int32_t& numGlass, int32_t& numStanding,
-                                            int32_t& numDoors) const {
+std::vector<Entity> Terrain::entitiesInArea(int32_t x0, int32_t x1, int32_t z0, int32_t z1, int32_t& numGlass,
+                                            int32_t& numStanding, int32_t& numDoors) const {
     std::vector<Entity> eia;
     for (const Entity& e : entities) {
         if (e.x < x0 || e.x >= x1 || e.z < z0 || e.z >= z1) continue;

@@ -59,8 +59,7 @@ public:
 
     // --- cells ---
     static bool inBounds(int32_t x, int32_t y, int32_t z) {
-        return x >= 0 && x < TERRAIN_SIZE_X && y >= 0 && y < TERRAIN_SIZE_Y && z >= 0 &&
-               z < TERRAIN_SIZE_Z;
+        return x >= 0 && x < TERRAIN_SIZE_X && y >= 0 && y < TERRAIN_SIZE_Y && z >= 0 && z < TERRAIN_SIZE_Z;
     }
     // z fastest, then y, then x: also the byte order of the grid file.
     static size_t cellIndex(int32_t x, int32_t y, int32_t z) {
@@ -102,8 +101,7 @@ public:
     float heightAboveGround(int32_t x, float fy, int32_t z) const;
     // Appends the non-empty cells within pickRadius whose centres lie less
     // than 58 degrees off the (unit) forward direction, ordered by x, y, z.
-    void collectNearBlocks(const Vec3& position, const Vec3& forward,
-                           std::vector<BlockPos>& out) const;
+    void collectNearBlocks(const Vec3& position, const Vec3& forward, std::vector<BlockPos>& out) const;
     // The same for the camera's position and forward direction.
     void collectNearBlocks(const Camera& camera, std::vector<BlockPos>& out) const;
 
@@ -115,9 +113,8 @@ public:
     bool removeEntitiesAt(int32_t x, int32_t y, int32_t z, int32_t filter);
     std::vector<Entity> entitiesAt(int32_t x, int32_t y, int32_t z, int32_t type) const;
     // x0 <= x < x1, z0 <= z < z1, any height; the counters are added to.
-    std::vector<Entity> entitiesInArea(int32_t x0, int32_t x1, int32_t z0, int32_t z1,
-                                       int32_t& numGlass, int32_t& numStanding,
-                                       int32_t& numDoors) const;
+    std::vector<Entity> entitiesInArea(int32_t x0, int32_t x1, int32_t z0, int32_t z1, int32_t& numGlass,
+                                       int32_t& numStanding, int32_t& numDoors) const;
     std::vector<Entity> entitiesOfType(int32_t type) const;
     const std::vector<Entity>& allEntities() const { return entities; }
     bool hasEntities() const { return !entities.empty(); }

@@ -194,8 +194,7 @@ void Terrain::generateNoise() {
                     column[(y - 1) * COLUMN_STRIDE] = b;
                 }
             }
-            if (i % TREE_SPACING == 0 && j % TREE_SPACING == 0 && h >= TREE_MIN_GROUND &&
-                b != LOW_FILL) {
+            if (i % TREE_SPACING == 0 && j % TREE_SPACING == 0 && h >= TREE_MIN_GROUND && b != LOW_FILL) {
                 plantTree(i, h, j);
             }
         }

@@ -10,20 +10,19 @@ namespace kw {
 
 namespace {
 
-constexpr const char* WORLD_SIDE_SUFFIXES[] = {SPAWN_POS_SUFFIX, ENTITIES_SUFFIX,
-                                               ENTITY_COUNT_SUFFIX, ANIMALS_SUFFIX,
+constexpr const char* WORLD_SIDE_SUFFIXES[] = {SPAWN_POS_SUFFIX, ENTITIES_SUFFIX, ENTITY_COUNT_SUFFIX, ANIMALS_SUFFIX,
                                                ANIMAL_COUNT_SUFFIX};
 
 Entity decodeEntity(const unsigned char* record) {
-    return Entity(decodeInt32(record), decodeInt32(record + 4), decodeInt32(record + 8),
-                  decodeInt32(record + 12), decodeInt32(record + 16));
+    return Entity(decodeInt32(record), decodeInt32(record + 4), decodeInt32(record + 8), decodeInt32(record + 12),
+                  decodeInt32(record + 16));
 }
 
 }  // namespace
 
 int32_t decodeInt32(const unsigned char* bytes) {
-    uint32_t u = uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) |
-                 (uint32_t(bytes[3]) << 24);
+    uint32_t u =
+        uint32_t(bytes[0]) | (uint32_t(bytes[1]) << 8) | (uint32_t(bytes[2]) << 16) | (uint32_t(bytes[3]) << 24);
     return static_cast<int32_t>(u);
 }
 
@@ -45,8 +44,8 @@ int32_t parseEntityCount(const unsigned char* edescr, size_t length) {
     return std::max(decodeInt32(edescr), 0);
 }
 
-std::vector<Entity> parseEntities(const unsigned char* edescr, size_t edescrLength,
-                                  const unsigned char* entities, size_t entitiesLength) {
+std::vector<Entity> parseEntities(const unsigned char* edescr, size_t edescrLength, const unsigned char* entities,
+                                  size_t entitiesLength) {
     size_t count = static_cast<size_t>(parseEntityCount(edescr, edescrLength));
     count = std::min(count, entitiesLength / ENTITY_RECORD_BYTES);
     std::vector<Entity> list;
@@ -148,9 +147,7 @@ void Terrain::loadBlocks(const std::string& name) {
     rebuildRoofs();
 }
 
-bool Terrain::saveBlocks(const std::string& name) const {
-    return writeFile(name.c_str(), blocks, TERRAIN_CELLS);
-}
+bool Terrain::saveBlocks(const std::string& name) const { return writeFile(name.c_str(), blocks, TERRAIN_CELLS); }
 
 void Terrain::loadEntities(const std::string& name) {
     const std::string countPath = name + ENTITY_COUNT_SUFFIX;
@@ -159,10 +156,8 @@ void Terrain::loadEntities(const std::string& name) {
     std::vector<unsigned char> edescr = readWholeFile(countPath.c_str(), ENTITY_COUNT_BYTES);
     const size_t count = static_cast<size_t>(parseEntityCount(edescr.data(), edescr.size()));
     // The count bounds the read, but memory grows only with what the file holds.
-    std::vector<unsigned char> records =
-        readWholeFile(listPath.c_str(), count * ENTITY_RECORD_BYTES);
-    std::vector<Entity> parsed =
-        parseEntities(edescr.data(), edescr.size(), records.data(), records.size());
+    std::vector<unsigned char> records = readWholeFile(listPath.c_str(), count * ENTITY_RECORD_BYTES);
+    std::vector<Entity> parsed = parseEntities(edescr.data(), edescr.size(), records.data(), records.size());
 
     entities.clear();
     // addEntity's identity rule, through a set: a hand-made file of many

@@ -42,8 +42,8 @@ bool isValidEntity(const Entity& e);
 int32_t parseEntityCount(const unsigned char* edescr, size_t length);
 // The valid records among the first min(count, whole records present) of
 // the ".entities" bytes, in file order. Repeats are kept (loading drops them).
-std::vector<Entity> parseEntities(const unsigned char* edescr, size_t edescrLength,
-                                  const unsigned char* entities, size_t entitiesLength);
+std::vector<Entity> parseEntities(const unsigned char* edescr, size_t edescrLength, const unsigned char* entities,
+                                  size_t entitiesLength);
 std::vector<unsigned char> encodeEntities(const std::vector<Entity>& list);
 
 // Overwrites the fields of out that the bytes hold whole (others keep their

@@ -127,8 +127,8 @@ int probeSaveMicros(const Terrain& terrain) {
     for (int i = 0; i < 3; ++i) {
         const auto start = std::chrono::steady_clock::now();
         keeper.saveNow(terrain, cameraOf(1), AnimalSaver(), 0);
-        micros.push_back(int(std::chrono::duration_cast<std::chrono::microseconds>(
-                                 std::chrono::steady_clock::now() - start).count()));
+        micros.push_back(int(
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count()));
     }
     std::filesystem::current_path("..");
     std::filesystem::remove_all("probe");

@@ -40,9 +40,9 @@ constexpr size_t VERTICES = 6;
 int runFrames(const std::string& args, std::string& out) {
     // The benchmark grabs the mouse at start-up and waits until it has it.
     SDL_WM_GrabInput(SDL_GRAB_OFF);
-    return kwtest::runCommand(std::string("timeout -k 10 300 ") + KW_FRAMES_EXE + " --quick --game-dir " +
-                                  KW_GAME_DIR + " " + args + " 2>&1",
-                              out);
+    return kwtest::runCommand(
+        std::string("timeout -k 10 300 ") + KW_FRAMES_EXE + " --quick --game-dir " + KW_GAME_DIR + " " + args + " 2>&1",
+        out);
 }
 
 // One test for both runs: each takes a quarter of a minute on the software renderer.

@@ -5,8 +5,8 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -104,8 +104,8 @@ TEST(TextureTest, ReselectingGivesANewNameAndTexelsAreSharp) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
     Mesh quad(VertexComponents{1, 1, 0}, true);
-    const float v[30] = {0, 256, 0, 0, 0, 0, 0, 0, 0, 1, 256, 0, 0, 1, 1,
-                         256, 0, 0, 1, 1, 256, 256, 0, 1, 0, 0, 256, 0, 0, 0};
+    const float v[30] = {0,   256, 0, 0, 0, 0,   0,   0, 0, 1, 256, 0,   0, 1, 1,
+                         256, 0,   0, 1, 1, 256, 256, 0, 1, 0, 0,   256, 0, 0, 0};
     quad.upload(v, 30);
     glColor4f(1, 1, 1, 1);
     quad.draw();
@@ -123,10 +123,9 @@ TEST(TextureTest, ReselectingGivesANewNameAndTexelsAreSharp) {
 }
 
 TEST(TextureTest, ThreeChannelImageIsOpaque) {
-    const unsigned char rgb[4 * 4 * 3] = {200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50,
-                                          200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50,
-                                          200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50,
-                                          200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50};
+    const unsigned char rgb[4 * 4 * 3] = {
+        200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50,
+        200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50, 200, 100, 50};
     const std::string path = "/tmp/kw_rgb_texture.png";
     ASSERT_TRUE(stbi_write_png(path.c_str(), 4, 4, 3, rgb, 12));
     Texture t(path.c_str(), true);
@@ -209,8 +208,8 @@ TEST(StateManagerTest, ReplacementInHandleKeysReachesNewStateSameFrame) {
     deliverKeys(keys, 0, 16);
     deliverMouse(0, 0, 0, buttons, 16);
     deliverTick(16);
-    const std::vector<std::string> expected = {"first.keys", "first.destroyed", "setState returned",
-                                               "second.mouse", "second.tick"};
+    const std::vector<std::string> expected = {"first.keys", "first.destroyed", "setState returned", "second.mouse",
+                                               "second.tick"};
     EXPECT_EQ(log, expected);
     delete manager;
     EXPECT_EQ(log.back(), "second.destroyed");
@@ -219,6 +218,5 @@ TEST(StateManagerTest, ReplacementInHandleKeysReachesNewStateSameFrame) {
     EXPECT_EQ(fresh->getState(), nullptr);
     delete fresh;
 }
-
 
 }  // namespace

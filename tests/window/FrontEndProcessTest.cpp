@@ -89,11 +89,11 @@ TEST(FrontEndProcess, FirstStartSettingsNewWorldInGameMenuAndQuit) {
     click(game, RIGHT_X, ROW_Y[2]);   // animals
     keep(game.screenshot(), "frontend-5-settings.png");
     EXPECT_FALSE(exists(game.dir() + "/general.settings"));
-    click(game, RIGHT_X, BACK_Y);     // Back
+    click(game, RIGHT_X, BACK_Y);  // Back
     EXPECT_EQ(fileBytes(game.dir() + "/general.settings"), (Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
     EXPECT_EQ(fileBytes(game.dir() + "/toggles.settings"), (Bytes{0, 1, 0}));
 
-    click(game, 360, ROW_Y[0]);       // New World
+    click(game, 360, ROW_Y[0]);  // New World
     keep(game.screenshot(), "frontend-6-terrain.png");
     click(game, COLUMN_X, ROW_Y[0]);  // Terrain (noise)
     const Screenshot memory = game.screenshot();
@@ -140,15 +140,14 @@ TEST(FrontEndProcess, MissingHighDefinitionPackIsFatalAndNotStored) {
     tap(game, "Return");
     click(game, COLUMN_X, ROW_Y[2]);  // High Definition
     EXPECT_EQ(game.waitForExit(10000), 1);
-    EXPECT_NE(game.output().find("Error: Unable to load texture: data/texmapHidef.png!\n"),
-              std::string::npos)
+    EXPECT_NE(game.output().find("Error: Unable to load texture: data/texmapHidef.png!\n"), std::string::npos)
         << game.output();
     EXPECT_FALSE(exists(game.dir() + "/texmapselection.settings"));
 }
 
 struct LowWindow {
     int height;
-    int settingsY;   // centre of the Settings button
+    int settingsY;  // centre of the Settings button
     bool fifthDistance;
 };
 
@@ -156,8 +155,7 @@ TEST(FrontEndProcess, LowWindowsShowSvAndFourDistances) {
     const LowWindow cases[] = {{320, 178, true}, {300, 167, false}};
     for (const LowWindow& c : cases) {
         GameDriver game;
-        std::ofstream(game.dir() + "/texmapselection.settings", std::ios::binary)
-            .write("\0\0\0\0", 4);
+        std::ofstream(game.dir() + "/texmapselection.settings", std::ios::binary).write("\0\0\0\0", 4);
         ASSERT_TRUE(game.start("scrW 400 scrH " + std::to_string(c.height)));
         game.sleepMs(500);
         tap(game, "Return");

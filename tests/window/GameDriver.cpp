@@ -59,9 +59,7 @@ bool parseXwd(const std::string& bytes, Screenshot& out) {
 
 }  // namespace
 
-void keepScreenshot(const Screenshot& s, const std::string& name) {
-    s.save(std::string(KW_ARTIFACT_DIR "/") + name);
-}
+void keepScreenshot(const Screenshot& s, const std::string& name) { s.save(std::string(KW_ARTIFACT_DIR "/") + name); }
 
 int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1) {
     int n = 0;

@@ -13,7 +13,7 @@ namespace kwtest {
 
 struct Screenshot {
     int width = 0, height = 0;
-    std::vector<uint8_t> rgb;  // rows top down
+    std::vector<uint8_t> rgb;     // rows top down
     Rgba at(int x, int y) const;  // origin top left
     bool save(const std::string& path) const;
     // Mean absolute difference per channel over a rectangle, 0..255.

@@ -68,12 +68,12 @@ TEST(LivingWorldProcess, HudAnimalsAndAnExplosiveInAFlatWorld) {
     GameDriver game;
     ASSERT_TRUE(game.start());
     game.sleepMs(2500);
-    game.tap("Return");                // title screen
+    game.tap("Return");  // title screen
     game.sleepMs(600);
-    game.click(COLUMN_X, ROW_Y[0]);   // first start: the Classic pack
-    game.click(360, ROW_Y[0]);        // New World
-    game.click(COLUMN_X, ROW_Y[2]);   // Flat
-    game.click(COLUMN_X, ROW_Y[1]);   // Performance
+    game.click(COLUMN_X, ROW_Y[0]);  // first start: the Classic pack
+    game.click(360, ROW_Y[0]);       // New World
+    game.click(COLUMN_X, ROW_Y[2]);  // Flat
+    game.click(COLUMN_X, ROW_Y[1]);  // Performance
     game.sleepMs(3000);
 
     // The item icon in the top left corner, the stats texts beside it.

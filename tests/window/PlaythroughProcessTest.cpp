@@ -70,9 +70,9 @@ TEST(PlaythroughProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
     GameDriver game;
     ASSERT_TRUE(game.start());
     toMainMenu(game);
-    game.click(360, ROW_Y[0]);        // New World
-    game.click(COLUMN_X, ROW_Y[0]);   // Terrain (noise)
-    game.click(COLUMN_X, ROW_Y[1]);   // Performance
+    game.click(360, ROW_Y[0]);       // New World
+    game.click(COLUMN_X, ROW_Y[0]);  // Terrain (noise)
+    game.click(COLUMN_X, ROW_Y[1]);  // Performance
     game.sleepMs(3500);
 
     game.send("keydown w");
@@ -97,12 +97,12 @@ TEST(PlaythroughProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
 
     game.tap("o");
     game.sleepMs(800);
-    game.click(COLUMN_X, ROW_Y[1]);          // Load World
-    game.click(COLUMN_X, WORLDS_DELETE_Y);   // Delete: the last world goes, back to the main screen
+    game.click(COLUMN_X, ROW_Y[1]);         // Load World
+    game.click(COLUMN_X, WORLDS_DELETE_Y);  // Delete: the last world goes, back to the main screen
     kwtest::keepScreenshot(game.screenshot(), "playthrough-3-deleted.png");
     EXPECT_FALSE(exists(game.dir() + "/World1.dump"));
     EXPECT_FALSE(exists(game.dir() + "/World1.dump.spawnpos"));
-    game.click(COLUMN_X, ROW_Y[3]);          // Quit
+    game.click(COLUMN_X, ROW_Y[3]);  // Quit
     EXPECT_EQ(game.waitForExit(15000), 0);
     EXPECT_EQ(game.sanitizerReports(), "");
 }
@@ -128,14 +128,23 @@ std::vector<HostileWorld> hostileWorlds() {
     for (size_t i = 0; i < garbage.size(); ++i) garbage[i] = static_cast<unsigned char>(i * 37 + 11);
     return {
         {"empty files", {}, {}, {}, {}, {}, {}},
-        {"short grid, huge counts", Bytes(1000, 3), le32({0x7fffffff}), Bytes(7, 1), Bytes(5, 0xff),
-         le32({0x7fffffff}), Bytes(75, 0)},
+        {"short grid, huge counts", Bytes(1000, 3), le32({0x7fffffff}), Bytes(7, 1), Bytes(5, 0xff), le32({0x7fffffff}),
+         Bytes(75, 0)},
         {"negative counts", Bytes(4096, 2), le32({-5}), le32({1, 2, 3, 4, 5}), le32({-1, -1, -1}), le32({-100}),
          animalRecords({animalAt(128, 30, 128, 0)})},
-        {"entities and spawn out of range", Bytes(300000, 1),
-         le32({3}), le32({-1, 5, 5, 2, 0, 300, 5, 5, 2, 0, 5, 5, 5, 77, 9}), le32({2147483647, -2147483647, 1000000000}),
-         {}, {}},
-        {"animals with NaN, infinity and unknown kinds", Bytes(262144, 4), {}, {}, le32({128, 40, 128}), le32({5}),
+        {"entities and spawn out of range",
+         Bytes(300000, 1),
+         le32({3}),
+         le32({-1, 5, 5, 2, 0, 300, 5, 5, 2, 0, 5, 5, 5, 77, 9}),
+         le32({2147483647, -2147483647, 1000000000}),
+         {},
+         {}},
+        {"animals with NaN, infinity and unknown kinds",
+         Bytes(262144, 4),
+         {},
+         {},
+         le32({128, 40, 128}),
+         le32({5}),
          animalRecords({animalAt(nan, 10, 10, 0), animalAt(10, inf, 10, 1), animalAt(10, 10, 10, 7),
                         animalAt(-3, 10, 10, 0), animalAt(200, 10, 200, 1)})},
         {"garbage everywhere", garbage, garbage, garbage, garbage, garbage, garbage},

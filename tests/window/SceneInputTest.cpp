@@ -11,9 +11,9 @@
 
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
+#include "Framework/Files.h"
 #include "Framework/Pointer.h"
 #include "Framework/Settings.h"
-#include "Framework/Files.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"

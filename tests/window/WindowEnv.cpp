@@ -30,8 +30,7 @@ private:
     std::unique_ptr<kw::SdlPlatform> platform;
 };
 
-[[maybe_unused]] ::testing::Environment* const env =
-    ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
+[[maybe_unused]] ::testing::Environment* const env = ::testing::AddGlobalTestEnvironment(new WindowEnvironment);
 
 }  // namespace
 

@@ -118,8 +118,8 @@ TEST_F(WorldRenderTest, SkyGroundAndScreenshot) {
     int matches = 0;
     for (int x = 100; x < 700; x += 50) matches += matchesAny(readPixel(x, 10), grass, 3);
     EXPECT_GE(matches, 10) << kwtest::describe(readPixel(400, 10));
-    kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-flat" +
-                           (useVertexArrays ? "-vertex-arrays" : "") + ".png");
+    kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-flat" + (useVertexArrays ? "-vertex-arrays" : "") +
+                           ".png");
 }
 
 // The distance from c to the nearest colour between the fog and the texel:
@@ -178,8 +178,8 @@ TEST_F(WorldRenderTest, FogClosesTheViewAtViewDistanceZero) {
     EXPECT_TRUE(kwtest::near(far, FOG, 3)) << kwtest::describe(far);
     // Ground right below the eye is clear of fog.
     EXPECT_FALSE(kwtest::near(readPixel(scrW / 2, 10), FOG, 12));
-    kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-fog" +
-                           (useVertexArrays ? "-vertex-arrays" : "") + ".png");
+    kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/world-fog" + (useVertexArrays ? "-vertex-arrays" : "") +
+                           ".png");
 }
 
 // Chunks made within the same second come due together a second later; their
@@ -342,8 +342,7 @@ TEST_F(FaceCullingRenderTest, CullingChangesNoPixel) {
         const std::vector<uint8_t> all = readFrame();
         const ChunkDrawCounts allCounts = chunks->getChunkPassCounts();
         int differing = 0;
-        for (size_t i = 0; i < all.size(); i += 4)
-            differing += std::memcmp(&all[i], &culled[i], 3) != 0;
+        for (size_t i = 0; i < all.size(); i += 4) differing += std::memcmp(&all[i], &culled[i], 3) != 0;
         EXPECT_EQ(differing, 0) << v.name;
         EXPECT_LT(culledCounts.vertices * 10, allCounts.vertices * 9) << v.name;
         std::printf("%s: %lld of %lld vertices, %d and %d draw calls\n", v.name,

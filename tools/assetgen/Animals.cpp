@@ -100,7 +100,8 @@ Shader animalFace(const Ctx& c, int kind) {
             }
             // Snout with two nostrils.
             if (x >= 4.5f && x < 11.5f && y >= 9.0f && y < 13.5f) {
-                if (std::hypot(x - 6.5f, y - 11.2f) < 0.9f || std::hypot(x - 9.5f, y - 11.2f) < 0.9f) return hex(0x8a4450);
+                if (std::hypot(x - 6.5f, y - 11.2f) < 0.9f || std::hypot(x - 9.5f, y - 11.2f) < 0.9f)
+                    return hex(0x8a4450);
                 return shade(hex(0xf4b4b4), y < 10.0f ? 1.08f : 0.98f);
             }
             if (y < 2.5f && (x < 4.0f || x > 12.0f)) return shade(col, 0.8f);

@@ -19,7 +19,8 @@ Shader classicBlock(const Ctx& c, int row, int col) {
         case 0: return grass();
         case 1: return soil();
         case 2: return planks(c, hex(0x8a6436), hex(0xbf9155), s);
-        case 3: return cobble(c, hex(0x444240), {hex(0x7c7c78), hex(0x8e8c86), hex(0x6c6a66), hex(0x9a968e)}, 4, 0.7f, s);
+        case 3:
+            return cobble(c, hex(0x444240), {hex(0x7c7c78), hex(0x8e8c86), hex(0x6c6a66), hex(0x9a968e)}, 4, 0.7f, s);
         case 4: return leaves(c, hex(0x142c0c), hex(0x2c6418), hex(0x5aa236), s);
         case 5: return leaves(c, hex(0x1a3010), hex(0x43802c), hex(0x9cc850), s);
         case 6: return snow(c, hex(0xc4d2e6), hex(0xfbfdff), s);
@@ -81,8 +82,9 @@ Shader classicBlock(const Ctx& c, int row, int col) {
         case 57: return crystal(c, hex(0x4a1a6a), hex(0xb070e0), hex(0xf0d0ff), 3, s);
         case 58: return bark(c, hex(0xa8a49a), hex(0xf0ece4), s);
         case 59: return checker(c, hex(0xa8542e), hex(0xc87a4c), 4, s);
-        case 60: return ore(c, rock(c, {hex(0x1e3a8a), hex(0x3050b0), 4, 0.8f, 0.1f, s}, hex(0x102050), 0.3f),
-                            hex(0xe8c040), hex(0xfff0b0), 5, 0.8f, s + 1);
+        case 60:
+            return ore(c, rock(c, {hex(0x1e3a8a), hex(0x3050b0), 4, 0.8f, 0.1f, s}, hex(0x102050), 0.3f), hex(0xe8c040),
+                       hex(0xfff0b0), 5, 0.8f, s + 1);
         case 61: return treadPlate(c, hex(0x6c6e72), hex(0xa8aab0), s);
         case 62: return cloth(c, hex(0xe07aa8), s);
         default: return Shader();
@@ -100,7 +102,8 @@ Shader spaceBlock(const Ctx& c, int row, int col) {
         case 0: return moss();
         case 1: return regolith();
         case 2: return treadPlate(c, hex(0x3a4658), hex(0x7a8aa4), s);
-        case 3: return cobble(c, hex(0x28e0d0), {hex(0x2e3444), hex(0x3a4256), hex(0x262a36), hex(0x464e64)}, 4, 0.55f, s);
+        case 3:
+            return cobble(c, hex(0x28e0d0), {hex(0x2e3444), hex(0x3a4256), hex(0x262a36), hex(0x464e64)}, 4, 0.55f, s);
         case 4: return leaves(c, hex(0x1a0830), hex(0x7a2aa0), hex(0xf07cff), s);
         case 5: return leaves(c, hex(0x06202a), hex(0x167a8a), hex(0x66f4e4), s);
         case 6: return snow(c, hex(0x8ab0e6), hex(0xe4f2ff), s);
@@ -126,8 +129,9 @@ Shader spaceBlock(const Ctx& c, int row, int col) {
         case 21: return circuit(c, hex(0x0a2818), hex(0x3ad07a), hex(0xd8c050), s);
         case 22: return ore(c, basalt(), hex(0xf040c0), hex(0xffd0f4), 3, 1.5f, s);
         case 23: return cobble(c, hex(0x50ff70), {hex(0x2e3444), hex(0x3a4256), hex(0x262a36)}, 4, 0.6f, s);
-        case 24: return ore(c, rock(c, {hex(0x3a1e4a), hex(0x5a3470), 4, 1.0f, 0.1f, s}, hex(0x1a0c22), 0.4f),
-                            hex(0xffc030), hex(0xfff0b0), 3, 1.4f, s + 1);
+        case 24:
+            return ore(c, rock(c, {hex(0x3a1e4a), hex(0x5a3470), 4, 1.0f, 0.1f, s}, hex(0x1a0c22), 0.4f), hex(0xffc030),
+                       hex(0xfff0b0), 3, 1.4f, s + 1);
         case 25:
             return cobble(c, hex(0x0c0a10), {hex(0x3a3444), hex(0x2a2632), hex(0x4c4458), hex(0x5a4a4a)}, 5, 0.5f, s);
         case 26: return ore(c, basalt(), hex(0xff4030), hex(0xffd0b0), 3, 1.3f, s);

@@ -186,7 +186,9 @@ Shader treadPlate(const Ctx& c, Rgba dark, Rgba light, uint32_t seed) {
         auto h = [&](float u, float v) {
             // Raised lozenges alternating in direction on a 4-texel grid.
             float fu = std::fmod(u + 16.0f, 4.0f) - 2.0f, fv = std::fmod(v + 16.0f, 4.0f) - 2.0f;
-            int cell = (static_cast<int>(std::floor((u + 16.0f) / 4.0f)) + static_cast<int>(std::floor((v + 16.0f) / 4.0f))) & 1;
+            int cell =
+                (static_cast<int>(std::floor((u + 16.0f) / 4.0f)) + static_cast<int>(std::floor((v + 16.0f) / 4.0f))) &
+                1;
             float a = cell ? fu + fv : fu - fv, b = cell ? fu - fv : fu + fv;
             return (std::fabs(a) < 2.2f && std::fabs(b) < 0.6f) ? 0.8f : 0.0f;
         };
@@ -237,7 +239,8 @@ Shader starfield(const Ctx& c, Rgba sky, Rgba nebulaA, Rgba nebulaB, uint32_t se
         static const float big[][2] = {{3.5f, 4.5f}, {11.5f, 10.5f}};
         for (const auto& b : big) {
             float dx = std::fabs(x - b[0]), dy = std::fabs(y - b[1]);
-            if ((dx < 0.5f && dy < 1.6f) || (dy < 0.5f && dx < 1.6f)) col = mix(col, hex(0xFFF6D8), 0.9f - 0.3f * (dx + dy) / 1.6f);
+            if ((dx < 0.5f && dy < 1.6f) || (dy < 0.5f && dx < 1.6f))
+                col = mix(col, hex(0xFFF6D8), 0.9f - 0.3f * (dx + dy) / 1.6f);
         }
         return col;
     };

@@ -107,8 +107,10 @@ Shader strata(const Ctx& c, const std::vector<Band>& bands, float wave, uint32_t
         float n = tileFbm(seed + static_cast<uint32_t>(i) * 13u, x, y, 4, c.maxFreq());
         Rgba col = shade(bands[i].colour, 0.85f + 0.3f * n);
         // Each layer's top edge catches the light, its bottom lies in shade.
-        if (inBand < 1.0f) col = shade(col, 1.12f);
-        else if (inBand > h - 1.0f) col = shade(col, 0.78f);
+        if (inBand < 1.0f)
+            col = shade(col, 1.12f);
+        else if (inBand > h - 1.0f)
+            col = shade(col, 0.78f);
         return shade(col, 1.0f + 0.08f * speck(seed, c, x, y));
     };
 }
@@ -118,7 +120,8 @@ Shader sand(const Ctx& c, Rgba dark, Rgba light, uint32_t seed) {
         // Wind ripples: periodic bands bent by noise.
         auto h = [&](float u, float v) {
             float bend = 3.0f * tileFbm(seed, u, v, 2, 4);
-            return 0.22f * std::sin((v + bend) * 2.0f * PI * 3.0f / 16.0f) + 0.8f * tileFbm(seed + 1, u, v, 8, c.maxFreq());
+            return 0.22f * std::sin((v + bend) * 2.0f * PI * 3.0f / 16.0f) +
+                   0.8f * tileFbm(seed + 1, u, v, 8, c.maxFreq());
         };
         float n = tileFbm(seed + 2, x, y, 4, c.maxFreq());
         Rgba col = mix(dark, light, 0.3f + 0.7f * n);
@@ -182,7 +185,8 @@ Shader cobble(const Ctx& c, Rgba mortar, const std::vector<Rgba>& stones, int ce
     return [c, mortar, stones, cells, gapWidth, seed](float x, float y) {
         auto h = [&](float u, float v) {
             CellHit k = tileCells(seed, u, v, cells, 0.85f);
-            return std::sqrt(std::min(k.f2 - k.f1, 2.5f)) * 1.6f + tileFbm(seed + 2, u, v, 8, std::min(c.maxFreq(), 32)) * 0.6f;
+            return std::sqrt(std::min(k.f2 - k.f1, 2.5f)) * 1.6f +
+                   tileFbm(seed + 2, u, v, 8, std::min(c.maxFreq(), 32)) * 0.6f;
         };
         CellHit hit = tileCells(seed, x, y, cells, 0.85f);
         float gap = c.fine() ? gapWidth * 0.8f : gapWidth;

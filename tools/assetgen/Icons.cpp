@@ -32,7 +32,8 @@ Shader igniter(const Ctx& c) {
         float r = std::hypot(x - 11.5f, y - 10.0f);
         if (r > 2.0f && r < 3.5f && x > 9.5f) return shade(hex(0x6a6e78), y < 10.0f ? 1.3f : 0.85f);
         // Sparks between them, scattered upwards.
-        static const float SPARKS[][3] = {{7.5f, 6.5f, 1.0f}, {6.0f, 4.0f, 0.7f}, {9.0f, 3.5f, 0.7f}, {8.0f, 8.5f, 0.6f}, {10.0f, 5.5f, 0.5f}, {4.5f, 5.8f, 0.5f}};
+        static const float SPARKS[][3] = {{7.5f, 6.5f, 1.0f}, {6.0f, 4.0f, 0.7f},  {9.0f, 3.5f, 0.7f},
+                                          {8.0f, 8.5f, 0.6f}, {10.0f, 5.5f, 0.5f}, {4.5f, 5.8f, 0.5f}};
         for (const auto& s : SPARKS) {
             float d = std::fabs(x - s[0]) + std::fabs(y - s[1]);
             if (d < s[2]) return hex(0xfff6c0);

@@ -16,7 +16,7 @@ class Rng {
 public:
     explicit Rng(uint32_t seed) : state(seed * 2654435761u + 0x9E3779B9u) {}
     uint32_t next();
-    float unit();                    // [0, 1)
+    float unit();                     // [0, 1)
     float range(float lo, float hi);  // [lo, hi)
     float signedUnit() { return range(-1.0f, 1.0f); }
 

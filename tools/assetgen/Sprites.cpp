@@ -111,7 +111,8 @@ Shader glassPane(const Ctx& c) {
         // Two diagonal glints near the top-left corner.
         float d = x + y;
         float w = c.fine() ? 0.6f : 1.0f;
-        if ((d > 6.0f && d < 6.0f + w) || (d > 8.0f && d < 8.0f + w * 1.6f)) pane = withAlpha(mix(pane, hex(0xffffff), 0.7f), 0.75f);
+        if ((d > 6.0f && d < 6.0f + w) || (d > 8.0f && d < 8.0f + w * 1.6f))
+            pane = withAlpha(mix(pane, hex(0xffffff), 0.7f), 0.75f);
         if (c.space() && edge < 1.6f) pane = withAlpha(hex(0xd0a0ff), 0.7f);
         return pane;
     };
@@ -143,7 +144,8 @@ Shader flower(const Ctx& c) {
 Shader plant(const Ctx& c) {
     return [c](float x, float y) {
         // Blades as bent strokes from the foot of the sprite.
-        static const float BLADES[][4] = {{8, 2, -1.5f, 0}, {5, 5, 1.0f, 1}, {11, 4, -1.0f, 2}, {3, 8, 1.5f, 3}, {13, 7, -1.5f, 4}, {9.5f, 6, 0.5f, 5}};
+        static const float BLADES[][4] = {{8, 2, -1.5f, 0}, {5, 5, 1.0f, 1},   {11, 4, -1.0f, 2},
+                                          {3, 8, 1.5f, 3},  {13, 7, -1.5f, 4}, {9.5f, 6, 0.5f, 5}};
         for (const auto& b : BLADES) {
             float topX = b[0], topY = b[1], bend = b[2];
             float footX = 8.0f + (topX - 8.0f) * 0.25f;
@@ -165,10 +167,12 @@ Shader crosshair(const Ctx& c) {
     return [c](float x, float y) {
         // A one-texel cross, five texels to each side of texel (7, 7).
         float cx = 7.5f, cy = 7.5f, half = 0.5f, arm = 5.5f;
-        bool core = (std::fabs(x - cx) < half && std::fabs(y - cy) < arm) || (std::fabs(y - cy) < half && std::fabs(x - cx) < arm);
+        bool core = (std::fabs(x - cx) < half && std::fabs(y - cy) < arm) ||
+                    (std::fabs(y - cy) < half && std::fabs(x - cx) < arm);
         if (core) return hex(0xffffff);
         float o = half + (c.fine() ? 0.5f : 1.0f);
-        bool rim = (std::fabs(x - cx) < o && std::fabs(y - cy) < arm + 0.5f) || (std::fabs(y - cy) < o && std::fabs(x - cx) < arm + 0.5f);
+        bool rim = (std::fabs(x - cx) < o && std::fabs(y - cy) < arm + 0.5f) ||
+                   (std::fabs(y - cy) < o && std::fabs(x - cx) < arm + 0.5f);
         if (rim) return hex(0x000000, 0.55f);
         return TRANSPARENT;
     };

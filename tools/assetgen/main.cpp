@@ -65,9 +65,12 @@ int main(int argc, char** argv) {
     for (const PackFiles& p : PACKS) {
         kw::Image map = kw::buildTexturePack(p.pack);
         ok = map.writePng((data / p.mapName).string()) && ok;
-        if (contact) ok = kw::contactSheet(map, p.sheetZoom).writePng((std::filesystem::path(contact) / p.sheetName).string()) && ok;
+        if (contact)
+            ok = kw::contactSheet(map, p.sheetZoom).writePng((std::filesystem::path(contact) / p.sheetName).string()) &&
+                 ok;
     }
-    for (const kw::SoundEffect& fx : kw::synthesiseSounds()) ok = kw::writeWav((sounds / fx.fileName).string(), fx.samples) && ok;
+    for (const kw::SoundEffect& fx : kw::synthesiseSounds())
+        ok = kw::writeWav((sounds / fx.fileName).string(), fx.samples) && ok;
     if (!ok) {
         std::fprintf(stderr, "could not write every asset\n");
         return 1;

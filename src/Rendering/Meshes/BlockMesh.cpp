@@ -23,8 +23,7 @@ int buildCubeVertices(const TexCellRect& tcr, float colour, float alpha, int onl
     return k;
 }
 
-BlockMesh::BlockMesh(int row, int column, float brightness_, float daylight)
-    : Mesh(true), brightness(brightness_) {
+BlockMesh::BlockMesh(int row, int column, float brightness_, float daylight) : Mesh(true), brightness(brightness_) {
     buildCube(texCellRect(row, column), 1.0f, -1, daylight);
 }
 

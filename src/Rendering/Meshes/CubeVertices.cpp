@@ -6,12 +6,12 @@
 namespace kw {
 
 const float CUBE_CORNERS[CUBE_CORNER_COUNT * 3] = {
-    0, 1, 1,  0, 0, 1,  1, 0, 1,  1, 1, 1,  // +z
-    1, 1, 0,  1, 0, 0,  0, 0, 0,  0, 1, 0,  // -z
-    0, 1, 0,  0, 0, 0,  0, 0, 1,  0, 1, 1,  // -x
-    1, 1, 1,  1, 0, 1,  1, 0, 0,  1, 1, 0,  // +x
-    0, 0, 1,  0, 0, 0,  1, 0, 0,  1, 0, 1,  // bottom
-    1, 1, 1,  1, 1, 0,  0, 1, 0,  0, 1, 1,  // top
+    0, 1, 1, 0, 0, 1, 1, 0, 1, 1, 1, 1,  // +z
+    1, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1, 0,  // -z
+    0, 1, 0, 0, 0, 0, 0, 0, 1, 0, 1, 1,  // -x
+    1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, 0,  // +x
+    0, 0, 1, 0, 0, 0, 1, 0, 0, 1, 0, 1,  // bottom
+    1, 1, 1, 1, 1, 0, 0, 1, 0, 0, 1, 1,  // top
 };
 
 namespace {
@@ -20,12 +20,8 @@ constexpr float P = 0.99f;
 }  // namespace
 
 const float PICK_CORNERS[CUBE_CORNER_COUNT * 3] = {
-    0, P, P,  0, 0, P,  P, 0, P,  P, P, P,
-    P, P, 0,  P, 0, 0,  0, 0, 0,  0, P, 0,
-    0, P, 0,  0, 0, 0,  0, 0, P,  0, P, P,
-    P, P, P,  P, 0, P,  P, 0, 0,  P, P, 0,
-    0, 0, P,  0, 0, 0,  P, 0, 0,  P, 0, P,
-    P, P, P,  P, P, 0,  0, P, 0,  0, P, P,
+    0, P, P, 0, 0, P, P, 0, P, P, P, P, P, P, 0, P, 0, 0, 0, 0, 0, 0, P, 0, 0, P, 0, 0, 0, 0, 0, 0, P, 0, P, P,
+    P, P, P, P, 0, P, P, 0, 0, P, P, 0, 0, 0, P, 0, 0, 0, P, 0, 0, P, 0, P, P, P, P, P, P, 0, 0, P, 0, 0, P, P,
 };
 
 TexCell blockCell(int v) { return {(v - 1) / 8, (v - 1) % 8}; }
@@ -47,8 +43,8 @@ TexCell railCell(int shape) {
 
 TexCell tileCell(int tile) { return {tile / 8, tile % 8}; }
 
-void fillBlockVertices(float ox, float oy, float oz, const TexCellRect& tcr, float r, float g,
-                       float b, float a, float* out) {
+void fillBlockVertices(float ox, float oy, float oz, const TexCellRect& tcr, float r, float g, float b, float a,
+                       float* out) {
     for (int k = 0; k < CUBE_CORNER_COUNT; ++k) {
         float* o = out + k * NUM_COMPS;
         o[0] = CUBE_CORNERS[k * 3] + ox;
@@ -72,8 +68,8 @@ void fillFaceCorners(float ox, float oy, float oz, const TexCellRect& tcr, float
     }
 }
 
-int addBoxTriangle(int face, int i0, int i1, int i2, float* out, int k, const TexCell& cell,
-                   float scale, bool centred, const float* offset, float brightness) {
+int addBoxTriangle(int face, int i0, int i1, int i2, float* out, int k, const TexCell& cell, float scale, bool centred,
+                   const float* offset, float brightness) {
     const TexCellRect tcr = texCellRect(cell);
     const float c = centred ? 0.5f : 0.0f;
     const int corners[3] = {i0, i1, i2};
@@ -91,8 +87,7 @@ int addBoxTriangle(int face, int i0, int i1, int i2, float* out, int k, const Te
     return k;
 }
 
-int fillBoxVertices(const TexCell* lcells, int cellCount, float* out, float scale, bool centred,
-                    float brightness) {
+int fillBoxVertices(const TexCell* lcells, int cellCount, float* out, float scale, bool centred, float brightness) {
     if (cellCount != 1 && cellCount != 6) {
         assert(0);
         return 0;
@@ -118,7 +113,7 @@ int countVisibleFaces(const VisibleFaces& vfaces) {
 std::vector<float> buildPickTriangles(int x, int y, int z, const VisibleFaces& vfaces) {
     // Which VisibleFaces flag and which face index, in the order picking tests them.
     static const int ORDER[6][2] = {
-        {VIS_NEG_X, FACE_NEG_X}, {VIS_POS_X, FACE_POS_X},     {VIS_POS_Z, FACE_POS_Z},
+        {VIS_NEG_X, FACE_NEG_X}, {VIS_POS_X, FACE_POS_X},   {VIS_POS_Z, FACE_POS_Z},
         {VIS_NEG_Z, FACE_NEG_Z}, {VIS_BOTTOM, FACE_BOTTOM}, {VIS_TOP, FACE_TOP},
     };
     std::vector<float> out(std::size_t(PICK_QUAD_FLOATS) * countVisibleFaces(vfaces));

@@ -86,20 +86,19 @@ TexCell tileCell(int tile);
 // --- builders ---
 // 24 corners x 9 floats: CUBE_CORNERS moved by (ox, oy, oz), texture corner
 // (k mod 4) of tcr, one colour.
-void fillBlockVertices(float ox, float oy, float oz, const TexCellRect& tcr, float r, float g,
-                       float b, float a, float* out);
+void fillBlockVertices(float ox, float oy, float oz, const TexCellRect& tcr, float r, float g, float b, float a,
+                       float* out);
 // 24 corners x 5 floats (position, texture); the caller adds the colour.
 void fillFaceCorners(float ox, float oy, float oz, const TexCellRect& tcr, float* out);
 // Three vertices of a box face at out[k], returns k + 27. Positions are
 // (corner - centre) * scale + offset, centre 0.5 when centred, offset
 // optional (null = none); colour (brightness, brightness, brightness, 1).
-int addBoxTriangle(int face, int i0, int i1, int i2, float* out, int k, const TexCell& cell,
-                   float scale, bool centred, const float* offset, float brightness);
+int addBoxTriangle(int face, int i0, int i1, int i2, float* out, int k, const TexCell& cell, float scale, bool centred,
+                   const float* offset, float brightness);
 // A whole box (BOX_FLOATS floats): one cell for every face (cellCount 1) or
 // one per face in face order (cellCount 6). Any other count is a programming
 // error and writes nothing. Returns the floats written.
-int fillBoxVertices(const TexCell* lcells, int cellCount, float* out, float scale, bool centred,
-                    float brightness);
+int fillBoxVertices(const TexCell* lcells, int cellCount, float* out, float scale, bool centred, float brightness);
 
 // --- picking ---
 int countVisibleFaces(const VisibleFaces& vfaces);

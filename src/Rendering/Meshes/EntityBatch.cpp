@@ -7,8 +7,8 @@
 
 namespace kw {
 
-EntityBatch::EntityBatch(Terrain* terrain_, IRailShapes* rails_, int32_t x0_, int32_t x1_, int32_t z0_,
-                         int32_t z1_, float daylight)
+EntityBatch::EntityBatch(Terrain* terrain_, IRailShapes* rails_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_,
+                         float daylight)
     : terrain(terrain_), rails(rails_), x0(x0_), x1(x1_), z0(z0_), z1(z1_) {
     build(daylight);
 }

@@ -17,8 +17,7 @@ class Terrain;
 class EntityBatch {
 public:
     // Builds at once. rails may be null (every rail drawn straight).
-    EntityBatch(Terrain* terrain, IRailShapes* rails, int32_t x0, int32_t x1, int32_t z0, int32_t z1,
-                float daylight);
+    EntityBatch(Terrain* terrain, IRailShapes* rails, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight);
     virtual ~EntityBatch();
 
     // Rebuilds from the terrain's current entities; an emptied area drops its mesh.

@@ -23,29 +23,24 @@ struct Quad {
 
 // Two planes crossing at the cell's centre, each seen from both sides.
 const Quad STANDING[STANDING_QUADS] = {
-    {FACE_NEG_X, {0.5f, 0, 0}}, {FACE_POS_X, {-0.5f, 0, 0}},
-    {FACE_POS_Z, {0, 0, -0.5f}}, {FACE_NEG_Z, {0, 0, 0.5f}}};
+    {FACE_NEG_X, {0.5f, 0, 0}}, {FACE_POS_X, {-0.5f, 0, 0}}, {FACE_POS_Z, {0, 0, -0.5f}}, {FACE_NEG_Z, {0, 0, 0.5f}}};
 // A panel two cells high in the cell's x = 0 plane; lower half first.
 const Quad DOOR_X[DOOR_QUADS] = {
-    {FACE_NEG_X, {0, 0, 0}}, {FACE_POS_X, {-1, 0, 0}},
-    {FACE_NEG_X, {0, 1, 0}}, {FACE_POS_X, {-1, 1, 0}}};
+    {FACE_NEG_X, {0, 0, 0}}, {FACE_POS_X, {-1, 0, 0}}, {FACE_NEG_X, {0, 1, 0}}, {FACE_POS_X, {-1, 1, 0}}};
 // The same turned a quarter: the z = 0 plane.
 const Quad DOOR_Z[DOOR_QUADS] = {
-    {FACE_POS_Z, {0, 0, -1}}, {FACE_NEG_Z, {0, 0, 0}},
-    {FACE_POS_Z, {0, 1, -1}}, {FACE_NEG_Z, {0, 1, 0}}};
-const int GLASS_FACES[FACES_PER_BOX] = {FACE_NEG_X, FACE_POS_X, FACE_TOP,
-                                        FACE_BOTTOM, FACE_POS_Z, FACE_NEG_Z};
+    {FACE_POS_Z, {0, 0, -1}}, {FACE_NEG_Z, {0, 0, 0}}, {FACE_POS_Z, {0, 1, -1}}, {FACE_NEG_Z, {0, 1, 0}}};
+const int GLASS_FACES[FACES_PER_BOX] = {FACE_NEG_X, FACE_POS_X, FACE_TOP, FACE_BOTTOM, FACE_POS_Z, FACE_NEG_Z};
 
 bool isDoor(int32_t type) { return type >= ENTITY_DOOR_A_CLOSED && type <= ENTITY_DOOR_B_OPEN; }
 
 bool isStanding(const Entity& e) {
-    return e.type == ENTITY_STANDING_A || e.type == ENTITY_STANDING_B ||
-           (e.type == ENTITY_LIGHT && e.dir == FACE_TOP);
+    return e.type == ENTITY_STANDING_A || e.type == ENTITY_STANDING_B || (e.type == ENTITY_LIGHT && e.dir == FACE_TOP);
 }
 
 // One face of the unit cube moved to the cell plus an offset.
-int writeQuad(const Entity& e, int face, const float* offset, const TexCell& cell, float brightness,
-              float* out, int k) {
+int writeQuad(const Entity& e, int face, const float* offset, const TexCell& cell, float brightness, float* out,
+              int k) {
     const float at[3] = {e.x + offset[0], e.y + offset[1], e.z + offset[2]};
     k = addBoxTriangle(face, 0, 1, 2, out, k, cell, 1.0f, false, at, brightness);
     return addBoxTriangle(face, 2, 3, 0, out, k, cell, 1.0f, false, at, brightness);
@@ -66,12 +61,12 @@ void neighbourOffset(int32_t dir, int32_t& dx, int32_t& dz) {
 }  // namespace
 
 int entityFloatCount(int32_t entityCount, int32_t numGlass, int32_t numStanding, int32_t numDoors) {
-    return QUAD_FLOATS * (entityCount + (FACES_PER_BOX - 1) * numGlass +
-                          (STANDING_QUADS - 1) * numStanding + (DOOR_QUADS - 1) * numDoors);
+    return QUAD_FLOATS * (entityCount + (FACES_PER_BOX - 1) * numGlass + (STANDING_QUADS - 1) * numStanding +
+                          (DOOR_QUADS - 1) * numDoors);
 }
 
-int writeEntityQuads(const Entity& e, const Terrain& terrain, const IRailShapes* rails,
-                     float daylight, float* out, int k) {
+int writeEntityQuads(const Entity& e, const Terrain& terrain, const IRailShapes* rails, float daylight, float* out,
+                     int k) {
     int32_t dx = 0, dz = 0;
     if (!isDoor(e.type)) neighbourOffset(e.dir, dx, dz);
     const float shade = terrain.isUnderRoof(e.x + dx, e.y, e.z + dz) ? ROOF_SHADE : 1.0f;
@@ -104,11 +99,10 @@ int writeEntityQuads(const Entity& e, const Terrain& terrain, const IRailShapes*
     return k;
 }
 
-std::vector<float> buildEntityVertices(const Terrain& terrain, const IRailShapes* rails, int32_t x0,
-                                       int32_t x1, int32_t z0, int32_t z1, float daylight) {
+std::vector<float> buildEntityVertices(const Terrain& terrain, const IRailShapes* rails, int32_t x0, int32_t x1,
+                                       int32_t z0, int32_t z1, float daylight) {
     int32_t numGlass = 0, numStanding = 0, numDoors = 0;
-    const std::vector<Entity> entities =
-        terrain.entitiesInArea(x0, x1, z0, z1, numGlass, numStanding, numDoors);
+    const std::vector<Entity> entities = terrain.entitiesInArea(x0, x1, z0, z1, numGlass, numStanding, numDoors);
     const int l = entityFloatCount(static_cast<int32_t>(entities.size()), numGlass, numStanding, numDoors);
     std::vector<float> out(static_cast<size_t>(l));
     int k = 0;

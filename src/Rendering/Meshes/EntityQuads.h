@@ -23,12 +23,12 @@ int entityFloatCount(int32_t entityCount, int32_t numGlass, int32_t numStanding,
 
 // Writes the quads of one entity at out[k] and returns the new k. rails
 // gives the texture cell of a rail; null draws every rail straight.
-int writeEntityQuads(const Entity& e, const Terrain& terrain, const IRailShapes* rails,
-                     float daylight, float* out, int k);
+int writeEntityQuads(const Entity& e, const Terrain& terrain, const IRailShapes* rails, float daylight, float* out,
+                     int k);
 
 // All quads of the entities with x0 <= x < x1 and z0 <= z < z1, in the
 // terrain's list order; empty when the area holds none.
-std::vector<float> buildEntityVertices(const Terrain& terrain, const IRailShapes* rails, int32_t x0,
-                                       int32_t x1, int32_t z0, int32_t z1, float daylight);
+std::vector<float> buildEntityVertices(const Terrain& terrain, const IRailShapes* rails, int32_t x0, int32_t x1,
+                                       int32_t z0, int32_t z1, float daylight);
 
 }  // namespace kw

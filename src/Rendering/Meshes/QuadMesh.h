@@ -18,8 +18,7 @@ struct TexelRect {
 };
 
 // The six vertices of the rectangle (x, y, width, height) showing tcr.
-void buildQuadVertices(const TexCellRect& tcr, int x, int y, int width, int height, float alpha,
-                       float* out);
+void buildQuadVertices(const TexCellRect& tcr, int x, int y, int width, int height, float alpha, float* out);
 
 class QuadMesh : public Mesh {
 public:

@@ -40,12 +40,9 @@ constexpr float ROOF_SHADOW = 0.5f;
 // bottom from (min x, min z).
 enum FenceFace { FENCE_POS_Z, FENCE_NEG_Z, FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM };
 constexpr uint8_t FENCE_CORNERS[6][4][3] = {
-    {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}},
-    {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
-    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}},
-    {{1, 0, 1}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}},
-    {{0, 1, 1}, {1, 1, 1}, {1, 1, 0}, {0, 1, 0}},
-    {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
+    {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, {{1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {1, 1, 0}},
+    {{0, 0, 0}, {0, 0, 1}, {0, 1, 1}, {0, 1, 0}}, {{1, 0, 1}, {1, 0, 0}, {1, 1, 0}, {1, 1, 1}},
+    {{0, 1, 1}, {1, 1, 1}, {1, 1, 0}, {0, 1, 0}}, {{0, 0, 0}, {1, 0, 0}, {1, 0, 1}, {0, 0, 1}},
 };
 constexpr float FENCE_SHADE[6] = {0.4f, 0.4f, 0.2f, 0.2f, 0.0f, 0.5f};
 // The whole cell on every fence face, its top row along the face's first edge.
@@ -128,8 +125,8 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
             l.write = l.floats.data();
             l.limit = l.floats.data() + l.floats.size() - MAX_CELL_FLOATS;
         }
-        planes[g] = GROUP_FACES_UP[g] ? std::numeric_limits<float>::infinity()
-                                      : -std::numeric_limits<float>::infinity();
+        planes[g] =
+            GROUP_FACES_UP[g] ? std::numeric_limits<float>::infinity() : -std::numeric_limits<float>::infinity();
     }
 
     for (int32_t x = x0; x < x1; ++x) {
@@ -199,8 +196,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     return written;
 }
 
-void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v,
-                             const uint8_t visible[6]) {
+void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const uint8_t visible[6]) {
     const TexCell cell = blockCell(v);
     const float fx = float(x), fy = float(y), fz = float(z);
     int lit = -1;  // whether any light reaches the section; asked when first needed
@@ -285,9 +281,9 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
         planes[g] = up ? std::min(planes[g], plane) : std::max(planes[g], plane);
         for (int k : QUAD_CORNER_ORDER) {
             const uint8_t* pick = FENCE_CORNERS[face][k];
-            layer.write = putVertex(layer.write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
-                              base[2] + (pick[2] ? hi[2] : lo[2]), tcr.uMin + FENCE_TEX[k][0] * du,
-                              tcr.vMin + FENCE_TEX[k][1] * dv, colour);
+            layer.write = putVertex(layer.write, base[0] + (pick[0] ? hi[0] : lo[0]),
+                                    base[1] + (pick[1] ? hi[1] : lo[1]), base[2] + (pick[2] ? hi[2] : lo[2]),
+                                    tcr.uMin + FENCE_TEX[k][0] * du, tcr.vMin + FENCE_TEX[k][1] * dv, colour);
         }
     }
 }

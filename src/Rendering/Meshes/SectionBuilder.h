@@ -56,8 +56,8 @@ public:
 private:
     void addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const uint8_t visible[6]);
     void addFence(int32_t x, int32_t y, int32_t z);
-    void emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount,
-                      const float base[3], float brightness);
+    void emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount, const float base[3],
+                      float brightness);
     // Makes room for the faces of the cell at x, y, z in the layers it writes
     // to, and takes the cell into the section's box.
     void beginCell(int32_t x, int32_t y, int32_t z);
@@ -75,7 +75,7 @@ private:
 
     const Terrain* terrain = nullptr;
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    int32_t origin[3] = {};  // the current section's lowest cell
+    int32_t origin[3] = {};          // the current section's lowest cell
     int32_t lo[3] = {}, hi[3] = {};  // box of the cells with faces so far
     float day = 1.0f;
     bool withUnderside = false;

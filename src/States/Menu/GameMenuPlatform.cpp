@@ -28,8 +28,7 @@ void GameMenuPlatform::drawScreen(SpriteCache& batch) {
     batch.draw();
 }
 
-void GameMenuPlatform::drawOverlay(SpriteCache& batch, float x, float y, float degrees,
-                                   float scale) {
+void GameMenuPlatform::drawOverlay(SpriteCache& batch, float x, float y, float degrees, float scale) {
     drawTransformed(batch, x, y, degrees, scale);
 }
 

@@ -44,12 +44,10 @@ void MenuState::showMain(int32_t mode) {
         ButtonBox b = columnButton(i, scrW, scrH);
         if (i == 0) {
             const ButtonBox serv = serverButton(b, e);
-            addButton(serv.x, serv.y, serverLabel(scrH), "newWorldServer", serv.width,
-                      serv.height);
+            addButton(serv.x, serv.y, serverLabel(scrH), "newWorldServer", serv.width, serv.height);
             b = narrowedButton(b, e);
         }
-        addButton(b.x, b.y, labelText(MAIN_BUTTONS[i].label), MAIN_BUTTONS[i].action, b.width,
-                  b.height);
+        addButton(b.x, b.y, labelText(MAIN_BUTTONS[i].label), MAIN_BUTTONS[i].action, b.width, b.height);
     }
 
     gameSrand(platform->calendarSeconds());

@@ -25,9 +25,9 @@ void MenuState::handleMemory(const std::string& action) {
     if (action == "conservative" || action == "performance") {
         memoryMode = action == "performance";
         switch (memoryPurpose) {
-        case MemoryPurpose::Connect: connectStep = 1; break;
-        case MemoryPurpose::NewWorld: newWorldStep = 1; break;
-        case MemoryPurpose::LoadWorld: loadStep = 1; break;
+            case MemoryPurpose::Connect: connectStep = 1; break;
+            case MemoryPurpose::NewWorld: newWorldStep = 1; break;
+            case MemoryPurpose::LoadWorld: loadStep = 1; break;
         }
     } else if (action == "back") {
         showMain(0);

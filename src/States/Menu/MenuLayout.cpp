@@ -16,9 +16,7 @@ ButtonBox rightButton(int32_t k, int32_t scrW, int32_t scrH) {
 
 ButtonBox backButton(int32_t scrW, int32_t scrH) { return rightButton(1, scrW, scrH); }
 
-ButtonBox narrowedButton(const ButtonBox& full, float unit) {
-    return {full.x, full.y, 110.0f * unit, full.height};
-}
+ButtonBox narrowedButton(const ButtonBox& full, float unit) { return {full.x, full.y, 110.0f * unit, full.height}; }
 
 ButtonBox serverButton(const ButtonBox& full, float unit) {
     return {full.x + 110.0f * unit, full.y, 40.0f * unit, full.height};

@@ -21,9 +21,18 @@ const char* sloganText(int32_t i);
 
 // The label indices the screens use.
 enum MenuLabel : int32_t {
-    LABEL_NEW_WORLD = 0, LABEL_LOAD_WORLD = 1, LABEL_SETTINGS = 2, LABEL_QUIT = 3,
-    LABEL_TERRAIN = 4, LABEL_PYRAMID = 8, LABEL_TINY = 11, LABEL_PREVIOUS = 16,
-    LABEL_BACK = 20, LABEL_MAIN_MENU = 25, LABEL_VIEW_DISTANCE = 26, LABEL_CONNECT = 31,
+    LABEL_NEW_WORLD = 0,
+    LABEL_LOAD_WORLD = 1,
+    LABEL_SETTINGS = 2,
+    LABEL_QUIT = 3,
+    LABEL_TERRAIN = 4,
+    LABEL_PYRAMID = 8,
+    LABEL_TINY = 11,
+    LABEL_PREVIOUS = 16,
+    LABEL_BACK = 20,
+    LABEL_MAIN_MENU = 25,
+    LABEL_VIEW_DISTANCE = 26,
+    LABEL_CONNECT = 31,
 };
 
 }  // namespace kw

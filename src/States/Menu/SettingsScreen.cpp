@@ -12,9 +12,8 @@ namespace kw {
 namespace {
 
 const MenuButton DISTANCE_BUTTONS[] = {
-    {LABEL_TINY, nullptr, "veryLow"},     {LABEL_TINY + 1, nullptr, "low"},
-    {LABEL_TINY + 2, nullptr, "medium"},  {LABEL_TINY + 3, nullptr, "high"},
-    {LABEL_TINY + 4, nullptr, "veryHigh"},
+    {LABEL_TINY, nullptr, "veryLow"},  {LABEL_TINY + 1, nullptr, "low"},      {LABEL_TINY + 2, nullptr, "medium"},
+    {LABEL_TINY + 3, nullptr, "high"}, {LABEL_TINY + 4, nullptr, "veryHigh"},
 };
 
 // The label names the action; " x" marks a feature that is on (toggle 0).
@@ -23,16 +22,15 @@ struct ToggleButton {
     uint8_t* toggle;
 };
 
-const ToggleButton TOGGLE_BUTTONS[] = {
-    {"night", &toggleNight}, {"animals", &toggleAnimals}, {"sound", &toggleSound}};
+const ToggleButton TOGGLE_BUTTONS[] = {{"night", &toggleNight}, {"animals", &toggleAnimals}, {"sound", &toggleSound}};
 
 }  // namespace
 
 void MenuState::showSettings() {
     beginScreen(labelText(LABEL_SETTINGS), 0, 2);
     const float e = menuUnit(scrH);
-    screenBatch->addText(static_cast<int32_t>((scrW - 150.0f * e) / 2.0f), scrH - 32,
-                         labelText(LABEL_VIEW_DISTANCE), 1.0f, false);
+    screenBatch->addText(static_cast<int32_t>((scrW - 150.0f * e) / 2.0f), scrH - 32, labelText(LABEL_VIEW_DISTANCE),
+                         1.0f, false);
 
     // Low windows have room for four.
     const int32_t count = scrH < 320 ? 4 : 5;
@@ -41,9 +39,8 @@ void MenuState::showSettings() {
         std::string label = labelText(DISTANCE_BUTTONS[i].label);
         if (i == viewDistance) {
             screenBatch->addSprite(Sprite(static_cast<int32_t>(b.x - 10), static_cast<int32_t>(b.y),
-                                          static_cast<int32_t>(150.0f * e + 20),
-                                          static_cast<int32_t>(38.0f * e), 0.0f, 0.25f, 0.625f,
-                                          0.6875f));
+                                          static_cast<int32_t>(150.0f * e + 20), static_cast<int32_t>(38.0f * e), 0.0f,
+                                          0.25f, 0.625f, 0.6875f));
             label += " (X)";
         }
         addButton(b.x, b.y, label, DISTANCE_BUTTONS[i].action, b.width, b.height);

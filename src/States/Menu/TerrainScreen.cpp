@@ -14,8 +14,7 @@ const MenuButton TERRAIN_BUTTONS[] = {
 };
 
 // In button order.
-const int32_t TERRAIN_SOURCES[] = {TERRAIN_NOISE, TERRAIN_RANDOM, TERRAIN_FLAT, TERRAIN_SPHERE,
-                                   TERRAIN_PYRAMID};
+const int32_t TERRAIN_SOURCES[] = {TERRAIN_NOISE, TERRAIN_RANDOM, TERRAIN_FLAT, TERRAIN_SPHERE, TERRAIN_PYRAMID};
 
 }  // namespace
 

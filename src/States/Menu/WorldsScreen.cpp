@@ -14,7 +14,7 @@ namespace kw {
 namespace {
 
 const MenuButton WORLDS_BUTTONS[] = {
-    {LABEL_PREVIOUS, nullptr, "previousWorld"},   {LABEL_PREVIOUS + 1, nullptr, "nextWorld"},
+    {LABEL_PREVIOUS, nullptr, "previousWorld"},    {LABEL_PREVIOUS + 1, nullptr, "nextWorld"},
     {LABEL_PREVIOUS + 2, nullptr, "loadSelWorld"}, {LABEL_PREVIOUS + 3, nullptr, "delSelWorld"},
     {LABEL_BACK, nullptr, "backToMain"},
 };
@@ -35,16 +35,20 @@ void MenuState::showWorlds() {
         float width = 150.0f * e;
         if (i == 0 || i == 1) {
             const int32_t before = selectedSlot;
-            if (i == 0) previousWorld(); else nextWorld();
+            if (i == 0)
+                previousWorld();
+            else
+                nextWorld();
             if (selectedSlot == before) continue;
-            if (i == 0) nextWorld(); else previousWorld();
+            if (i == 0)
+                nextWorld();
+            else
+                previousWorld();
         } else if (i == 2) {
-            addButton(x + 110.0f * e, y, serverLabel(scrH), "loadSelWorldServer", 40.0f * e,
-                      38.0f * e);
+            addButton(x + 110.0f * e, y, serverLabel(scrH), "loadSelWorldServer", 40.0f * e, 38.0f * e);
             width = 110.0f * e;
         }
-        addButton(x, y, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action, width,
-                  38.0f * e);
+        addButton(x, y, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action, width, 38.0f * e);
     }
     showSlotLabel();
     screen = MenuScreen::WorldsScreen;
@@ -52,9 +56,8 @@ void MenuState::showWorlds() {
 
 void MenuState::showSlotLabel() {
     overlayBatch->clear();
-    overlayBatch->addText(static_cast<int32_t>(scrW / 2.0f - 80.0f),
-                          static_cast<int32_t>(scrH - 38.0f), slotLabel(selectedSlot), 1.0f,
-                          false);
+    overlayBatch->addText(static_cast<int32_t>(scrW / 2.0f - 80.0f), static_cast<int32_t>(scrH - 38.0f),
+                          slotLabel(selectedSlot), 1.0f, false);
 }
 
 void MenuState::deleteSelectedWorld() {

@@ -56,9 +56,9 @@ TEST(AssetGenerator, TwoRunsWriteIdenticalBytes) {
 TEST(AssetGenerator, WritesEveryFileTheGameLoads) {
     fs::path dir = freshDir("game");
     ASSERT_EQ(run(dir.string()), 0);
-    for (const char* name : {"texmapClassic.png", "texmap.png", "texmapHidef.png", "sounds/put.wav", "sounds/fall.wav",
-                             "sounds/jump.wav", "sounds/dig.wav", "sounds/step1.wav", "sounds/step2.wav",
-                             "sounds/step3.wav", "sounds/step4.wav"}) {
+    for (const char* name :
+         {"texmapClassic.png", "texmap.png", "texmapHidef.png", "sounds/put.wav", "sounds/fall.wav", "sounds/jump.wav",
+          "sounds/dig.wav", "sounds/step1.wav", "sounds/step2.wav", "sounds/step3.wav", "sounds/step4.wav"}) {
         EXPECT_TRUE(fs::is_regular_file(dir / "data" / name)) << name;
     }
     fs::remove_all(dir);

@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const SOUNDS[] = {"put.wav", "fall.wav", "jump.wav", "dig.wav",
+const char* const SOUNDS[] = {"put.wav",   "fall.wav",  "jump.wav",  "dig.wav",
                               "step1.wav", "step2.wav", "step3.wav", "step4.wav"};
 
 struct Pcm {

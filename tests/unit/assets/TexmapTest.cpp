@@ -39,9 +39,12 @@ struct AlphaCount {
 AlphaCount countAlpha(const TexmapImage& img, int row, int col) {
     AlphaCount n;
     img.forCell(row, col, [&](int, int, const uint8_t* p) {
-        if (p[3] == 0) ++n.clear;
-        else if (p[3] == 255) ++n.opaque;
-        else ++n.partial;
+        if (p[3] == 0)
+            ++n.clear;
+        else if (p[3] == 255)
+            ++n.opaque;
+        else
+            ++n.partial;
     });
     return n;
 }
@@ -66,9 +69,9 @@ TEST_P(Texmap, BlockCellsAreOpaque) {
 // The world draws these with an alpha test, so every one needs both empty
 // texels (to see through) and solid ones (to see at all).
 TEST_P(Texmap, SpriteCellsHaveTransparentGround) {
-    const std::vector<std::pair<int, int>> cells = {
-        {0, 7}, {0, 8}, {2, 8}, {3, 8}, {5, 8}, {6, 8}, {7, 8}, {7, 9}, {4, 11},
-        {2, 10}, {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}};
+    const std::vector<std::pair<int, int>> cells = {{0, 7},  {0, 8},  {2, 8},  {3, 8},  {5, 8},
+                                                    {6, 8},  {7, 8},  {7, 9},  {4, 11}, {2, 10},
+                                                    {3, 10}, {4, 10}, {5, 10}, {6, 10}, {7, 10}};
     for (auto [row, col] : cells) {
         AlphaCount n = countAlpha(img, row, col);
         EXPECT_GT(n.clear, 0) << "cell " << row << "," << col;
@@ -104,12 +107,12 @@ TEST_P(Texmap, RailsReachTheEdgesTheyJoin) {
         std::set<Edge> edges;
     };
     const std::vector<Case> cases = {
-        {2, {Top, Bottom}},  // along z
-        {3, {Left, Right}},  // along x
-        {4, {Left, Bottom}},  // +x and -z
+        {2, {Top, Bottom}},    // along z
+        {3, {Left, Right}},    // along x
+        {4, {Left, Bottom}},   // +x and -z
         {5, {Right, Bottom}},  // -x and -z
-        {6, {Top, Right}},  // +z and -x
-        {7, {Top, Left}},  // +z and +x
+        {6, {Top, Right}},     // +z and -x
+        {7, {Top, Left}},      // +z and +x
     };
     int s = img.scale();
     for (const Case& c : cases) {

@@ -4,9 +4,9 @@
 // itself must be exactly what the shipped map holds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdlib>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 
 #include "unit/assets/TexmapImage.h"
@@ -61,15 +61,20 @@ TEST_P(Tiling, EveryBlockMaterialRepeatsAcrossItsEdges) {
             for (int i = 0; i < win; ++i) {
                 for (int k = 0; k < s; ++k) {
                     // Left margin = last cell column; right margin = first cell column; rows alike.
-                    worst = std::max(worst, channelGap(probe.pixel(wx + k, wy + i), probe.pixel(wx + cell + k, wy + i)));
-                    worst = std::max(worst, channelGap(probe.pixel(wx + cell + s + k, wy + i), probe.pixel(wx + s + k, wy + i)));
-                    worst = std::max(worst, channelGap(probe.pixel(wx + i, wy + k), probe.pixel(wx + i, wy + cell + k)));
-                    worst = std::max(worst, channelGap(probe.pixel(wx + i, wy + cell + s + k), probe.pixel(wx + i, wy + s + k)));
+                    worst =
+                        std::max(worst, channelGap(probe.pixel(wx + k, wy + i), probe.pixel(wx + cell + k, wy + i)));
+                    worst = std::max(
+                        worst, channelGap(probe.pixel(wx + cell + s + k, wy + i), probe.pixel(wx + s + k, wy + i)));
+                    worst =
+                        std::max(worst, channelGap(probe.pixel(wx + i, wy + k), probe.pixel(wx + i, wy + cell + k)));
+                    worst = std::max(
+                        worst, channelGap(probe.pixel(wx + i, wy + cell + s + k), probe.pixel(wx + i, wy + s + k)));
                 }
             }
             for (int y = 0; y < cell; ++y)
                 for (int x = 0; x < cell; ++x)
-                    sameAsMap += channelGap(probe.pixel(wx + s + x, wy + s + y), map.pixel(col * cell + x, row * cell + y)) == 0;
+                    sameAsMap +=
+                        channelGap(probe.pixel(wx + s + x, wy + s + y), map.pixel(col * cell + x, row * cell + y)) == 0;
             // Rounding of periodic sines may move a channel by a step or two.
             EXPECT_LE(worst, 3) << "cell " << row << "," << col;
             EXPECT_EQ(sameAsMap, cell * cell) << "cell " << row << "," << col;

@@ -34,7 +34,10 @@ TEST(CameraTest, PerspectiveUsesTanOfFovItself) {
 }
 
 TEST(CameraTest, RotateRefusesUpsideDown) {
-    struct Case { float angle; bool turns; };
+    struct Case {
+        float angle;
+        bool turns;
+    };
     for (const Case& c : {Case{1.0f, true}, Case{2.0f, false}}) {
         Camera cam = initialCamera();
         const Vec3 right = cam.getRight();
@@ -114,7 +117,11 @@ TEST(FrustumTest, BoxTests) {
     Camera cam = initialCamera();
     Frustum* f = cam.getFrustum();
     f->update();
-    struct Case { const char* name; BoundingBox box; bool visible; };
+    struct Case {
+        const char* name;
+        BoundingBox box;
+        bool visible;
+    };
     const Case cases[] = {
         {"ahead", BoundingBox(127, 130, 67, 70, 140, 150), true},
         {"behind", BoundingBox(127, 130, 67, 70, 100, 120), false},

@@ -56,13 +56,12 @@ TEST(CommandLineTest, Table) {
 }
 
 TEST(FramePacingTest, LengthAndSleep) {
-    struct Case { uint32_t now, last, length, sleep; };
+    struct Case {
+        uint32_t now, last, length, sleep;
+    };
     const Case cases[] = {
-        {103, 100, 3, 9},
-        {112, 100, 12, 0},
-        {130, 100, 30, 0},
-        {5100, 100, 2000, 0},
-        {5, 0xFFFFFFFEu, 7, 5},  // the tick counter wrapped
+        {103, 100, 3, 9},     {112, 100, 12, 0},      {130, 100, 30, 0},
+        {5100, 100, 2000, 0}, {5, 0xFFFFFFFEu, 7, 5},  // the tick counter wrapped
     };
     for (const Case& c : cases) {
         EXPECT_EQ(frameLength(c.now, c.last), c.length) << c.now;
@@ -96,8 +95,8 @@ TEST(InputTest, KeyFlagsInInterfaceOrder) {
     int set = 0;
     for (int i = 0; i < KeyFlags::COUNT; ++i) set += k[i];
     EXPECT_EQ(set, 3);
-    const int codes[KeyFlags::COUNT] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN, SDLK_a,
-                                        SDLK_d,    SDLK_w,     SDLK_s,  SDLK_p,    SDLK_o,
+    const int codes[KeyFlags::COUNT] = {SDLK_LEFT, SDLK_RIGHT,     SDLK_UP,     SDLK_DOWN, SDLK_a,
+                                        SDLK_d,    SDLK_w,         SDLK_s,      SDLK_p,    SDLK_o,
                                         SDLK_f,    SDLK_BACKSPACE, SDLK_RETURN, SDLK_SPACE};
     for (int i = 0; i < KeyFlags::COUNT; ++i) EXPECT_EQ(KEY_CODES[i], codes[i]) << i;
     MouseButtons b;

@@ -18,7 +18,10 @@ void expectNear(const Vec3& a, const Vec3& b, float eps = 1e-5f) {
 }
 
 TEST(BlockPosTest, TruncatesTowardZero) {
-    struct Case { Vec3 v; BlockPos expected; };
+    struct Case {
+        Vec3 v;
+        BlockPos expected;
+    };
     const Case cases[] = {
         {{-0.5f, 3.99f, 255.7f}, {0, 3, 255}},
         {{-1.5f, -0.01f, 0.0f}, {-1, 0, 0}},
@@ -121,8 +124,7 @@ TEST(IntersectTriangleTest, InclusiveBoundsNoEpsilon) {
 TEST(IntersectNearestTest, NearestWinsAndEarlierWinsTies) {
     // Two triangles at z = 5 (first) and z = 2 (second), then a duplicate at z = 2 offset in x.
     std::vector<float> tris = {
-        -1, -1, 5, 1, -1, 5, 0, 1, 5,
-        -1, -1, 2, 1, -1, 2, 0, 1, 2,
+        -1, -1, 5, 1, -1, 5, 0, 1, 5, -1, -1, 2, 1, -1, 2, 0, 1, 2,
     };
     Ray ray({0, 0, 0}, {0, 0, 1});
     Vec3 hit;
@@ -131,8 +133,7 @@ TEST(IntersectNearestTest, NearestWinsAndEarlierWinsTies) {
 
     // Both triangles of a quad share the diagonal: a ray through it hits both at one point.
     std::vector<float> quad = {
-        -1, -1, 3, 1, -1, 3, 1, 1, 3,
-        1, 1, 3, -1, 1, 3, -1, -1, 3,
+        -1, -1, 3, 1, -1, 3, 1, 1, 3, 1, 1, 3, -1, 1, 3, -1, -1, 3,
     };
     ASSERT_TRUE(intersectNearest(ray, quad.data(), quad.size(), hit));
     EXPECT_EQ(hit.z, 3.0f);

@@ -26,9 +26,9 @@ TEST(SettingsFiles, GeneralKeepsOnlyWholeUsableFields) {
         {{3, 0, 0, 0}, 3, -1},
         {{3, 0, 0, 0, 7, 0, 0}, 3, -1},
         {{3, 0, 0, 0, 7, 1, 0, 0}, 3, 263},
-        {{5, 0, 0, 0, 2, 0, 0, 0}, -1, 2},            // view distance 5 does not exist
+        {{5, 0, 0, 0, 2, 0, 0, 0}, -1, 2},              // view distance 5 does not exist
         {{0xff, 0xff, 0xff, 0xff, 0, 0, 0, 0}, -1, 0},  // nor -1
-        {{0, 0, 0, 0, 0, 0, 0, 0, 9, 9}, 0, 0},          // longer: the rest is ignored
+        {{0, 0, 0, 0, 0, 0, 0, 0, 9, 9}, 0, 0},         // longer: the rest is ignored
     };
     for (const GeneralCase& c : cases) {
         const kw::GeneralSettingsRecord r = kw::parseGeneralSettings(c.bytes.data(), c.bytes.size());
@@ -44,8 +44,10 @@ TEST(SettingsFiles, TogglesAndPack) {
     EXPECT_EQ(t.animals.value_or(9), 0);
     EXPECT_FALSE(t.sound.has_value());
 
-    const struct { Bytes bytes; int32_t pack; } packs[] = {
-        {{2, 0, 0, 0}, 2}, {{1, 0, 0}, -1}, {{7, 0, 0, 0}, 0}, {{0, 0, 0, 0x80}, 0}};
+    const struct {
+        Bytes bytes;
+        int32_t pack;
+    } packs[] = {{{2, 0, 0, 0}, 2}, {{1, 0, 0}, -1}, {{7, 0, 0, 0}, 0}, {{0, 0, 0, 0x80}, 0}};
     for (const auto& p : packs)
         EXPECT_EQ(kw::parseTexmapSelection(p.bytes.data(), p.bytes.size()).value_or(-1), p.pack);
     EXPECT_FALSE(kw::parseTexmapSelection(nullptr, 0).has_value());

@@ -41,9 +41,8 @@ struct GlyphCase {
 
 TEST(TextLayout, GlyphCellsAndCaseFolding) {
     const GlyphCase cases[] = {
-        {'a', 191 / 256.0f, 0.0f},       {'A', 191 / 256.0f, 0.0f},
-        {'m', 251 / 256.0f, 0.0f},       {'n', 191 / 256.0f, 5 / 256.0f},
-        {'Z', 251 / 256.0f, 5 / 256.0f}, {'0', 191 / 256.0f, 10 / 256.0f},
+        {'a', 191 / 256.0f, 0.0f},        {'A', 191 / 256.0f, 0.0f},       {'m', 251 / 256.0f, 0.0f},
+        {'n', 191 / 256.0f, 5 / 256.0f},  {'Z', 251 / 256.0f, 5 / 256.0f}, {'0', 191 / 256.0f, 10 / 256.0f},
         {'9', 236 / 256.0f, 10 / 256.0f},
     };
     for (const GlyphCase& c : cases) {
@@ -81,11 +80,10 @@ TEST(TextLayout, CentredTextIgnoresGivenPosition) {
 }
 
 TEST(SpriteFloats, TwoCounterClockwiseTrianglesPerSprite) {
-    const std::vector<float> f =
-        kw::spriteFloats({Sprite(10, 20, 30, 40, 0.25f, 0.5f, 0.125f, 0.375f)});
+    const std::vector<float> f = kw::spriteFloats({Sprite(10, 20, 30, 40, 0.25f, 0.5f, 0.125f, 0.375f)});
     const std::vector<float> expected = {
-        10, 60, 0, 0.25f, 0.125f,  10, 20, 0, 0.25f, 0.375f, 40, 20, 0, 0.5f, 0.375f,
-        40, 20, 0, 0.5f, 0.375f,   40, 60, 0, 0.5f, 0.125f,  10, 60, 0, 0.25f, 0.125f,
+        10, 60, 0, 0.25f, 0.125f, 10, 20, 0, 0.25f, 0.375f, 40, 20, 0, 0.5f,  0.375f,
+        40, 20, 0, 0.5f,  0.375f, 40, 60, 0, 0.5f,  0.125f, 10, 60, 0, 0.25f, 0.125f,
     };
     EXPECT_EQ(f, expected);
     EXPECT_TRUE(kw::spriteFloats({}).empty());
@@ -106,8 +104,7 @@ TEST_F(SpriteBatchTest, HitTestInclusiveEdgesAndFlippedY) {
         {250, 330, "ok"}, {250, 329, ""},  // top edge
         {250, 381, ""},   {250, 125, ""},  // the unflipped y misses
     };
-    for (const HitCase& c : cases)
-        EXPECT_EQ(batch.hitTest(c.px, c.py), c.expected) << c.px << "," << c.py;
+    for (const HitCase& c : cases) EXPECT_EQ(batch.hitTest(c.px, c.py), c.expected) << c.px << "," << c.py;
 }
 
 TEST_F(SpriteBatchTest, OverlapResolvesToFirstNameAndFirstNameWins) {

@@ -120,9 +120,8 @@ TEST_F(AnimalFiles, CountIsNeverTrusted) {
         size_t fileBytes;
         size_t expect;
     };
-    for (const Case& c : {Case{-1, 228, 0}, Case{0, 228, 0}, Case{2, 228, 2},
-                          Case{1000000, 228, 3}, Case{3, 200, 2}, Case{3, 75, 0},
-                          Case{std::numeric_limits<int32_t>::max(), 152, 2}}) {
+    for (const Case& c : {Case{-1, 228, 0}, Case{0, 228, 0}, Case{2, 228, 2}, Case{1000000, 228, 3}, Case{3, 200, 2},
+                          Case{3, 75, 0}, Case{std::numeric_limits<int32_t>::max(), 152, 2}}) {
         SCOPED_TRACE(c.count);
         SCOPED_TRACE(c.fileBytes);
         const auto descr = kwtest::le32({c.count});

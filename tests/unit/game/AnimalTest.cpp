@@ -92,8 +92,7 @@ TEST_F(Animals, HitTestTakesListOrderAndTheDistanceLimit) {
         int16_t farHealth, nearHealth;
     };
     // The far animal's box front is 8.625 away, the near one's 3.625.
-    for (const Case& c : {Case{3.6f, false, 100, 100}, Case{8.6f, true, 100, 75},
-                          Case{100.0f, true, 75, 100}}) {
+    for (const Case& c : {Case{3.6f, false, 100, 100}, Case{8.6f, true, 100, 75}, Case{100.0f, true, 75, 100}}) {
         SCOPED_TRACE(c.maxDistance);
         manager->clearAnimals();
         manager->addAnimal(calm(110.5f, 11.5f, 109.5f, 0));  // first in the list, behind

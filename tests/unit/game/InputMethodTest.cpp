@@ -80,30 +80,28 @@ TEST_F(InputSchemes, SettingChoosesTheClassAndItsFlag) {
         Kind kind;
         bool flag;
     };
-    for (const Case& c : {Case{0, Default, false}, Case{1, Default, true}, Case{2, Alt, false},
-                          Case{3, Pc, false}, Case{4, Default, false}, Case{5, Alt, true},
-                          Case{6, Default, false}, Case{-7, Default, false}, Case{99, Default, false}}) {
+    for (const Case& c : {Case{0, Default, false}, Case{1, Default, true}, Case{2, Alt, false}, Case{3, Pc, false},
+                          Case{4, Default, false}, Case{5, Alt, true}, Case{6, Default, false},
+                          Case{-7, Default, false}, Case{99, Default, false}}) {
         SCOPED_TRACE(c.setting);
         scene.pickerOpen = scene.pickerChosen = true;
         auto im = createInputMethod(c.setting, &scene, 2, movement.get(), camera.get());
         EXPECT_FALSE(scene.pickerOpen);  // every scheme starts with the picker closed
         EXPECT_FALSE(im->isArmed());
         switch (c.kind) {
-        case Default: {
-            auto* d = dynamic_cast<DefaultIM*>(im.get());
-            ASSERT_NE(d, nullptr);
-            EXPECT_EQ(d->isOpposed(), c.flag);
-            break;
-        }
-        case Alt: {
-            auto* a = dynamic_cast<AltIM*>(im.get());
-            ASSERT_NE(a, nullptr);
-            EXPECT_EQ(a->hasPad(), c.flag);
-            break;
-        }
-        case Pc:
-            EXPECT_NE(dynamic_cast<PcIM*>(im.get()), nullptr);
-            break;
+            case Default: {
+                auto* d = dynamic_cast<DefaultIM*>(im.get());
+                ASSERT_NE(d, nullptr);
+                EXPECT_EQ(d->isOpposed(), c.flag);
+                break;
+            }
+            case Alt: {
+                auto* a = dynamic_cast<AltIM*>(im.get());
+                ASSERT_NE(a, nullptr);
+                EXPECT_EQ(a->hasPad(), c.flag);
+                break;
+            }
+            case Pc: EXPECT_NE(dynamic_cast<PcIM*>(im.get()), nullptr); break;
         }
     }
 }

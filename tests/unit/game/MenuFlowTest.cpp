@@ -45,8 +45,7 @@ TEST_F(MenuFlow, OpeningReadsAllThreeFiles) {
 TEST_F(MenuFlow, LoadWorldButtonNeedsAWorldOrPlay) {
     writeTexmapFile(0);
     const Strings noLoad = {"connect", "newWorld", "newWorldServer", "quit", "settings"};
-    const Strings withLoad = {"connect", "loadWorld", "newWorld", "newWorldServer", "quit",
-                              "settings"};
+    const Strings withLoad = {"connect", "loadWorld", "newWorld", "newWorldServer", "quit", "settings"};
     open(0);
     EXPECT_EQ(names(), noLoad);
     open(1);
@@ -65,9 +64,8 @@ TEST_F(MenuFlow, MainScreenLayoutAt800x480) {
     writeTexmapFile(0);
     open(1);
     const Box boxes[] = {
-        {"newWorld", 250, 328, 220, 76},  {"newWorldServer", 470, 328, 80, 76},
-        {"loadWorld", 250, 252, 300, 76}, {"settings", 250, 176, 300, 76},
-        {"quit", 250, 100, 300, 76},      {"connect", 10, 96, 140, 76},
+        {"newWorld", 250, 328, 220, 76}, {"newWorldServer", 470, 328, 80, 76}, {"loadWorld", 250, 252, 300, 76},
+        {"settings", 250, 176, 300, 76}, {"quit", 250, 100, 300, 76},          {"connect", 10, 96, 140, 76},
     };
     for (const Box& b : boxes) {
         const kw::Sprite* s = menu->getScreenBatch().findNamed(b.action);
@@ -121,8 +119,7 @@ struct SourceCase {
 
 TEST_F(MenuFlow, NewWorldShowsLoadingTextForOneFrameThenEnters) {
     writeTexmapFile(0);
-    const SourceCase cases[] = {
-        {"perlinNoise", 5}, {"random", 4}, {"flat", 6}, {"sphere", 2}, {"pyramid", 3}};
+    const SourceCase cases[] = {{"perlinNoise", 5}, {"random", 4}, {"flat", 6}, {"sphere", 2}, {"pyramid", 3}};
     for (const SourceCase& c : cases) {
         log.entered.clear();
         open();
@@ -264,8 +261,7 @@ TEST_F(MenuFlow, LowWindowsShortenServerLabelAndDistances) {
         EXPECT_EQ(row.substr(row.size() - std::string(c.serverText).size()), c.serverText) << c.h;
         press("settings");
         size_t distances = 0;
-        for (const char* a : {"veryLow", "low", "medium", "high", "veryHigh"})
-            distances += hasButton(a) ? 1 : 0;
+        for (const char* a : {"veryLow", "low", "medium", "high", "veryHigh"}) distances += hasButton(a) ? 1 : 0;
         EXPECT_EQ(distances, c.distanceButtons) << c.h;
     }
 }

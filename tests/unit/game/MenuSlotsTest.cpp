@@ -69,10 +69,12 @@ TEST_F(MenuSlots, WorldsScreenLayoutAt800x480) {
     open();
     press("loadWorld");
     // 40 pixels below the usual column: rows 480 - 76 - 40 - 76i.
-    const struct { const char* action; int32_t x, y, w; } boxes[] = {
-        {"nextWorld", 250, 288, 300},    {"loadSelWorld", 250, 212, 220},
-        {"loadSelWorldServer", 470, 212, 80}, {"delSelWorld", 250, 136, 300},
-        {"backToMain", 250, 60, 300},
+    const struct {
+        const char* action;
+        int32_t x, y, w;
+    } boxes[] = {
+        {"nextWorld", 250, 288, 300},   {"loadSelWorld", 250, 212, 220}, {"loadSelWorldServer", 470, 212, 80},
+        {"delSelWorld", 250, 136, 300}, {"backToMain", 250, 60, 300},
     };
     for (const auto& b : boxes) {
         const kw::Sprite* s = menu->getScreenBatch().findNamed(b.action);

@@ -95,8 +95,7 @@ protected:
     }
 
     kw::MenuState& open(int32_t mode = 0) {
-        menu = std::make_unique<kw::MenuState>(nullptr, mode,
-                                               std::make_unique<RecordingMenuPlatform>(log));
+        menu = std::make_unique<kw::MenuState>(nullptr, mode, std::make_unique<RecordingMenuPlatform>(log));
         return *menu;
     }
     // As a player would: release for a frame, then hold the left button over the button.
@@ -111,13 +110,9 @@ protected:
         menu->handleMouse(0, 0, 0, down, 16);
     }
     std::vector<std::string> names() const { return menu->getScreenBatch().getNames(); }
-    bool hasButton(const std::string& action) const {
-        return menu->getScreenBatch().findNamed(action) != nullptr;
-    }
+    bool hasButton(const std::string& action) const { return menu->getScreenBatch().findNamed(action) != nullptr; }
     static void touch(const std::string& path) { writeBytes(path, {1}); }
-    static std::vector<unsigned char> fileBytes(const char* path) {
-        return kw::readWholeFile(path, 1024);
-    }
+    static std::vector<unsigned char> fileBytes(const char* path) { return kw::readWholeFile(path, 1024); }
     static void writeTexmapFile(int32_t pack) { writeBytes("texmapselection.settings", le32({pack})); }
 
     MenuLog log;

@@ -19,9 +19,8 @@ struct LabelCase {
 
 TEST(MenuTexts, LabelsFollowTheLanguage) {
     const LabelCase cases[] = {
-        {0, "New World", "Neue Welt"},  {4, "Terrain", "Gelaende"},
-        {15, "Very Far", "Sehr Weit"},  {20, "Back", "Menu"},
-        {25, "Main Menu", "Hauptmenu"}, {31, "Connect", "Verbinde"},
+        {0, "New World", "Neue Welt"}, {4, "Terrain", "Gelaende"},     {15, "Very Far", "Sehr Weit"},
+        {20, "Back", "Menu"},          {25, "Main Menu", "Hauptmenu"}, {31, "Connect", "Verbinde"},
     };
     for (const LabelCase& c : cases) {
         kw::language = 0;

@@ -105,8 +105,10 @@ TEST_F(MovementTest, OneStepMovesLevelAtTheFrameScaledSpeed) {
     for (const StepCase& c : cases) {
         SCOPED_TRACE(c.name);
         start(Vec3(10.5f, 2.5f, 10.5f), c.forward, c.up);
-        if (c.strafe) movement->strafe(c.sign, WALK_12MS, c.sneak);
-        else movement->walk(c.sign, WALK_12MS, c.sneak);
+        if (c.strafe)
+            movement->strafe(c.sign, WALK_12MS, c.sneak);
+        else
+            movement->walk(c.sign, WALK_12MS, c.sneak);
         expectNear(c.expected, eye());
     }
 }
@@ -475,8 +477,8 @@ TEST_F(MovementCartTest, LeavingTakesTheFirstFreeNeighbourOrStays) {
         {"all blocked", {}, {10.5f, 3.7f, 10.5f}},
         {"one open", {{11, 3, 11}}, {11.5f, 3.7f, 11.5f}},
         {"two open", {{11, 3, 9}, {9, 3, 11}}, {9.5f, 3.7f, 11.5f}},
-        {"all open", {{9, 3, 9}, {9, 3, 10}, {9, 3, 11}, {10, 3, 9}, {10, 3, 11}, {11, 3, 9}, {11, 3, 10},
-                      {11, 3, 11}},
+        {"all open",
+         {{9, 3, 9}, {9, 3, 10}, {9, 3, 11}, {10, 3, 9}, {10, 3, 11}, {11, 3, 9}, {11, 3, 10}, {11, 3, 11}},
          {9.5f, 3.7f, 9.5f}},
     };
     for (const auto& c : cases) {

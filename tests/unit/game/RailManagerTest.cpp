@@ -129,17 +129,18 @@ TEST_F(RailManagerTest, AddingTwiceKeepsOneRail) {
 // --- placing and removing ---
 
 TEST_F(RailManagerTest, CartStandsAcrossOnlyOnRailsAlongZ) {
-    layRails(*rails, 1, {
-        "..........",
-        ".....#....",  // z 1: along z
-        ".....#....",
-        ".....#....",
-        "..........",
-        "....###...",  // z 5: along x
-        "..........",
-        "...##.....",  // z 7..8: a curve at (3, 7)
-        "...#......",
-    });
+    layRails(*rails, 1,
+             {
+                 "..........",
+                 ".....#....",  // z 1: along z
+                 ".....#....",
+                 ".....#....",
+                 "..........",
+                 "....###...",  // z 5: along x
+                 "..........",
+                 "...##.....",  // z 7..8: a curve at (3, 7)
+                 "...#......",
+             });
     struct Case {
         BlockPos cell;
         float angle;
@@ -204,14 +205,15 @@ TEST_F(RailManagerTest, SpeedLosesThreePercentPerFrameOfAnyLength) {
 }
 
 TEST_F(RailManagerTest, CartRunsAlongStraightRailsAtTheFrameScaledSpeed) {
-    layRails(*rails, 1, {
-        "..........",
-        "....#.....",
-        "....#.....",
-        "....#.....",
-        "....#.....",
-        ".#######..",
-    });
+    layRails(*rails, 1,
+             {
+                 "..........",
+                 "....#.....",
+                 "....#.....",
+                 "....#.....",
+                 "....#.....",
+                 ".#######..",
+             });
     rails->placeCart(BlockPos{4, 2, 5});
     rails->accelerate(1000);
     Vec3 p = rails->moveCart(12);  // 0.0005 * 12 * 10
@@ -236,7 +238,7 @@ TEST_F(RailManagerTest, CartAtTheEndOfTheTrackFallsBackToItsLastPositionOnTheRai
     EXPECT_NEAR(seen[1].x, 7.985f, 1e-5);
     for (int i : {2, 4}) {
         SCOPED_TRACE(i);
-        EXPECT_GT(seen[i].x, 8);  // a step over the end...
+        EXPECT_GT(seen[i].x, 8);          // a step over the end...
         EXPECT_EQ(seen[i + 1], seen[1]);  // ...and back onto the last rail
     }
     EXPECT_NEAR(rails->getSpeed(), 8.32972f, 1e-4);
@@ -247,8 +249,8 @@ struct CurveCase {
     std::initializer_list<const char*> rows;
     BlockPos start;
     float startAngle;
-    bool alongZ;        // the axis the cart leaves the curve on
-    float fixed;        // its other coordinate afterwards
+    bool alongZ;  // the axis the cart leaves the curve on
+    float fixed;  // its other coordinate afterwards
     float finalAngle;
 };
 
@@ -256,13 +258,21 @@ TEST_F(RailManagerTest, CartTurnsThroughCurvesOntoTheOtherAxis) {
     // The curve at (5, 1, 5) joins +x and +z in both tracks.
     const CurveCase cases[] = {
         {"from +x towards +z",
-         {".........", ".........", ".........", ".........", ".........",
-          ".....####", ".....#...", ".....#...", ".....#..."},
-         {8, 2, 5}, 0, true, 5, 90},
+         {".........", ".........", ".........", ".........", ".........", ".....####", ".....#...", ".....#...",
+          ".....#..."},
+         {8, 2, 5},
+         0,
+         true,
+         5,
+         90},
         {"from +z towards +x",
-         {".........", ".........", ".........", ".........", ".........",
-          ".....####", ".....#...", ".....#...", ".....#..."},
-         {5, 2, 8}, 90, false, 5, 180},
+         {".........", ".........", ".........", ".........", ".........", ".....####", ".....#...", ".....#...",
+          ".....#..."},
+         {5, 2, 8},
+         90,
+         false,
+         5,
+         180},
     };
     for (const CurveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -289,10 +299,18 @@ TEST_F(RailManagerTest, CartTurnsThroughCurvesOntoTheOtherAxis) {
 }
 
 TEST_F(RailManagerTest, StandingCartOnACurveStartsItForTheBackwardDirection) {
-    layRails(*rails, 1, {
-        ".........", ".........", ".........", ".........", ".........",
-        ".....####", ".....#...", ".....#...", ".....#...",
-    });
+    layRails(*rails, 1,
+             {
+                 ".........",
+                 ".........",
+                 ".........",
+                 ".........",
+                 ".........",
+                 ".....####",
+                 ".....#...",
+                 ".....#...",
+                 ".....#...",
+             });
     rails->placeCart(BlockPos{5, 2, 5});
     EXPECT_FLOAT_EQ(rails->getCartAngle(), 0);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(rails->moveCart(12), Vec3(5, 2.2f, 5));
@@ -313,9 +331,8 @@ TEST(CartMesh, WritesFourteenTexturedWhiteTrianglesInsideTheTrough) {
     RailManager::buildCartMesh(coords.data());
 
     const float first[27] = {
-        -1.0f, 0.8f, 0.5f, 0.4375f, 0.3125f, 1, 1, 1, 1,
-        -0.5f, 0.0f, 0.5f, 0.5f,    0.375f,  1, 1, 1, 1,
-        -0.5f, 0.8f, 0.5f, 0.5f,    0.3125f, 1, 1, 1, 1,
+        -1.0f, 0.8f, 0.5f, 0.4375f, 0.3125f, 1,    1,    1,    1,       -0.5f, 0.0f, 0.5f, 0.5f, 0.375f,
+        1,     1,    1,    1,       -0.5f,   0.8f, 0.5f, 0.5f, 0.3125f, 1,     1,    1,    1,
     };
     for (int i = 0; i < 27; ++i) EXPECT_FLOAT_EQ(coords[i], first[i]) << "float " << i;
     // The last corner: P7 at the floor's far end.

@@ -45,8 +45,7 @@ protected:
             for (int z = 0; z < 20; ++z)
                 for (int y = 0; y < 10; ++y) terrain->setBlock(x, y, z, 2);
         rails = std::make_unique<kw::RailManager>(terrain.get());
-        camera = std::make_unique<kw::Camera>(40.0f, kw::Vec3(5.5f, 12.0f, 5.5f), kw::Vec3(0, 0, 1),
-                                              kw::Vec3(0, 1, 0));
+        camera = std::make_unique<kw::Camera>(40.0f, kw::Vec3(5.5f, 12.0f, 5.5f), kw::Vec3(0, 0, 1), kw::Vec3(0, 1, 0));
     }
     kw::EditContext ctx() { return kw::EditContext{*terrain, *rails, *camera, effects}; }
     void put(const BlockPos& t, int32_t face, uint8_t& item) {
@@ -124,8 +123,8 @@ struct FaceRule {
 
 TEST_F(WorldEditTest, EntityFaceRules) {
     const FaceRule rules[] = {
-        {64, kw::FACE_POS_X, true, false},  {64, kw::FACE_TOP, false, false}, {64, kw::FACE_BOTTOM, false, false},
-        {65, kw::FACE_TOP, true, true},     {65, kw::FACE_POS_Z, true, false}, {65, kw::FACE_BOTTOM, false, false},
+        {64, kw::FACE_POS_X, true, false},  {64, kw::FACE_TOP, false, false},   {64, kw::FACE_BOTTOM, false, false},
+        {65, kw::FACE_TOP, true, true},     {65, kw::FACE_POS_Z, true, false},  {65, kw::FACE_BOTTOM, false, false},
         {66, kw::FACE_NEG_X, true, true},   {66, kw::FACE_BOTTOM, true, true},  {67, kw::FACE_TOP, true, true},
         {67, kw::FACE_POS_X, false, false}, {68, kw::FACE_NEG_Z, false, false}, {69, kw::FACE_TOP, true, false},
         {69, kw::FACE_POS_X, false, false}, {70, kw::FACE_POS_X, false, false},

@@ -100,8 +100,7 @@ TEST_F(WorldKeeperTest, ChangedNewWorldTakesItsIndexWhenFreeElseTheFirstFreeSlot
         int32_t worldIndex;
         int32_t expected;
     } cases[] = {
-        {{}, 1, 1},        {{1, 2, 4}, 3, 3},  {{1, 2, 3}, 2, 4},
-        {{2}, 5, 5},       {{1, 3}, 3, 2},     {{1}, 64, 64},
+        {{}, 1, 1}, {{1, 2, 4}, 3, 3}, {{1, 2, 3}, 2, 4}, {{2}, 5, 5}, {{1, 3}, 3, 2}, {{1}, 64, 64},
     };
     for (const auto& c : cases) {
         std::filesystem::current_path(dir);
@@ -244,8 +243,8 @@ TEST_F(WorldKeeperTest, FailedSideFileKeepsTheChangePending) {
     EXPECT_TRUE(keeper.hasUnsavedChanges());
     // The grid still went out, and no temporary file stayed behind.
     EXPECT_EQ(readWholeFile("World1.dump", 5u << 20).size(), 4194304u);
-    EXPECT_EQ(names(), std::vector<std::string>({"World1.dump", "World1.dump.edescr", "World1.dump.entities",
-                                                 "World1.dump.spawnpos"}));
+    EXPECT_EQ(names(), std::vector<std::string>(
+                           {"World1.dump", "World1.dump.edescr", "World1.dump.entities", "World1.dump.spawnpos"}));
 }
 
 }  // namespace

@@ -116,11 +116,7 @@ struct EdgeCase {
 
 TEST_F(ChunkMeshRendererTest, ChangesReachTheNeighbourAcrossAnEdge) {
     const EdgeCase cases[] = {
-        {32, {{2, 20}, {1, -1}}},
-        {31, {{1, 20}, {2, -1}}},
-        {0, {{0, 20}}},
-        {255, {{15, 20}}},
-        {40, {{2, 20}}},
+        {32, {{2, 20}, {1, -1}}}, {31, {{1, 20}, {2, -1}}}, {0, {{0, 20}}}, {255, {{15, 20}}}, {40, {{2, 20}}},
     };
     for (const EdgeCase& c : cases) {
         auto r = makeRenderer(Vec3(128.5f, 40, 128.5f), 0);
@@ -184,8 +180,8 @@ TEST_F(ChunkMeshRendererTest, ChangeInMissingChunkIsDroppedWithoutHoldingUpOther
     ASSERT_FALSE(r->hasChunk(0, 0));
     ChunkMesh* camChunk = r->chunkAt(8, 4);
     ASSERT_FALSE(camChunk->hasSection(1));
-    r->blockChanged(BlockPos(5, 20, 5));       // chunk (0, 0): missing
-    r->blockChanged(BlockPos(133, 20, 70));    // chunk (8, 4)
+    r->blockChanged(BlockPos(5, 20, 5));     // chunk (0, 0): missing
+    r->blockChanged(BlockPos(133, 20, 70));  // chunk (8, 4)
     r->applyChanges();
     EXPECT_TRUE(r->getChanges().empty());
     EXPECT_TRUE(camChunk->hasSection(1));

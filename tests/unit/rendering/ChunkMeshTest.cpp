@@ -53,8 +53,8 @@ TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
     const struct {
         int y;
         std::set<int> sections;
-    } cases[] = {{0, {0}},     {15, {0, 1}}, {16, {0, 1}}, {17, {1}},  {31, {1, 2}}, {32, {1, 2}},
-                 {47, {2, 3}}, {48, {2, 3}}, {63, {3}},    {64, {}},   {100, {}},    {-20, {}}};
+    } cases[] = {{0, {0}},     {15, {0, 1}}, {16, {0, 1}}, {17, {1}}, {31, {1, 2}}, {32, {1, 2}},
+                 {47, {2, 3}}, {48, {2, 3}}, {63, {3}},    {64, {}},  {100, {}},    {-20, {}}};
     for (const auto& c : cases) {
         ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
         chunk.rebuild(c.y, day);
@@ -231,6 +231,5 @@ TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
     EXPECT_EQ(firsts[0], 0);
     EXPECT_EQ(counts[0], 16 * 36);
 }
-
 
 }  // namespace

@@ -83,11 +83,10 @@ TEST(TexCellTest, GrassCellDependsOnFaceAndCover) {
         bool topVisible;
         TexCell expected;
     } cases[] = {
-        {grass, FACE_TOP, true, {0, 0}},      {grass, FACE_TOP, false, {0, 0}},
-        {grass, FACE_POS_Z, true, {1, 0}},    {grass, FACE_NEG_X, true, {1, 0}},
-        {grass, FACE_POS_X, false, {0, 1}},   {grass, FACE_NEG_Z, false, {0, 1}},
-        {grass, FACE_BOTTOM, true, {0, 1}},   {grass, FACE_BOTTOM, false, {0, 1}},
-        {stone, FACE_POS_Z, true, {0, 2}},    {stone, FACE_BOTTOM, false, {0, 2}},
+        {grass, FACE_TOP, true, {0, 0}},     {grass, FACE_TOP, false, {0, 0}},    {grass, FACE_POS_Z, true, {1, 0}},
+        {grass, FACE_NEG_X, true, {1, 0}},   {grass, FACE_POS_X, false, {0, 1}},  {grass, FACE_NEG_Z, false, {0, 1}},
+        {grass, FACE_BOTTOM, true, {0, 1}},  {grass, FACE_BOTTOM, false, {0, 1}}, {stone, FACE_POS_Z, true, {0, 2}},
+        {stone, FACE_BOTTOM, false, {0, 2}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(cubeFaceCell(c.cell, c.face, c.topVisible), c.expected)
@@ -199,8 +198,8 @@ TEST(PickTrianglesTest, CountsAndOrder) {
         int flag;
         int axis;
         float value;
-    } cases[] = {{VIS_NEG_X, 0, 5.0f},   {VIS_POS_X, 0, 5.99f}, {VIS_POS_Z, 2, 7.99f},
-                 {VIS_NEG_Z, 2, 7.0f},   {VIS_BOTTOM, 1, 10.0f}, {VIS_TOP, 1, 10.99f}};
+    } cases[] = {{VIS_NEG_X, 0, 5.0f}, {VIS_POS_X, 0, 5.99f},  {VIS_POS_Z, 2, 7.99f},
+                 {VIS_NEG_Z, 2, 7.0f}, {VIS_BOTTOM, 1, 10.0f}, {VIS_TOP, 1, 10.99f}};
     for (const auto& c : cases) {
         VisibleFaces one;
         one[c.flag] = 1;
@@ -215,7 +214,8 @@ TEST(PickTrianglesTest, EveryPointOnThemTruncatesToTheBlock) {
     for (int i = 0; i < 6; ++i) all[i] = 1;
     const BlockPos block(5, 10, 7);
     const std::vector<float> tris = buildPickTriangles(block.x, block.y, block.z, all);
-    const float weights[][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1 / 3.f, 1 / 3.f, 1 / 3.f}, {0.5f, 0.5f, 0}, {0, 0.5f, 0.5f}};
+    const float weights[][3] = {{1, 0, 0},       {0, 1, 0},      {0, 0, 1}, {1 / 3.f, 1 / 3.f, 1 / 3.f},
+                                {0.5f, 0.5f, 0}, {0, 0.5f, 0.5f}};
     for (size_t t = 0; t < tris.size(); t += 9) {
         for (const auto& w : weights) {
             Vec3 p;
@@ -232,7 +232,7 @@ TEST(PickTrianglesTest, AddPickQuadWritesAtTheIndex) {
     EXPECT_EQ(addPickQuad(FACE_POS_Z, 18, 1, 2, 3, out), 36);
     EXPECT_EQ(out[0], 0.0f);
     // Corners 0, 1, 2, 2, 3, 0 of the +z face: (0,1,1), (0,0,1), (1,0,1), (1,0,1), (1,1,1), (0,1,1).
-    const float expected[6][3] = {{1, 2.99f, 3.99f}, {1, 2, 3.99f},       {1.99f, 2, 3.99f},
+    const float expected[6][3] = {{1, 2.99f, 3.99f}, {1, 2, 3.99f},         {1.99f, 2, 3.99f},
                                   {1.99f, 2, 3.99f}, {1.99f, 2.99f, 3.99f}, {1, 2.99f, 3.99f}};
     for (int i = 0; i < 6; ++i) {
         for (int axis = 0; axis < 3; ++axis) EXPECT_FLOAT_EQ(out[18 + i * 3 + axis], expected[i][axis]) << i;

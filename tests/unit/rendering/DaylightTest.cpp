@@ -9,7 +9,10 @@ using namespace kw;
 namespace {
 
 TEST(DaylightTest, LevelsOverTheDay) {
-    struct Case { uint32_t ms; float level; };
+    struct Case {
+        uint32_t ms;
+        float level;
+    };
     const Case cases[] = {
         {0, 1.0f},
         {100000, 0.855291f},  // cos(75 degrees) * 0.6 + 0.7
@@ -67,7 +70,10 @@ TEST(DaylightTest, NightToggleFreezesTheDay) {
 }
 
 TEST(FogTest, RangeByViewDistance) {
-    struct Case { int32_t vd; float start, end; };
+    struct Case {
+        int32_t vd;
+        float start, end;
+    };
     const Case cases[] = {{0, 15, 20}, {1, 20, 40}, {2, 30, 50}, {3, 40, 60}, {4, 90, 100}, {9, 90, 100}};
     for (const Case& c : cases) {
         float s, e;

@@ -51,10 +51,10 @@ TEST_F(EntityBatchTest, FloatCountPerKindOfEntity) {
         Entity e;
         size_t floats;
     } cases[] = {
-        {{5, 5, 5, ENTITY_GLASS, 5}, 324},        {{5, 5, 5, ENTITY_DOOR_A_CLOSED, 0}, 216},
-        {{5, 5, 5, ENTITY_DOOR_B_OPEN, 0}, 216},  {{5, 5, 5, ENTITY_WALL_SPRITE, 2}, 54},
-        {{5, 5, 5, ENTITY_LIGHT, 5}, 216},        {{5, 5, 5, ENTITY_LIGHT, 3}, 54},
-        {{5, 5, 5, ENTITY_STANDING_A, 5}, 216},   {{5, 5, 5, ENTITY_RAIL, 5}, 54},
+        {{5, 5, 5, ENTITY_GLASS, 5}, 324},       {{5, 5, 5, ENTITY_DOOR_A_CLOSED, 0}, 216},
+        {{5, 5, 5, ENTITY_DOOR_B_OPEN, 0}, 216}, {{5, 5, 5, ENTITY_WALL_SPRITE, 2}, 54},
+        {{5, 5, 5, ENTITY_LIGHT, 5}, 216},       {{5, 5, 5, ENTITY_LIGHT, 3}, 54},
+        {{5, 5, 5, ENTITY_STANDING_A, 5}, 216},  {{5, 5, 5, ENTITY_RAIL, 5}, 54},
     };
     for (const Case& c : cases) {
         terrain = kwtest::emptyTerrain();
@@ -197,9 +197,8 @@ TEST(QuadMeshTest, CellFormPutsTheCellsTopRowAtTheTopEdge) {
     QuadMesh quad(0, 8, 10, 20, 32, 32);
     const std::vector<Vertex> vs = kwtest::verticesOf(quad);
     ASSERT_EQ(vs.size(), 6u);
-    const float expected[6][4] = {{10, 52, 0.5f, 0},       {10, 20, 0.5f, 0.0625f},
-                                  {42, 20, 0.5625f, 0.0625f}, {42, 20, 0.5625f, 0.0625f},
-                                  {42, 52, 0.5625f, 0},    {10, 52, 0.5f, 0}};
+    const float expected[6][4] = {{10, 52, 0.5f, 0},          {10, 20, 0.5f, 0.0625f}, {42, 20, 0.5625f, 0.0625f},
+                                  {42, 20, 0.5625f, 0.0625f}, {42, 52, 0.5625f, 0},    {10, 52, 0.5f, 0}};
     for (int i = 0; i < 6; ++i) {
         EXPECT_FLOAT_EQ(vs[i].x, expected[i][0]) << i;
         EXPECT_FLOAT_EQ(vs[i].y, expected[i][1]) << i;

@@ -75,9 +75,9 @@ TEST(HudLayoutTest, IconCellAndHeldFormOfEveryKindOfItem) {
         TexCell icon;
         bool cube, flat;
     } cases[] = {
-        {0, {0, 0}, true, false},    {45, {5, 5}, true, false},  {63, {7, 7}, true, false},
-        {64, {2, 8}, false, true},   {66, {4, 8}, true, true},   {69, {7, 8}, false, true},
-        {70, {0, 8}, false, true},   {200, {7, 9}, false, true}, {201, {4, 11}, false, true},
+        {0, {0, 0}, true, false},  {45, {5, 5}, true, false},  {63, {7, 7}, true, false},
+        {64, {2, 8}, false, true}, {66, {4, 8}, true, true},   {69, {7, 8}, false, true},
+        {70, {0, 8}, false, true}, {200, {7, 9}, false, true}, {201, {4, 11}, false, true},
     };
     for (const Case& c : cases) {
         const HeldItemForm f = heldItemForm(c.item);

@@ -11,8 +11,8 @@
 
 #include "Framework/AppGlobals.h"
 #include "Framework/Mesh.h"
-#include "Framework/VertexStorage.h"
 #include "Framework/Vec.h"
+#include "Framework/VertexStorage.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "World/Terrain.h"
 
@@ -63,9 +63,7 @@ inline kw::TexCell quadCell(const std::vector<Vertex>& vs, size_t first) {
     return cellAt(u / 6.0f, v / 6.0f);
 }
 
-inline std::unique_ptr<kw::Terrain> emptyTerrain() {
-    return std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);
-}
+inline std::unique_ptr<kw::Terrain> emptyTerrain() { return std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0); }
 
 }  // namespace kwtest
 

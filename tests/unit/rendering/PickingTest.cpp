@@ -13,15 +13,14 @@ using namespace kw;
 namespace {
 
 TEST(FaceOfHitTest, XFirstThenYThenZ) {
-    struct Case { Vec3 hit; int32_t face; };
+    struct Case {
+        Vec3 hit;
+        int32_t face;
+    };
     const Case cases[] = {
-        {{12.99f, 30.4f, 7.5f}, 3},
-        {{12.05f, 30.99f, 7.5f}, 2},  // near the top edge too, but x wins
-        {{12.5f, 30.99f, 7.5f}, 5},
-        {{12.5f, 30.05f, 7.5f}, 4},
-        {{12.5f, 30.5f, 7.02f}, 1},
-        {{12.5f, 30.5f, 7.95f}, 0},
-        {{12.5f, 30.5f, 7.5f}, 0},
+        {{12.99f, 30.4f, 7.5f}, 3}, {{12.05f, 30.99f, 7.5f}, 2},  // near the top edge too, but x wins
+        {{12.5f, 30.99f, 7.5f}, 5}, {{12.5f, 30.05f, 7.5f}, 4},  {{12.5f, 30.5f, 7.02f}, 1},
+        {{12.5f, 30.5f, 7.95f}, 0}, {{12.5f, 30.5f, 7.5f}, 0},
     };
     for (const Case& c : cases) EXPECT_EQ(faceOfHit(c.hit), c.face) << c.hit.x << " " << c.hit.y << " " << c.hit.z;
     EXPECT_EQ(BlockPos(Vec3(12.99f, 30.4f, 7.5f)), BlockPos(12, 30, 7));

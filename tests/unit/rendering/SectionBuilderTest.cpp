@@ -149,7 +149,8 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
         {{{{8, 20, 8}, BLOCK_FENCE}}, {6, 6, 6, 6, 6, 6}, {8.7f, 8.3f, 8.3f, 8.7f, 20, 21}},
         // Joined fences: the arms' tops (y + 0.75) and bottoms (y + 0.5) lie inside the cell.
         {{{{8, 20, 8}, BLOCK_FENCE}, {{9, 20, 8}, BLOCK_FENCE}},
-         {24, 24, 12, 12, 24, 24}, {8.7f, 8.3f, 9.3f, 8.7f, 20.5f, 20.75f}},
+         {24, 24, 12, 12, 24, 24},
+         {8.7f, 8.3f, 9.3f, 8.7f, 20.5f, 20.75f}},
         // A cube on the floor of the world has no bottom group at all.
         {{{{8, 0, 8}, 3}}, {6, 6, 6, 6, 0, 6}, {9, 8, 8, 9, 0, 1}},
     };
@@ -168,8 +169,8 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
                 EXPECT_FLOAT_EQ(groups.plane[g], c.plane[g]) << "group " << g;
             }
             // Every face of the group points its way.
-            const auto vs = kwtest::verticesOf(buffer.data() + groups.first(g) * NUM_COMPS,
-                                               groups.count(g) * NUM_COMPS);
+            const auto vs =
+                kwtest::verticesOf(buffer.data() + groups.first(g) * NUM_COMPS, groups.count(g) * NUM_COMPS);
             for (size_t q = 0; q + 6 <= vs.size(); q += 6) {
                 EXPECT_EQ(groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2])), g);
             }
@@ -197,8 +198,8 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
         int section;
         bool underside;
     };
-    for (const Case& c : {Case{"mixed cubes and fences", 1, false}, Case{"floor", 0, false},
-                          Case{"floor with underside", 0, true}}) {
+    for (const Case& c :
+         {Case{"mixed cubes and fences", 1, false}, Case{"floor", 0, false}, Case{"floor with underside", 0, true}}) {
         SectionGroups groups;
         builder.beginChunk(*terrain, 240, 256, 240, 256, day, c.underside);
         const int floats = builder.buildSection(c.section, buffer, groups);
@@ -330,9 +331,8 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
     // In face group order: +z, -z, -x, +x sides from their lower left seen
     // from outside, the bottom from (min x, min z), the top from (min x, max z).
     const FenceFaceExpectation faces[6] = {
-        {{0, 0, 1}, {0.3f, 0, 0.7f}, 0.4f},  {{0, 0, -1}, {0.7f, 0, 0.3f}, 0.4f},
-        {{-1, 0, 0}, {0.3f, 0, 0.3f}, 0.2f}, {{1, 0, 0}, {0.7f, 0, 0.7f}, 0.2f},
-        {{0, -1, 0}, {0.3f, 0, 0.3f}, 0.5f}, {{0, 1, 0}, {0.3f, 1, 0.7f}, 0.0f},
+        {{0, 0, 1}, {0.3f, 0, 0.7f}, 0.4f}, {{0, 0, -1}, {0.7f, 0, 0.3f}, 0.4f}, {{-1, 0, 0}, {0.3f, 0, 0.3f}, 0.2f},
+        {{1, 0, 0}, {0.7f, 0, 0.7f}, 0.2f}, {{0, -1, 0}, {0.3f, 0, 0.3f}, 0.5f}, {{0, 1, 0}, {0.3f, 1, 0.7f}, 0.0f},
     };
     const TexCellRect cell = texCellRect(FENCE_CELL);
     for (int f = 0; f < 6; ++f) {
@@ -361,8 +361,8 @@ TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
         {{8, 20, 8}, {{7, 20, 8}, {9, 20, 8}, {8, 20, 7}, {8, 20, 9}}, 132},
         {{8, 20, 8}, {{8, 21, 8}, {9, 21, 8}, {9, 20, 9}}, 36},  // above and diagonal do not join
         {{8, 20, 8}, {{8, 20, 9}, {9, 20, 8}}, 84},
-        {{0, 20, 8}, {{1, 20, 8}}, 60},                          // no -x arm into the void
-        {{5, 20, 0}, {{5, 19, 255}, {4, 20, 255}}, 36},          // nor a -z arm wrapping round
+        {{0, 20, 8}, {{1, 20, 8}}, 60},                  // no -x arm into the void
+        {{5, 20, 0}, {{5, 19, 255}, {4, 20, 255}}, 36},  // nor a -z arm wrapping round
         {{255, 20, 255}, {{254, 20, 255}}, 60},
     };
     for (const auto& c : cases) {
@@ -436,9 +436,7 @@ TEST_F(SectionBuilderTest, FenceUnderRoofIsHalfLitAndNeverGlows) {
 // --- light sprites ---
 
 TEST(LightGlowTest, FallsFromFullToHalfAtTheReach) {
-    const struct {
-        float d, glow;
-    } cases[] = {{0.0f, 1.0f}, {1.0f, 0.875f}, {std::sqrt(2.0f), 0.75f}, {2.0f, 0.5f}};
+    const struct { float d, glow; } cases[] = {{0.0f, 1.0f}, {1.0f, 0.875f}, {std::sqrt(2.0f), 0.75f}, {2.0f, 0.5f}};
     for (const auto& c : cases) EXPECT_FLOAT_EQ(lightGlow(c.d), c.glow) << c.d;
 }
 
@@ -495,24 +493,24 @@ TEST_F(SectionBuilderTest, GlowMatchesADirectScanOverManyLights) {
     int glowing = 0;
     // In full daylight faces at full light skip the lookup; at dusk every face asks.
     for (float level : {0.5f, 1.0f, 0.15f}) {
-    day = level;
-    for (int cx = 0; cx < SIDE; cx += 16)
-        for (int cz = 0; cz < SIDE; cz += 16)
-            for (int s = 0; s < 2; ++s) {
-                const auto plain = section(cx, cz, s);
-                const auto shone = section(cx, cz, s, lit.get());
-                ASSERT_EQ(plain.size(), shone.size());
-                for (size_t i = 0; i < plain.size(); ++i) {
-                    float expected = plain[i].r;
-                    const float d = lit->nearestLightDistance(shone[i].x, shone[i].y, shone[i].z);
-                    if (d <= 2.0f && lightGlow(d) > expected) {
-                        expected = lightGlow(d);
-                        ++glowing;
+        day = level;
+        for (int cx = 0; cx < SIDE; cx += 16)
+            for (int cz = 0; cz < SIDE; cz += 16)
+                for (int s = 0; s < 2; ++s) {
+                    const auto plain = section(cx, cz, s);
+                    const auto shone = section(cx, cz, s, lit.get());
+                    ASSERT_EQ(plain.size(), shone.size());
+                    for (size_t i = 0; i < plain.size(); ++i) {
+                        float expected = plain[i].r;
+                        const float d = lit->nearestLightDistance(shone[i].x, shone[i].y, shone[i].z);
+                        if (d <= 2.0f && lightGlow(d) > expected) {
+                            expected = lightGlow(d);
+                            ++glowing;
+                        }
+                        ASSERT_EQ(shone[i].r, expected) << "vertex " << i << " at " << shone[i].x << "," << shone[i].y
+                                                        << "," << shone[i].z << " daylight " << day;
                     }
-                    ASSERT_EQ(shone[i].r, expected) << "vertex " << i << " at " << shone[i].x << ","
-                                                    << shone[i].y << "," << shone[i].z << " daylight " << day;
                 }
-            }
     }
     EXPECT_GT(glowing, 5000);
 }

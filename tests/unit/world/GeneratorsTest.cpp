@@ -35,24 +35,20 @@ int countValue(const Terrain& t, uint8_t v) {
 
 TEST(Generators, CellTable) {
     const CellCase cases[] = {
-        {TERRAIN_FLAT, 0, 0, 0, 1},         {TERRAIN_FLAT, 255, 1, 255, 1},
-        {TERRAIN_FLAT, 7, 2, 7, 0},         {TERRAIN_SPHERE, 128, 0, 128, 1},
-        {TERRAIN_SPHERE, 0, 0, 255, 1},     {TERRAIN_SPHERE, 128, 31, 128, 0},
-        {TERRAIN_SPHERE, 98, 32, 128, 0},  // distance exactly 30
+        {TERRAIN_FLAT, 0, 0, 0, 1},          {TERRAIN_FLAT, 255, 1, 255, 1},      {TERRAIN_FLAT, 7, 2, 7, 0},
+        {TERRAIN_SPHERE, 128, 0, 128, 1},    {TERRAIN_SPHERE, 0, 0, 255, 1},      {TERRAIN_SPHERE, 128, 31, 128, 0},
+        {TERRAIN_SPHERE, 98, 32, 128, 0},   // distance exactly 30
         {TERRAIN_SPHERE, 97, 32, 128, 16},  // distance 31, band 8
-        {TERRAIN_SPHERE, 96, 32, 128, 0},  // distance exactly 32
+        {TERRAIN_SPHERE, 96, 32, 128, 0},   // distance exactly 32
         {TERRAIN_SPHERE, 128, 62, 128, 0},  // distance exactly 30, straight up
         {TERRAIN_SPHERE, 128, 63, 128, 5},  // distance 31, band 15
         {TERRAIN_SPHERE, 128, 1, 128, 1},   // distance 31, band 0
-        {TERRAIN_SPHERE, 128, 32, 97, 16},  {TERRAIN_SPHERE, 159, 32, 128, 16},
-        {TERRAIN_PYRAMID, 159, 31, 159, 13}, {TERRAIN_PYRAMID, 159, 31, 160, 13},
-        {TERRAIN_PYRAMID, 160, 31, 159, 13}, {TERRAIN_PYRAMID, 160, 31, 160, 13},
-        {TERRAIN_PYRAMID, 159, 32, 159, 0},  {TERRAIN_PYRAMID, 128, 5, 128, 0},
-        {TERRAIN_PYRAMID, 128, 0, 128, 13},  {TERRAIN_PYRAMID, 140, 12, 150, 13},
-        {TERRAIN_PYRAMID, 140, 11, 150, 0},  {TERRAIN_PYRAMID, 140, 2, 140, 0},
-        {TERRAIN_PYRAMID, 0, 1, 0, 13},      {TERRAIN_PYRAMID, 0, 2, 0, 0},
-        {TERRAIN_PYRAMID, 192, 2, 150, 0},   {TERRAIN_PYRAMID, 191, 0, 191, 13},
-        {TERRAIN_PYRAMID, 191, 1, 191, 13},
+        {TERRAIN_SPHERE, 128, 32, 97, 16},   {TERRAIN_SPHERE, 159, 32, 128, 16},  {TERRAIN_PYRAMID, 159, 31, 159, 13},
+        {TERRAIN_PYRAMID, 159, 31, 160, 13}, {TERRAIN_PYRAMID, 160, 31, 159, 13}, {TERRAIN_PYRAMID, 160, 31, 160, 13},
+        {TERRAIN_PYRAMID, 159, 32, 159, 0},  {TERRAIN_PYRAMID, 128, 5, 128, 0},   {TERRAIN_PYRAMID, 128, 0, 128, 13},
+        {TERRAIN_PYRAMID, 140, 12, 150, 13}, {TERRAIN_PYRAMID, 140, 11, 150, 0},  {TERRAIN_PYRAMID, 140, 2, 140, 0},
+        {TERRAIN_PYRAMID, 0, 1, 0, 13},      {TERRAIN_PYRAMID, 0, 2, 0, 0},       {TERRAIN_PYRAMID, 192, 2, 150, 0},
+        {TERRAIN_PYRAMID, 191, 0, 191, 13},  {TERRAIN_PYRAMID, 191, 1, 191, 13},
     };
     int32_t current = -1;
     std::unique_ptr<Terrain> t;
@@ -267,9 +263,12 @@ TEST(Noise, LatticeValuesWrapLikeSigned32Bit) {
     };
     // Computed independently with arbitrary-precision integers reduced mod 2^32.
     const Case cases[] = {
-        {0, 0, 0, -0.2817909838631749},          {1, 0, 0, 0.37764294259250164},
-        {0, 1, 12345, -0.15039465855807066},     {-3, 7, -100000, 0.7418115427717566},
-        {255, 255, 2147483647, 0.6357398862019181}, {100000, -100000, -1, -0.22776986379176378},
+        {0, 0, 0, -0.2817909838631749},
+        {1, 0, 0, 0.37764294259250164},
+        {0, 1, 12345, -0.15039465855807066},
+        {-3, 7, -100000, 0.7418115427717566},
+        {255, 255, 2147483647, 0.6357398862019181},
+        {100000, -100000, -1, -0.22776986379176378},
     };
     for (const Case& c : cases) {
         EXPECT_FLOAT_EQ(latticeValue(c.x, c.y, c.seed), float(c.expected)) << c.x << "," << c.y << "," << c.seed;

@@ -43,9 +43,9 @@ TEST(TerrainCells, ClassificationOfSpecialValues) {
         bool free, seeThrough, roof, entityBlock;
     };
     const Case cases[] = {
-        {BLOCK_AIR, true, true, false, false},      {1, false, false, true, false},
-        {BLOCK_TNT, false, false, true, false},     {64, false, false, true, false},
-        {BLOCK_FENCE, false, true, false, false},   {BLOCK_ENTITY, false, true, false, true},
+        {BLOCK_AIR, true, true, false, false},    {1, false, false, true, false},
+        {BLOCK_TNT, false, false, true, false},   {64, false, false, true, false},
+        {BLOCK_FENCE, false, true, false, false}, {BLOCK_ENTITY, false, true, false, true},
         {BLOCK_DOOR, false, true, false, true},  // a closed door: no open door entity
     };
     for (const Case& c : cases) {
@@ -72,8 +72,13 @@ TEST(TerrainCells, FloatPositionsTruncateTowardZero) {
 TEST(TerrainCells, PositionsBeyondAnyCellAreFree) {
     auto t = makeTerrain(TERRAIN_FLAT);
     // Where an animal read from a hostile file can fly to.
-    const float far[] = {1.0e27f, -1.0e27f, 3.0e9f, -3.0e9f, std::numeric_limits<float>::infinity(),
-                         -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()};
+    const float far[] = {1.0e27f,
+                         -1.0e27f,
+                         3.0e9f,
+                         -3.0e9f,
+                         std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity(),
+                         std::numeric_limits<float>::quiet_NaN()};
     for (float f : far) {
         EXPECT_TRUE(t->isFree(f, 0.5f, 0.5f)) << f;
         EXPECT_TRUE(t->isFree(0.5f, f, 0.5f)) << f;
@@ -165,8 +170,10 @@ TEST(TerrainCells, UnderRoofMatchesColumnScanThroughRandomEdits) {
         int x = 40 + gameRand() % 3, z = 40 + gameRand() % 3;
         int y = gameRand() % 2 == 0 ? gameRand() % 64 : 60 + gameRand() % 4;
         uint8_t v = values[gameRand() % 8];
-        if (step % 2) t->changeBlock(x, y, z, v);
-        else t->setBlock(x, y, z, v);
+        if (step % 2)
+            t->changeBlock(x, y, z, v);
+        else
+            t->setBlock(x, y, z, v);
         if (step % 50 == 0) t->clear();
         for (int cx = 40; cx < 43; ++cx)
             for (int cz = 40; cz < 43; ++cz)
@@ -244,8 +251,8 @@ TEST(TerrainPicking, ConeOf58Degrees) {
     };
     // Offsets from the eye's cell, in the horizontal plane.
     const Case cases[] = {
-        {3, 0, true},   {2, 3, true},  {1, 1, true},   {1, 2, false},
-        {0, 3, false},  {-3, 0, false}, {0, 0, true},  // the eye's own cell: angle 0
+        {3, 0, true},  {2, 3, true},   {1, 1, true}, {1, 2, false},
+        {0, 3, false}, {-3, 0, false}, {0, 0, true},  // the eye's own cell: angle 0
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dz);

@@ -155,7 +155,7 @@ TEST(TerrainEntities, AreaExcludesUpperBoundsAndCounts) {
         {Entity(16, 0, 16, ENTITY_GLASS, 5), true},
         {Entity(31, 63, 31, ENTITY_STANDING_A, 5), true},
         {Entity(20, 9, 20, ENTITY_STANDING_B, 5), true},
-        {Entity(20, 9, 21, ENTITY_LIGHT, FACE_TOP), true},   // a standing light
+        {Entity(20, 9, 21, ENTITY_LIGHT, FACE_TOP), true},    // a standing light
         {Entity(20, 9, 22, ENTITY_LIGHT, FACE_NEG_X), true},  // a wall light: not counted
         {Entity(20, 9, 23, ENTITY_DOOR_A_CLOSED, 0), true},
         {Entity(20, 9, 24, ENTITY_DOOR_B_OPEN, 0), true},
@@ -195,9 +195,8 @@ TEST(TerrainEntities, NearestLightFacesItsSide) {
         bool lit;
     };
     const Case cases[] = {
-        {FACE_POS_X, 39.9f, 40.5f, false}, {FACE_POS_X, 40.0f, 40.5f, true},
-        {FACE_POS_Z, 40.5f, 39.9f, false}, {FACE_POS_Z, 40.5f, 40.0f, true},
-        {FACE_NEG_Z, 40.5f, 40.1f, false}, {FACE_NEG_Z, 40.5f, 40.0f, true},
+        {FACE_POS_X, 39.9f, 40.5f, false}, {FACE_POS_X, 40.0f, 40.5f, true},  {FACE_POS_Z, 40.5f, 39.9f, false},
+        {FACE_POS_Z, 40.5f, 40.0f, true},  {FACE_NEG_Z, 40.5f, 40.1f, false}, {FACE_NEG_Z, 40.5f, 40.0f, true},
         {FACE_TOP, 0.0f, 0.0f, true},
     };
     for (const Case& c : cases) {
@@ -205,8 +204,10 @@ TEST(TerrainEntities, NearestLightFacesItsSide) {
         auto u = makeTerrain(TERRAIN_EMPTY);
         u->addEntity(Entity(40, 0, 40, ENTITY_LIGHT, c.dir));
         float d = u->nearestLightDistance(c.px, 0, c.pz);
-        if (c.lit) EXPECT_LT(d, 256.0f);
-        else EXPECT_FLOAT_EQ(d, 256.0f);
+        if (c.lit)
+            EXPECT_LT(d, 256.0f);
+        else
+            EXPECT_FLOAT_EQ(d, 256.0f);
     }
     // The nearest of several.
     t->addEntity(Entity(10, 7, 12, ENTITY_LIGHT, FACE_TOP));

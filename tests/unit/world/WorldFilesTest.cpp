@@ -69,11 +69,9 @@ TEST_F(WorldFiles, BytesAreLittleEndian) {
     t->saveEntities("w");
     saveSpawnPos("w", Vec3(-2.5f, 70000.0f, 3.0f));
     EXPECT_EQ(readWholeFile("w.edescr", 100), Bytes({2, 0, 0, 0}));
-    EXPECT_EQ(readWholeFile("w.entities", 100),
-              Bytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0,
-                     2, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0}));
-    EXPECT_EQ(readWholeFile("w.spawnpos", 100),
-              Bytes({0xfe, 0xff, 0xff, 0xff, 0x70, 0x11, 0x01, 0x00, 3, 0, 0, 0}));
+    EXPECT_EQ(readWholeFile("w.entities", 100), Bytes({1, 0, 0, 0, 2, 0, 0, 0, 3, 0, 0, 0, 5, 0, 0, 0, 4, 0, 0, 0,
+                                                       2, 1, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(readWholeFile("w.spawnpos", 100), Bytes({0xfe, 0xff, 0xff, 0xff, 0x70, 0x11, 0x01, 0x00, 3, 0, 0, 0}));
 }
 
 TEST_F(WorldFiles, EmptyEntityListRoundTrips) {
@@ -124,9 +122,8 @@ TEST_F(WorldFiles, HandMadeEntityFiles) {
          {a}},
         {"positions outside dropped",
          le32({7}),
-         records({Entity(256, 0, 0, 2, 0), Entity(-1, 0, 0, 2, 0), Entity(0, 64, 0, 2, 0),
-                  Entity(0, -1, 0, 2, 0), Entity(0, 0, 256, 2, 0), Entity(INT_MAX, INT_MIN, 0, 2, 0),
-                  Entity(255, 63, 255, 2, 0)}),
+         records({Entity(256, 0, 0, 2, 0), Entity(-1, 0, 0, 2, 0), Entity(0, 64, 0, 2, 0), Entity(0, -1, 0, 2, 0),
+                  Entity(0, 0, 256, 2, 0), Entity(INT_MAX, INT_MIN, 0, 2, 0), Entity(255, 63, 255, 2, 0)}),
          {Entity(255, 63, 255, 2, 0)}},
     };
     for (const Case& c : cases) {
@@ -259,14 +256,12 @@ TEST(SlotNames, OnlyTheNamesOfSlotsOneToSixtyFourHaveANumber) {
         const char* name;
         int32_t slot;
     } cases[] = {
-        {"World1.dump", 1},      {"World9.dump", 9},       {"World10.dump", 10},
-        {"World64.dump", 64},    {"World0.dump", -1},      {"World65.dump", -1},
-        {"World100.dump", -1},   {"World07.dump", -1},     {"World-3.dump", -1},
-        {"World+3.dump", -1},    {"World 3.dump", -1},     {"World3.dump.tmp", -1},
-        {".World3.dump.tmp-42", -1}, {"World3.dumpx", -1}, {"World.dump", -1},
-        {"world3.dump", -1},     {"World3.DUMP", -1},      {"./World3.dump", -1},
-        {"terrain.dump", -1},    {"", -1},                 {"World4294967299.dump", -1},
-        {"World3", -1},
+        {"World1.dump", 1},           {"World9.dump", 9},    {"World10.dump", 10},  {"World64.dump", 64},
+        {"World0.dump", -1},          {"World65.dump", -1},  {"World100.dump", -1}, {"World07.dump", -1},
+        {"World-3.dump", -1},         {"World+3.dump", -1},  {"World 3.dump", -1},  {"World3.dump.tmp", -1},
+        {".World3.dump.tmp-42", -1},  {"World3.dumpx", -1},  {"World.dump", -1},    {"world3.dump", -1},
+        {"World3.DUMP", -1},          {"./World3.dump", -1}, {"terrain.dump", -1},  {"", -1},
+        {"World4294967299.dump", -1}, {"World3", -1},
     };
     for (const auto& c : cases) EXPECT_EQ(parseSlotNumber(c.name), c.slot) << c.name;
     for (int32_t n = 1; n <= MAX_WORLD_SLOTS; ++n) EXPECT_EQ(parseSlotNumber(worldFileName(n)), n);
@@ -281,8 +276,8 @@ TEST_F(WorldFiles, SavesLeaveNoTemporaryFileAndReportSuccess) {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, std::vector<std::string>({"World2.dump", "World2.dump.edescr", "World2.dump.entities",
-                                               "World2.dump.spawnpos"}));
+    EXPECT_EQ(names, std::vector<std::string>(
+                         {"World2.dump", "World2.dump.edescr", "World2.dump.entities", "World2.dump.spawnpos"}));
     EXPECT_EQ(countWorlds(), 1);
     // Into a directory that does not exist: nothing written, failure reported.
     EXPECT_FALSE(t->saveBlocks("gone/World2.dump"));

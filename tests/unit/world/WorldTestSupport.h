@@ -24,14 +24,12 @@ struct Notice {
     kw::BlockPos pos;
     bool entity;
     int observer;
-    bool operator==(const Notice& o) const {
-        return pos == o.pos && entity == o.entity && observer == o.observer;
-    }
+    bool operator==(const Notice& o) const { return pos == o.pos && entity == o.entity && observer == o.observer; }
 };
 
 inline std::ostream& operator<<(std::ostream& os, const Notice& n) {
-    return os << "(" << n.pos.x << "," << n.pos.y << "," << n.pos.z << (n.entity ? " entity" : " cell")
-              << " #" << n.observer << ")";
+    return os << "(" << n.pos.x << "," << n.pos.y << "," << n.pos.z << (n.entity ? " entity" : " cell") << " #"
+              << n.observer << ")";
 }
 
 // Records every notification together with isEntityChange() at that moment.
