@@ -167,9 +167,9 @@ void digBlock(EditContext& ctx, const BlockPos& t, int32_t face) {
     const int32_t ground = terrain.groundBelow(t.x, t.y, t.z);
     if (v == BLOCK_DOOR || v == BLOCK_ENTITY || v == BLOCK_FENCE) {
         if (v == BLOCK_DOOR) {
-            const bool upperHalf = terrain.getBlockOrAir(t.x, t.y - 1, t.z) == BLOCK_DOOR;
-            const BlockPos other(t.x, upperHalf ? t.y - 1 : t.y + 1, t.z);
-            if (Terrain::inBounds(other.x, other.y, other.z)) {
+            const BlockPos other(t.x, terrain.doorPartnerY(t.x, t.y, t.z), t.z);
+            if (Terrain::inBounds(other.x, other.y, other.z) &&
+                terrain.getBlockOrAir(other.x, other.y, other.z) == BLOCK_DOOR) {
                 terrain.removeEntitiesAt(other.x, other.y, other.z, ENTITY_ANY);
                 ctx.effects.startExplosion(other.x, other.y, other.z, ENTITY_BURST_TILE, ground);
                 terrain.changeBlock(other.x, other.y, other.z, BLOCK_AIR);

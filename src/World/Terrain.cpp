@@ -265,6 +265,17 @@ bool Terrain::isDoorOpen(int32_t x, int32_t y, int32_t z) const {
     return false;
 }
 
+int32_t Terrain::doorPartnerY(int32_t x, int32_t y, int32_t z) const {
+    auto isDoor = [](const Entity& e) { return e.type >= ENTITY_DOOR_A_CLOSED && e.type <= ENTITY_DOOR_B_OPEN; };
+    bool below = false;
+    for (const Entity& e : entities) {
+        if (!isDoor(e)) continue;
+        if (e.isAt(x, y, z)) return y + 1;
+        if (e.isAt(x, y - 1, z)) below = true;
+    }
+    return below ? y - 1 : -1;
+}
+
 float Terrain::nearestLightDistance(float px, float py, float pz) const {
     float best = NO_LIGHT_DISTANCE;
     for (const Entity& e : entities) {

@@ -121,6 +121,11 @@ public:
     bool hasWallSprite(int32_t x, int32_t y, int32_t z, int32_t dir) const;
     // An open door stands in this cell or in the one below it.
     bool isDoorOpen(int32_t x, int32_t y, int32_t z) const;
+    // The height of the other half of the door whose cell is (x, y, z), found
+    // from the door's entity, which sits at the lower half: the cells around
+    // cannot tell when two doors stand stacked. -1 when neither this cell nor
+    // the one below holds a door entity.
+    int32_t doorPartnerY(int32_t x, int32_t y, int32_t z) const;
     // Distance to the floor centre of the nearest light facing the point; 256 when none.
     float nearestLightDistance(float px, float py, float pz) const;
     // During a notification: whether it is about an entity (true) or a cell (false).

@@ -88,7 +88,7 @@ void TntManager::clearCell(int32_t x, int32_t y, int32_t z, int32_t tile, int32_
     if (terrain->getBlockOrAir(x, y, z) == BLOCK_DOOR) {
         // Half a door cannot stand: the other half goes too, and with the
         // lower half the door's entity.
-        const int32_t otherY = terrain->getBlockOrAir(x, y - 1, z) == BLOCK_DOOR ? y - 1 : y + 1;
+        const int32_t otherY = terrain->doorPartnerY(x, y, z);
         if (otherY > 0 && terrain->getBlockOrAir(x, otherY, z) == BLOCK_DOOR) {
             clearOne(x, otherY, z, PLACEHOLDER_TILE, floorY);
         }

@@ -175,6 +175,55 @@ TEST_F(WorldEditTest, DoorPlacedToggledFromEitherHalfAndDug) {
     EXPECT_TRUE(terrain->allEntities().empty());
 }
 
+// Two doors stacked in column (12, 12) at y 10-11 and 12-13, with a block
+// above them: digging any of the four halves takes exactly that half's door.
+TEST_F(WorldEditTest, DiggingAHalfOfStackedDoorsTakesOnlyItsOwnDoor) {
+    struct Case {
+        int32_t dugY;
+        int32_t goneLower;  // the lower cell of the door that must go
+    };
+    const Case cases[] = {{10, 10}, {11, 10}, {12, 12}, {13, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "dig y " << c.dugY);
+        SetUp();
+        for (int32_t y = 10; y <= 13; ++y) terrain->setBlock(12, y, 12, kw::BLOCK_DOOR);
+        terrain->setBlock(12, 14, 12, 7);
+        terrain->addEntity(kw::Entity(12, 10, 12, kw::ENTITY_DOOR_A_CLOSED, kw::FACE_TOP));
+        terrain->addEntity(kw::Entity(12, 12, 12, kw::ENTITY_DOOR_B_OPEN, kw::FACE_TOP));
+        std::vector<uint8_t> before;
+        for (int x = 0; x < 24; ++x)
+            for (int y = 0; y < 20; ++y)
+                for (int z = 0; z < 24; ++z) before.push_back(cell(x, y, z));
+
+        dig(BlockPos(12, c.dugY, 12), kw::FACE_NEG_X);
+
+        const int32_t keptLower = c.goneLower == 10 ? 12 : 10;
+        EXPECT_EQ(cell(12, c.goneLower, 12), kw::BLOCK_AIR);
+        EXPECT_EQ(cell(12, c.goneLower + 1, 12), kw::BLOCK_AIR);
+        EXPECT_EQ(cell(12, keptLower, 12), kw::BLOCK_DOOR);
+        EXPECT_EQ(cell(12, keptLower + 1, 12), kw::BLOCK_DOOR);
+        ASSERT_EQ(terrain->allEntities().size(), 1u);
+        EXPECT_EQ(terrain->allEntities()[0].y, keptLower);
+        size_t i = 0;
+        int changed = 0;
+        for (int x = 0; x < 24; ++x)
+            for (int y = 0; y < 20; ++y)
+                for (int z = 0; z < 24; ++z, ++i) changed += before[i] != cell(x, y, z);
+        EXPECT_EQ(changed, 2);
+    }
+}
+
+// A door cell left without its entity (a damaged file) goes alone: the
+// block above it stays.
+TEST_F(WorldEditTest, DiggingADoorCellWithoutItsEntityTakesOnlyThatCell) {
+    terrain->setBlock(12, 10, 12, kw::BLOCK_DOOR);
+    terrain->setBlock(12, 11, 12, 7);
+    dig(BlockPos(12, 10, 12), kw::FACE_NEG_X);
+    EXPECT_EQ(cell(12, 10, 12), kw::BLOCK_AIR);
+    EXPECT_EQ(cell(12, 11, 12), 7);
+    EXPECT_EQ(cell(12, 9, 12), 2);
+}
+
 TEST_F(WorldEditTest, DoorNeedsAFreeCellAboveInsideTheWorld) {
     terrain->setBlock(8, 11, 8, 2);
     uint8_t item = kw::ITEM_DOOR;

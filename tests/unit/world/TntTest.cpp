@@ -219,3 +219,51 @@ TEST_F(Tnt, BlastReportsTheBlockARailLayOn) {
     EXPECT_TRUE(log.wasBlasted({50, 5, 50}));
     EXPECT_TRUE(log.wasBlasted({50, 5, 51}));
 }
+
+// Two doors stacked in one column, at y 6-7 and 8-9 of (40, 41). Whichever
+// halves the blast reaches, each door goes whole or stays whole, and no cell
+// outside the reach changes except the other half of a door that went.
+TEST_F(Tnt, BlastBesideStackedDoorsTakesOnlyWholeDoorsItReaches) {
+    struct Case {
+        BlockPos tnt;
+        unsigned seed;
+    };
+    const Case cases[] = {{{40, 11, 41}, 4}, {{40, 11, 41}, 1}, {{41, 12, 41}, 7}, {{41, 4, 41}, 2},
+                          {{40, 3, 41}, 4},  {{39, 8, 42}, 3},  {{40, 8, 44}, 5},  {{40, 5, 38}, 9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "tnt " << c.tnt.x << "," << c.tnt.y << "," << c.tnt.z << " seed " << c.seed);
+        terrain = kwtest::makeTerrain(TERRAIN_EMPTY);
+        log = BurstLog();
+        tnt = std::make_unique<TntManager>(&log, terrain.get(), &log);
+        gameSrand(c.seed);
+        setManualClock(T0);
+        for (int32_t y = 6; y <= 9; ++y) terrain->setBlock(40, y, 41, BLOCK_DOOR);
+        terrain->addEntity(Entity(40, 6, 41, ENTITY_DOOR_A_CLOSED, FACE_TOP));
+        terrain->addEntity(Entity(40, 8, 41, ENTITY_DOOR_B_CLOSED, FACE_TOP));
+        terrain->setBlock(c.tnt.x, c.tnt.y, c.tnt.z, BLOCK_TNT);
+        tnt->arm(c.tnt.x, c.tnt.y, c.tnt.z);
+        updateAt(1001);
+
+        auto inReach = [&](int32_t y) {
+            return std::abs(40 - c.tnt.x) <= TNT_BLAST_RADIUS && std::abs(41 - c.tnt.z) <= TNT_BLAST_RADIUS &&
+                   std::abs(y - c.tnt.y) <= TNT_BLAST_RADIUS;
+        };
+        for (int32_t lower : {6, 8}) {
+            const bool lowerDoor = terrain->getBlock(40, lower, 41) == BLOCK_DOOR;
+            const bool upperDoor = terrain->getBlock(40, lower + 1, 41) == BLOCK_DOOR;
+            const bool entity = !terrain->entitiesAt(40, lower, 41, ENTITY_ANY).empty();
+            EXPECT_EQ(lowerDoor, upperDoor) << "door at " << lower << " split";
+            EXPECT_EQ(lowerDoor, entity) << "door at " << lower << " and its entity disagree";
+            if (!inReach(lower) && !inReach(lower + 1)) {
+                EXPECT_TRUE(lowerDoor) << "door at " << lower << " out of reach";
+            }
+        }
+        // Nothing else in the column, and no door cell outside the two doors.
+        for (int32_t y = 0; y < TERRAIN_SIZE_Y; ++y) {
+            if (y >= 6 && y <= 9) continue;
+            EXPECT_EQ(terrain->getBlock(40, y, 41), BLOCK_AIR) << "y " << y;
+        }
+        for (const Entity& e : terrain->allEntities()) EXPECT_TRUE(e.y == 6 || e.y == 8) << e.y;
+    }
+}
