@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs every Debian package the game, its tests and its window tests need.
+# Installs every Debian package the game, its tests, its window tests and the
+# CI checks (clang-tidy, clang-format, the clang sanitizer and fuzz builds) need.
 set -euo pipefail
 PKGS=(build-essential cmake pkg-config
       libsdl1.2-dev libsdl-mixer1.2-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libstb-dev
       libgtest-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri xdotool x11-apps
-      clang libclang-rt-dev)
+      clang libclang-rt-dev clang-tidy clang-format)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
