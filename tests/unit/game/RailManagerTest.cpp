@@ -323,6 +323,94 @@ TEST_F(RailManagerTest, StandingCartOnACurveStartsItForTheBackwardDirection) {
     EXPECT_FLOAT_EQ(rails->getCartAngle(), 90);
 }
 
+// Every curve, entered from each of its two arms. The curve sits at (5, 1, 5)
+// with arms three rails long; the cart starts at the far end of one arm and
+// is driven towards the curve (forward towards +x or +z, backward towards -x
+// or -z). Pinned: the cell it lands in when it jumps onto the other arm, and
+// the way it runs along that arm afterwards.
+struct CurveTableCase {
+    const char* name;
+    int32_t shape;
+    std::initializer_list<const char*> rows;
+    BlockPos start;
+    float startAngle;
+    bool forward;  // accelerate (towards +) rather than decelerate (towards -)
+    Vec3 landing;  // where the jump onto the other arm puts the cart
+    int32_t runX, runZ;  // the sign of its steps along the other arm
+};
+
+TEST_F(RailManagerTest, EveryCurveEnteredFromEitherArmLeavesByItsOtherArm) {
+    // Curve shapes: 2 joins -x and +z, 3 -x and -z, 4 +x and +z, 5 +x and -z.
+    const std::initializer_list<const char*> westSouth = {
+        "...........", "...........", "...........", "...........", "...........",
+        "..####.....", ".....#.....", ".....#.....", ".....#.....",
+    };
+    const std::initializer_list<const char*> westNorth = {
+        "...........", "...........", ".....#.....", ".....#.....", ".....#.....", "..####.....",
+    };
+    const std::initializer_list<const char*> eastSouth = {
+        "...........", "...........", "...........", "...........", "...........",
+        ".....####..", ".....#.....", ".....#.....", ".....#.....",
+    };
+    const std::initializer_list<const char*> eastNorth = {
+        "...........", "...........", ".....#.....", ".....#.....", ".....#.....", ".....####..",
+    };
+    const CurveTableCase cases[] = {
+        {"shape 2 from -x", 2, westSouth, {2, 2, 5}, 0, true, Vec3(5, 2.2f, 6), 0, 1},
+        {"shape 2 from +z", 2, westSouth, {5, 2, 8}, 90, false, Vec3(4, 2.2f, 5), -1, 0},
+        {"shape 3 from -x", 3, westNorth, {2, 2, 5}, 0, true, Vec3(5, 2.2f, 4), 0, -1},
+        {"shape 3 from -z", 3, westNorth, {5, 2, 2}, 90, true, Vec3(4, 2.2f, 5), -1, 0},
+        {"shape 4 from +x", 4, eastSouth, {8, 2, 5}, 0, false, Vec3(5, 2.2f, 6), 0, 1},
+        {"shape 4 from +z", 4, eastSouth, {5, 2, 8}, 90, false, Vec3(6, 2.2f, 5), 1, 0},
+        {"shape 5 from +x", 5, eastNorth, {8, 2, 5}, 0, false, Vec3(5, 2.2f, 4), 0, -1},
+        {"shape 5 from -z", 5, eastNorth, {5, 2, 2}, 90, true, Vec3(6, 2.2f, 5), 1, 0},
+    };
+    for (const CurveTableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        rails = std::make_unique<RailManager>(terrain.get());
+        layRails(*rails, 1, c.rows);
+        ASSERT_EQ(rails->railShape(BlockPos{5, 1, 5}), c.shape);
+        rails->placeCart(c.start);
+        ASSERT_FLOAT_EQ(rails->getCartAngle(), c.startAngle);
+
+        // Along x only z changes at the jump; along z only x does.
+        const bool enteredAlongX = c.start.z == 5;
+        auto drive = [&] {
+            if (c.forward)
+                rails->accelerate(180);
+            else
+                rails->decelerate(180);
+            return rails->moveCart(12);
+        };
+        Vec3 p = rails->getCartPos();
+        int frames = 0;
+        while ((enteredAlongX ? p.z : p.x) == 5.0f && frames < 2000) {
+            p = drive();
+            ++frames;
+        }
+        ASSERT_LT(frames, 2000) << "the cart never left the curve";
+        EXPECT_FLOAT_EQ(p.x, c.landing.x);
+        EXPECT_FLOAT_EQ(p.y, c.landing.y);
+        EXPECT_FLOAT_EQ(p.z, c.landing.z);
+        EXPECT_FLOAT_EQ(rails->getCartAngle(), c.startAngle + 90);
+
+        // On along the new arm, away from the curve, and still on rails.
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 before = p;
+            p = drive();
+            EXPECT_FLOAT_EQ(p.y, 2.2f);
+            if (c.runX == 0) {
+                EXPECT_FLOAT_EQ(p.x, c.landing.x);
+                EXPECT_GT((p.z - before.z) * float(c.runZ), 0.0f) << "step " << i;
+            } else {
+                EXPECT_FLOAT_EQ(p.z, c.landing.z);
+                EXPECT_GT((p.x - before.x) * float(c.runX), 0.0f) << "step " << i;
+            }
+            EXPECT_TRUE(rails->hasRail(BlockPos{int32_t(p.x), 1, int32_t(p.z)}));
+        }
+    }
+}
+
 // --- the mesh ---
 
 TEST(CartMesh, WritesFourteenTexturedWhiteTrianglesInsideTheTrough) {
