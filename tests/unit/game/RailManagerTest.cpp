@@ -334,8 +334,8 @@ struct CurveTableCase {
     std::initializer_list<const char*> rows;
     BlockPos start;
     float startAngle;
-    bool forward;  // accelerate (towards +) rather than decelerate (towards -)
-    Vec3 landing;  // where the jump onto the other arm puts the cart
+    bool forward;        // accelerate (towards +) rather than decelerate (towards -)
+    Vec3 landing;        // where the jump onto the other arm puts the cart
     int32_t runX, runZ;  // the sign of its steps along the other arm
 };
 
