@@ -292,3 +292,42 @@ TEST(AnimalMesh, PickBoxIsThreeQuartersWideAroundTheBodysCentre) {
     EXPECT_FLOAT_EQ(lo[2], 29.625f);
     EXPECT_FLOAT_EQ(hi[2], 30.375f);
 }
+
+TEST(AnimalMesh, EveryFaceOfBothKindsShowsItsOwnCell) {
+    // Faces in mesh order: +z (the front), -z (the back), -x, +x, bottom, top.
+    struct FaceCase {
+        int32_t kind;
+        int face;
+        const char* what;
+        int axis;     // the axis the face is flat across
+        float plane;  // its coordinate on that axis
+        int row, column;
+    };
+    const FaceCase cases[] = {
+        {0, 0, "kind 0 front", 2, 0.25f, 7, 7},     {0, 1, "kind 0 back", 2, -0.25f, 1, 9},
+        {0, 2, "kind 0 -x side", 0, -0.25f, 0, 9},  {0, 3, "kind 0 +x side", 0, 0.25f, 0, 9},
+        {0, 4, "kind 0 bottom", 1, -0.25f, 0, 9},   {0, 5, "kind 0 top", 1, 0.25f, 0, 9},
+        {1, 0, "kind 1 front", 2, 0.25f, 1, 11},    {1, 1, "kind 1 back", 2, -0.25f, 3, 11},
+        {1, 2, "kind 1 -x side", 0, -0.25f, 2, 11}, {1, 3, "kind 1 +x side", 0, 0.25f, 2, 11},
+        {1, 4, "kind 1 bottom", 1, -0.25f, 2, 11},  {1, 5, "kind 1 top", 1, 0.25f, 2, 11},
+    };
+    for (const FaceCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        float coords[BOX_FLOATS];
+        buildAnimalMesh(c.kind, 1.0f, coords);
+        float uMin = 9, uMax = -9, vMin = 9, vMax = -9;
+        for (int v = 0; v < VERTICES_PER_QUAD; ++v) {
+            const float* f = coords + (c.face * VERTICES_PER_QUAD + v) * NUM_COMPS;
+            EXPECT_FLOAT_EQ(f[c.axis], c.plane) << "vertex " << v;
+            uMin = std::fmin(uMin, f[3]);
+            uMax = std::fmax(uMax, f[3]);
+            vMin = std::fmin(vMin, f[4]);
+            vMax = std::fmax(vMax, f[4]);
+        }
+        // The whole cell, no more and no less.
+        EXPECT_FLOAT_EQ(uMin, c.column / 16.0f);
+        EXPECT_FLOAT_EQ(uMax, (c.column + 1) / 16.0f);
+        EXPECT_FLOAT_EQ(vMin, c.row / 16.0f);
+        EXPECT_FLOAT_EQ(vMax, (c.row + 1) / 16.0f);
+    }
+}
