@@ -42,8 +42,8 @@ void BM_SaveWholeWorld(benchmark::State& state) {
     // The animals' two files as the game writes them: 16 records.
     const std::string animalBytes(16 * 76, 'a');
     kw::AnimalSaver animals = [&](const std::string& name) {
-        kw::writeFile((name + ".adescr").c_str(), "\x10\0\0\0", 4);
-        kw::writeFile((name + ".animals").c_str(), animalBytes.data(), animalBytes.size());
+        return kw::writeFile((name + ".adescr").c_str(), "\x10\0\0\0", 4) &&
+               kw::writeFile((name + ".animals").c_str(), animalBytes.data(), animalBytes.size());
     };
     for (auto _ : state) {
         if (keeper.saveNow(*world, kw::Vec3(128.5f, 40.0f, 128.5f), animals, 0) != kw::SaveOutcome::Saved) {

@@ -59,7 +59,10 @@ bool writeFile(const char* path, const void* bytes, size_t length) {
     ok = (::close(fd) == 0) && ok;
     ok = ok && ::rename(temp.c_str(), path) == 0;
     if (!ok) {
+        // The caller may tell why: errno stays that of the step that failed.
+        const int why = errno;
         ::unlink(temp.c_str());
+        errno = why;
         return false;
     }
     syncDirectory(directoryPart(path));

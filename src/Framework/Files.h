@@ -17,7 +17,8 @@
 namespace kw {
 
 // Replaces the file with exactly `length` bytes. False when the file could
-// not be written; the old content and no temporary file are left then.
+// not be written; the old content and no temporary file are left then,
+// and errno tells why.
 bool writeFile(const char* path, const void* bytes, size_t length);
 // The temporary name writeFile uses for path in this process.
 std::string temporaryFileName(const char* path);

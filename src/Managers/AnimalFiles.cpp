@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "World/Terrain.h"
 #include "World/WorldFiles.h"
 
 namespace kw {
@@ -32,8 +33,11 @@ bool isValidAnimal(const Animal& a) {
     }
     // kind indexes the mesh table.
     if (a.kind != 0 && a.kind != 1) return false;
-    return a.pos.x >= 0.0f && a.pos.x < 256.0f && a.pos.z >= 0.0f && a.pos.z < 256.0f && a.pos.y >= 0.0f &&
-           a.pos.y < ANIMAL_MAX_Y;
+    // Cells are found by truncation toward zero: an animal at x = -0.8 stands
+    // in cell 0, inside the world, and the game itself can save it there.
+    const float columnsEnd = static_cast<float>(TERRAIN_SIZE_X);
+    return a.pos.x > -1.0f && a.pos.x < columnsEnd && a.pos.z > -1.0f && a.pos.z < static_cast<float>(TERRAIN_SIZE_Z) &&
+           a.pos.y >= 0.0f && a.pos.y < ANIMAL_MAX_Y;
 }
 
 Animal decodeAnimal(const unsigned char* b) {

@@ -7,8 +7,8 @@
 //
 // The files are outside input: the parser takes bytes, never trusts the
 // count, and drops records the game could not hold (unknown kind, a float
-// that is not finite, a position outside the grid's columns or above its
-// top). Reading and writing the files is the AnimalManager's.
+// that is not finite, a position whose truncated column lies outside the
+// grid, a height below 0 or above its top). Reading and writing the files is the AnimalManager's.
 #pragma once
 
 #include <cstddef>

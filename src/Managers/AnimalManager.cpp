@@ -137,16 +137,16 @@ void AnimalManager::load(const std::string& name) {
     for (const Animal& r : records) addAnimal(Animal::fromRecord(r));
 }
 
-void AnimalManager::save(const std::string& name) const {
-    if (toggleAnimals != 0) return;
+bool AnimalManager::save(const std::string& name) const {
+    if (toggleAnimals != 0) return true;
     std::vector<Animal> records;
     records.reserve(animals.size());
     for (const auto& a : animals) records.push_back(Animal::fromRecord(*a));
     unsigned char count[ANIMAL_COUNT_BYTES];
     encodeInt32(static_cast<int32_t>(records.size()), count);
-    writeFile((name + ANIMAL_COUNT_SUFFIX).c_str(), count, sizeof count);
+    const bool counted = writeFile((name + ANIMAL_COUNT_SUFFIX).c_str(), count, sizeof count);
     const std::vector<unsigned char> bytes = encodeAnimals(records);
-    writeFile((name + ANIMALS_SUFFIX).c_str(), bytes.data(), bytes.size());
+    return writeFile((name + ANIMALS_SUFFIX).c_str(), bytes.data(), bytes.size()) && counted;
 }
 
 }  // namespace kw

@@ -63,7 +63,8 @@ public:
     // and animals are switched on.
     void load(const std::string& name);
     // Every animal as new (full health, not dying), unless animals are off.
-    void save(const std::string& name) const;
+    // False when a file could not be written (errno tells why).
+    bool save(const std::string& name) const;
 
 private:
     // GL: (re)makes both meshes for the brightness.

@@ -80,6 +80,8 @@ std::vector<std::string> statsTexts(long fps, const Vec3& p) {
     return {buf[0], buf[1], buf[2], buf[3]};
 }
 
+bool noticeShown(uint32_t shownAt, uint32_t now) { return now - shownAt < HUD_NOTICE_MS; }
+
 int32_t statsX(float scale) { return 10 + scaledPixels(scale, ICON_SIZE); }
 
 int32_t statsY(int32_t windowH, int32_t line) { return windowH - 20 * (line + 1); }

@@ -80,11 +80,23 @@ const BlockMesh* HudRenderer::heldMeshToDraw() const {
     return heldUnderRoof(*terrain, camera->getPosition()) ? heldMeshShaded.get() : heldMesh.get();
 }
 
+void HudRenderer::showNotice(const std::string& text, uint32_t now) {
+    notice = text;
+    noticeShownAt = now;
+}
+
+std::string HudRenderer::noticeAt(uint32_t now) const {
+    return !notice.empty() && noticeShown(noticeShownAt, now) ? notice : std::string();
+}
+
 void HudRenderer::fillText() {
     font->clear();
-    const std::vector<std::string> stats = statsTexts(fps.frame(ticks()), camera->getPosition());
+    const uint32_t now = ticks();
+    const std::vector<std::string> stats = statsTexts(fps.frame(now), camera->getPosition());
     for (int32_t line = 0; line < STATS_LINES; ++line)
         font->addText(statsX(scale), statsY(windowH, line), stats[line], 1.0f, false);
+    const std::string shown = noticeAt(now);
+    if (!shown.empty()) font->addText(statsX(scale), statsY(windowH, HUD_NOTICE_LINE), shown, 1.0f, false);
     if (!animals) return;
     for (const AnimalLabel& label : animals->labels())
         font->addText(static_cast<int32_t>(label.x), static_cast<int32_t>(label.y), label.text, 1.0f, false);

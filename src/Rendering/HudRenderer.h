@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "Framework/Camera.h"
 #include "Rendering/Animation.h"
@@ -41,6 +42,10 @@ public:
     void startSwing();
     void startPut();
     void toggleVisible() { hidden = !hidden; }
+    // Shows one line of text under the stats for HUD_NOTICE_MS from now.
+    void showNotice(const std::string& text, uint32_t now);
+    // The notice shown at now; empty when none is up.
+    std::string noticeAt(uint32_t now) const;
     float getScale() const { return scale; }
 
     bool isHidden() const { return hidden; }
@@ -75,6 +80,8 @@ private:
     bool hidden = false;
     OrthoCamera orthoCamera;
     int32_t currentItem = 0;
+    std::string notice;
+    uint32_t noticeShownAt = 0;
     FpsCounter fps;
     int32_t windowW, windowH;
 };

@@ -118,7 +118,12 @@ LandscapeScene::~LandscapeScene() {
 void LandscapeScene::saveWorld() {
     AnimalManager* herd = animals.get();
     keeper->saveNow(
-        *terrain, camera.getPosition(), [herd](const std::string& name) { herd->save(name); }, ticks());
+        *terrain, camera.getPosition(), [herd](const std::string& name) { return herd->save(name); }, ticks());
+    showSaveFailure();
+}
+
+void LandscapeScene::showSaveFailure() {
+    if (!keeper->failureMessage().empty()) hud->showNotice(keeper->failureMessage(), ticks());
 }
 
 void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) {
@@ -205,7 +210,10 @@ void LandscapeScene::tick(uint32_t frameMs) {
     rails->drawCart();
     hud->draw(pickerOpen);
     AnimalManager* herd = animals.get();
-    keeper->tick(ticks(), *terrain, camera.getPosition(), [herd](const std::string& name) { herd->save(name); });
+    if (keeper->tick(ticks(), *terrain, camera.getPosition(),
+                     [herd](const std::string& name) { return herd->save(name); })) {
+        showSaveFailure();
+    }
 }
 
 void LandscapeScene::updateNearBlocks() {

@@ -87,6 +87,8 @@ private:
     void updateNearBlocks();
     // Writes the world as the keeper decides; once when play ends.
     void saveWorld();
+    // A failed save is said on the HUD too (the keeper prints it).
+    void showSaveFailure();
 
     // IEditEffects: what a click causes besides the world change.
     void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;

@@ -1,6 +1,8 @@
 #include "States/WorldKeeper.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "Framework/Files.h"
 #include "World/Terrain.h"
@@ -11,6 +13,11 @@ namespace kw {
 namespace {
 
 bool slotInUse(int32_t n) { return fileExists(worldFileName(n).c_str()); }
+
+// "could not write <what> (<the system's reason>)", from errno as the failed write left it.
+std::string writeFailure(const std::string& what) {
+    return "could not write " + what + " (" + std::strerror(errno) + ")";
+}
 
 }  // namespace
 
@@ -38,9 +45,12 @@ int32_t WorldKeeper::targetSlot() const {
 SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals,
                                  uint32_t now) {
     lastSaveAttempt = now;
+    failure.clear();
     if (slot == -1 && !changed) return SaveOutcome::NothingChanged;
     const int32_t target = targetSlot();
     if (target == -1) {
+        failure = SLOTS_FULL_MESSAGE;
+        failure.pop_back();
         std::fputs(SLOTS_FULL_MESSAGE, stdout);
         std::fflush(stdout);
         return SaveOutcome::SlotsFull;
@@ -51,15 +61,25 @@ SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, 
     // which are not written while the animals are switched off).
     if (slot == -1) deleteWorld(name);
 
-    bool sidesWritten = terrain.saveEntities(name);
-    sidesWritten = saveSpawnPos(name, cameraPos) && sidesWritten;
-    if (animals) animals(name);
+    // The first failure is the one reported; the others are tried anyway.
+    std::string reason;
+    if (!terrain.saveEntities(name)) reason = writeFailure(name + "'s entities");
+    if (!saveSpawnPos(name, cameraPos) && reason.empty()) reason = writeFailure(name + "'s spawn position");
+    if (animals && !animals(name) && reason.empty()) reason = writeFailure(name + "'s animals");
     // Last: until the grid file is there, the slot stays free. It is written
     // even when a side file failed, so that cell changes are not lost; the
     // unsaved flag stays up and the next save tries again.
-    if (!terrain.saveBlocks(name)) return SaveOutcome::WriteFailed;
-    slot = target;
-    if (!sidesWritten) return SaveOutcome::WriteFailed;
+    if (terrain.saveBlocks(name)) {
+        slot = target;
+    } else {
+        reason = writeFailure(name);
+    }
+    if (!reason.empty()) {
+        failure = NOT_SAVED_PREFIX + reason;
+        std::printf("%s\n", failure.c_str());
+        std::fflush(stdout);
+        return SaveOutcome::WriteFailed;
+    }
     changed = false;
     return SaveOutcome::Saved;
 }

@@ -30,11 +30,14 @@ namespace kw {
 
 class Terrain;
 
-// Writes the animals' files of the world named by the argument.
-using AnimalSaver = std::function<void(const std::string& worldName)>;
+// Writes the animals' files of the world named by the argument; false when
+// a file could not be written.
+using AnimalSaver = std::function<bool(const std::string& worldName)>;
 
 constexpr uint32_t AUTOSAVE_INTERVAL_MS = 5 * 60 * 1000;
 inline constexpr const char* SLOTS_FULL_MESSAGE = "World not saved: all 64 world slots are in use.\n";
+// Every failed save prints one line: this, then the reason.
+inline constexpr const char* NOT_SAVED_PREFIX = "World not saved: ";
 
 enum class SaveOutcome {
     Saved,
@@ -57,7 +60,9 @@ public:
 
     // Writes the world now if it may be written (see above): the entity
     // files, the spawn cell (from the camera position), the animals, then
-    // the grid.
+    // the grid. A save that fails (no free slot, a file that cannot be
+    // written) prints its failure line on standard output and keeps the
+    // change pending.
     SaveOutcome saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals, uint32_t now);
     // Autosave: saves when AUTOSAVE_INTERVAL_MS have passed since the last
     // save attempt (or the start) and something changed since the last save.
@@ -68,6 +73,9 @@ public:
     int32_t ownedSlot() const { return slot; }
     // Something changed since the last successful save.
     bool hasUnsavedChanges() const { return changed; }
+    // The line the last save attempt printed when it failed ("World not
+    // saved: " and the reason, no newline); empty when it did not fail.
+    const std::string& failureMessage() const { return failure; }
 
 private:
     WorldKeeper(int32_t ownedSlot, int32_t wishedSlot, uint32_t now);
@@ -78,6 +86,7 @@ private:
     int32_t wishedSlot;
     bool changed = false;
     uint32_t lastSaveAttempt;
+    std::string failure;
 };
 
 }  // namespace kw

@@ -102,9 +102,9 @@ std::vector<std::pair<std::string, Bytes>> sideFilesOf(uint32_t g) {
     uint32_t current = 0;
     AnimalSaver animals = [&current](const std::string& name) {
         const Bytes count = int32Bytes(int32_t(animalsOf(current).size()));
-        writeFile((name + ".adescr").c_str(), count.data(), count.size());
+        const bool counted = writeFile((name + ".adescr").c_str(), count.data(), count.size());
         const Bytes records = encodeAnimals(animalsOf(current));
-        writeFile((name + ".animals").c_str(), records.data(), records.size());
+        return writeFile((name + ".animals").c_str(), records.data(), records.size()) && counted;
     };
     for (;;) {
         current = ++g;

@@ -5,7 +5,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
+#include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -13,11 +14,13 @@
 #include "Framework/Clock.h"
 #include "Framework/Files.h"
 #include "Framework/Pointer.h"
+#include "Framework/Random.h"
 #include "Framework/Settings.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/Movement.h"
+#include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 
 namespace {
@@ -38,6 +41,9 @@ protected:
         ASSERT_EQ(chdir(scratch.c_str()), 0);
         kw::resetSettings();
         kw::toggleSound = 1;
+        // No herd: an animal under the crosshair would take the clicks these tests make.
+        kw::toggleAnimals = 1;
+        kw::gameSrand(1);
         kw::useManualClock(1000);
         kw::setPointerSource(fakePointer);
         kw::clickReady = false;
@@ -50,7 +56,7 @@ protected:
     void TearDown() override {
         scene.reset();
         EXPECT_EQ(chdir(KW_GAME_DIR), 0);
-        std::system(("rm -rf " + scratch).c_str());
+        std::filesystem::remove_all(scratch);
         kw::setPointerSource(nullptr);
         kw::setClockSource(nullptr);
     }
@@ -117,11 +123,16 @@ TEST_F(SceneInputTest, FHeldForTenFramesTogglesFlyingOnce) {
 TEST_F(SceneInputTest, ThePickerChoosesAnItemAndClosesWithoutTurningTheView) {
     kw::KeyFlags enter;
     enter.enter = 1;
+    // From a level view: looking down at the pitch limit could not move anyway.
+    for (int i = 0; i < 6; ++i) scene->handleMouse(0, -100, 0, kw::MouseButtons{}, 12);
+    while (scene->getCamera().getForward().y > 0.05f) scene->handleMouse(0, 5, 0, kw::MouseButtons{}, 12);
+    ASSERT_LT(std::fabs(scene->getCamera().getForward().y), 0.2f);
     frame(enter);
     EXPECT_TRUE(scene->isPickerOpen());
     const kw::Vec3 forward = scene->getCamera().getForward();
     scene->handleMouse(50, 50, 0, kw::MouseButtons{}, 12);
-    EXPECT_EQ(scene->getCamera().getForward().y, forward.y) << "no looking around with the picker open";
+    scene->handleMouse(-40, -30, 0, kw::MouseButtons{}, 12);
+    EXPECT_EQ(scene->getCamera().getForward(), forward) << "no looking around with the picker open";
 
     // A click outside every area keeps the picker open.
     kw::MouseButtons left;
@@ -169,6 +180,36 @@ TEST_F(SceneInputTest, LeavingPlayWritesAChangedNewWorldAndNothingElse) {
     scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false);
     EXPECT_EQ(cell(128, 1, 128), 0);
     EXPECT_EQ(cell(127, 1, 128), 1);
+}
+
+// A save that fails is said on standard output and on the HUD for five
+// seconds, and the change stays for the next save.
+TEST_F(SceneInputTest, AFailedAutosaveIsSaidAndTriedAgain) {
+    kw::MouseButtons left;
+    left.left = 1;
+    frame();
+    frame({}, left);
+    ASSERT_EQ(cell(128, 1, 128), 0);
+    // A directory with content where the spawn file must go: even root cannot replace it.
+    ASSERT_TRUE(std::filesystem::create_directories("World1.dump.spawnpos/x"));
+    const std::string line = "World not saved: could not write World1.dump's spawn position (Is a directory)";
+
+    kw::advanceManualClock(5 * 60 * 1000);
+    testing::internal::CaptureStdout();
+    frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), line + "\n");
+    EXPECT_EQ(scene->getHud().noticeAt(kw::ticks()), line);
+    EXPECT_EQ(scene->getHud().noticeAt(kw::ticks() + 4900), line);
+    EXPECT_EQ(scene->getHud().noticeAt(kw::ticks() + 5100), "");
+    EXPECT_TRUE(scene->getKeeper().hasUnsavedChanges());
+
+    std::filesystem::remove_all("World1.dump.spawnpos");
+    kw::advanceManualClock(5 * 60 * 1000);
+    testing::internal::CaptureStdout();
+    frame();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(scene->getKeeper().hasUnsavedChanges());
+    EXPECT_TRUE(kw::fileExists("World1.dump.spawnpos"));
 }
 
 }  // namespace

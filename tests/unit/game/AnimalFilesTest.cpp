@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "Framework/Camera.h"
+#include "Framework/Clock.h"
 #include "Framework/Files.h"
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
@@ -159,7 +161,10 @@ TEST_F(AnimalFiles, RecordsTheGameCannotHoldAreDropped) {
         {"NaN death angle", [](Animal& a, float n, float) { a.deathAngle = n; }, false},
         {"infinite y", [](Animal& a, float, float i) { a.pos.y = i; }, false},
         {"x 256", [](Animal& a, float, float) { a.pos.x = 256.0f; }, false},
-        {"x below 0", [](Animal& a, float, float) { a.pos.x = -0.01f; }, false},
+        {"x -1 (cell -1)", [](Animal& a, float, float) { a.pos.x = -1.0f; }, false},
+        {"z -1.5", [](Animal& a, float, float) { a.pos.z = -1.5f; }, false},
+        {"x -0.01 (cell 0)", [](Animal& a, float, float) { a.pos.x = -0.01f; }, true},
+        {"z -0.99 (cell 0)", [](Animal& a, float, float) { a.pos.z = -0.99f; }, true},
         {"z 256", [](Animal& a, float, float) { a.pos.z = 256.0f; }, false},
         {"y 66", [](Animal& a, float, float) { a.pos.y = 66.0f; }, false},
         {"y below 0", [](Animal& a, float, float) { a.pos.y = -0.5f; }, false},
@@ -213,4 +218,48 @@ TEST_F(AnimalFiles, AnimalsOffNeitherReadNorWrite) {
     manager->save("X");
     EXPECT_FALSE(fileExists("X.adescr"));
     EXPECT_FALSE(fileExists("X.animals"));
+}
+
+// Animals left to walk for a long time on small floors, some of them at the
+// world's edges, are saved again and again; every save loads back whole.
+// Cells are found by truncation toward zero, so an animal may stand a little
+// below x or z = 0 and still be inside the world.
+TEST_F(AnimalFiles, AnimalsThatWalkedAnywhereLoadBackUnchanged) {
+    struct Floor {
+        int32_t x0, z0, size;
+    };
+    const Floor floors[] = {{0, 0, 6}, {250, 250, 6}, {0, 120, 10}, {248, 0, 8}, {100, 244, 12}, {60, 60, 4}};
+    for (const Floor& f : floors)
+        for (int32_t x = f.x0; x < f.x0 + f.size; ++x)
+            for (int32_t z = f.z0; z < f.z0 + f.size; ++z) terrain->setBlock(x, 10, z, 1);
+    useManualClock(1000);
+    for (const Floor& f : floors) {
+        for (int32_t n = 0; n < 4; ++n) {
+            Animal a(static_cast<float>(f.x0) + 0.5f + static_cast<float>(n % 2) * (f.size - 1), 11.5f,
+                     static_cast<float>(f.z0) + 0.5f + static_cast<float>(n / 2) * (f.size - 1), n % 2);
+            manager->addAnimal(a);
+        }
+    }
+    float lowest = 1.0f, highest = 0.0f;
+    for (int round = 0; round < 40; ++round) {
+        for (int step = 0; step < 500; ++step) {
+            advanceManualClock(12);
+            manager->update(12);
+        }
+        for (int32_t i = 0; i < manager->count(); ++i) {
+            lowest = std::min({lowest, manager->animalAt(i).pos.x, manager->animalAt(i).pos.z});
+            highest = std::max({highest, manager->animalAt(i).pos.x, manager->animalAt(i).pos.z});
+        }
+        ASSERT_TRUE(manager->save("W"));
+        AnimalManager loaded(camera.get(), terrain.get());
+        loaded.load("W");
+        ASSERT_EQ(loaded.count(), manager->count()) << "round " << round;
+        for (int32_t i = 0; i < manager->count(); ++i) {
+            EXPECT_EQ(loaded.animalAt(i).pos, manager->animalAt(i).pos) << "round " << round << " animal " << i;
+        }
+    }
+    // The walk did reach past both edges' first cells.
+    EXPECT_LT(lowest, 0.0f);
+    EXPECT_GT(highest, 255.5f);
+    setClockSource(nullptr);
 }

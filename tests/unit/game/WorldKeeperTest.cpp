@@ -34,7 +34,10 @@ protected:
         previous = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
-        animals = [this](const std::string& name) { animalCalls.push_back(name); };
+        animals = [this](const std::string& name) {
+            animalCalls.push_back(name);
+            return true;
+        };
     }
     void TearDown() override {
         std::filesystem::current_path(previous);
@@ -134,7 +137,8 @@ TEST_F(WorldKeeperTest, SideFilesComeBeforeTheGrid) {
     std::vector<std::string> presentAtAnimals;
     AnimalSaver probe = [&](const std::string& name) {
         for (const std::string& f : names()) presentAtAnimals.push_back(f);
-        ASSERT_TRUE(writeFile((name + ".adescr").c_str(), "\0\0\0\0", 4));
+        EXPECT_TRUE(writeFile((name + ".adescr").c_str(), "\0\0\0\0", 4));
+        return true;
     };
     EXPECT_EQ(keeper.saveNow(*terrain, CAMERA, probe, 10), SaveOutcome::Saved);
     EXPECT_EQ(presentAtAnimals,
@@ -248,3 +252,55 @@ TEST_F(WorldKeeperTest, FailedSideFileKeepsTheChangePending) {
 }
 
 }  // namespace
+
+namespace {
+
+// A directory with content where a file must go: even root cannot replace it.
+void blockWithDirectory(const std::string& path) { ASSERT_TRUE(std::filesystem::create_directories(path + "/x")); }
+
+}  // namespace
+
+// Every failed write is said: one line on standard output, the same text for
+// the HUD, and the change stays pending until a save gets through.
+TEST_F(WorldKeeperTest, FailedWritesAreSaidAndTheNextSaveTriesAgain) {
+    struct Case {
+        const char* blocked;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"World1.dump", "World not saved: could not write World1.dump (Is a directory)"},
+        {"World1.dump.entities", "World not saved: could not write World1.dump's entities (Is a directory)"},
+        {"World1.dump.spawnpos", "World not saved: could not write World1.dump's spawn position (Is a directory)"},
+        {"World1.dump.animals", "World not saved: could not write World1.dump's animals (Is a directory)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.blocked);
+        for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
+        blockWithDirectory(c.blocked);
+        // The animals' writer as the game's: it fails when its file cannot be written.
+        AnimalSaver herd = [](const std::string& name) {
+            return writeFile((name + ".adescr").c_str(), "\0\0\0\0", 4) &&
+                   writeFile((name + ".animals").c_str(), "", 0);
+        };
+        terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
+        WorldKeeper keeper = WorldKeeper::forSlot(1, 0);
+        terrain->addObserver(&keeper);
+        terrain->changeBlock(2, 2, 2, 9);
+
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(keeper.saveNow(*terrain, CAMERA, herd, 10), SaveOutcome::WriteFailed);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string(c.line) + "\n");
+        EXPECT_EQ(keeper.failureMessage(), c.line);
+        EXPECT_TRUE(keeper.hasUnsavedChanges());
+
+        // Still pending: the autosave comes back to it five minutes later.
+        std::filesystem::remove_all(c.blocked);
+        EXPECT_FALSE(keeper.tick(10 + AUTOSAVE_INTERVAL_MS - 1, *terrain, CAMERA, herd));
+        EXPECT_TRUE(keeper.tick(10 + AUTOSAVE_INTERVAL_MS, *terrain, CAMERA, herd));
+        EXPECT_TRUE(keeper.failureMessage().empty());
+        EXPECT_FALSE(keeper.hasUnsavedChanges());
+        EXPECT_EQ(keeper.ownedSlot(), 1);
+        EXPECT_EQ(readWholeFile("World1.dump", 5u << 20).size(), 4194304u);
+        terrain.reset();  // it must not tell the keeper of this case about anything more
+    }
+}

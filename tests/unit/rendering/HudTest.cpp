@@ -185,3 +185,18 @@ TEST_F(HudTest, ToggleVisibleHidesAndShowsAgain) {
 }
 
 }  // namespace
+
+TEST(HudNotice, StaysFiveSecondsAcrossTheClocksWrap) {
+    struct Case {
+        uint32_t shownAt, now;
+        bool shown;
+    };
+    const Case cases[] = {{1000, 1000, true},
+                          {1000, 5999, true},
+                          {1000, 6000, false},
+                          {1000, 999, false},
+                          {0xFFFFF000u, 0x387u, true},
+                          {0xFFFFF000u, 0x388u, false},
+                          {0xFFFFF000u, 0xFFFFF000u, true}};
+    for (const Case& c : cases) EXPECT_EQ(kw::noticeShown(c.shownAt, c.now), c.shown) << c.shownAt << " " << c.now;
+}
