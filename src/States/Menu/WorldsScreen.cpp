@@ -79,8 +79,9 @@ void MenuState::handleWorlds(const std::string& action) {
         nextWorld();
         showWorlds();
     } else if (action == "loadSelWorld" || action == "loadSelWorldServer") {
-        if (countWorlds() == 0) return;
+        // The server choice is taken even when there is no world to load.
         if (action == "loadSelWorldServer") serverFlag = true;
+        if (countWorlds() == 0) return;
         memoryPurpose = MemoryPurpose::LoadWorld;
         showMemory();
     } else if (action == "delSelWorld") {

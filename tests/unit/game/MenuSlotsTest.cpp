@@ -30,9 +30,10 @@ TEST_F(MenuSlots, NoWorldsShowsEmptyAndRefusesLoadAndDelete) {
     EXPECT_EQ(names(), (Strings{"backToMain", "delSelWorld", "loadSelWorld", "loadSelWorldServer"}));
     press("loadSelWorld");
     press("delSelWorld");
+    EXPECT_FALSE(menu->getServerFlag());
     press("loadSelWorldServer");
     EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
-    EXPECT_FALSE(menu->getServerFlag());
+    EXPECT_TRUE(menu->getServerFlag()) << "the server choice is set before the worlds are counted";
     press("backToMain");
     EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
 }
