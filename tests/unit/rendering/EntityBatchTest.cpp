@@ -134,6 +134,77 @@ TEST_F(EntityBatchTest, StandingSpriteIsTwoCrossedPlanesSeenFromBothSides) {
     EXPECT_NE(a.x, 0.0f);
 }
 
+TEST_F(EntityBatchTest, WallSpriteLiesOnTheFaceItWasPutOn) {
+    // The sprite at (5, 7, 9) on face dir: the plane its quad lies in (axis
+    // 0 x, 1 y, 2 z, at that coordinate), the way it faces (+1 or -1 along
+    // the axis), and the wall sprite's cell on both triangles.
+    struct Case {
+        int32_t dir;
+        const char* what;
+        int axis;
+        float plane;
+        float facing;
+    };
+    const Case cases[] = {
+        {FACE_POS_Z, "+z", 2, 10.0f, 1.0f}, {FACE_NEG_Z, "-z", 2, 9.0f, -1.0f},      {FACE_NEG_X, "-x", 0, 5.0f, -1.0f},
+        {FACE_POS_X, "+x", 0, 6.0f, 1.0f},  {FACE_BOTTOM, "bottom", 1, 7.0f, -1.0f}, {FACE_TOP, "top", 1, 8.0f, 1.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        terrain = kwtest::emptyTerrain();
+        terrain->addEntity({5, 7, 9, ENTITY_WALL_SPRITE, c.dir});
+        const std::vector<Vertex> vs = chunkVertices(5, 9, 1.0f);
+        ASSERT_EQ(vs.size(), 6u);
+        const float low[3] = {5, 7, 9};
+        for (const Vertex& v : vs) {
+            const float at[3] = {v.x, v.y, v.z};
+            for (int axis = 0; axis < 3; ++axis) {
+                if (axis == c.axis) {
+                    EXPECT_FLOAT_EQ(at[axis], c.plane) << "axis " << axis;
+                } else {
+                    EXPECT_GE(at[axis], low[axis]) << "axis " << axis;
+                    EXPECT_LE(at[axis], low[axis] + 1) << "axis " << axis;
+                }
+            }
+        }
+        for (size_t t = 0; t < 6; t += 3) {
+            const Vec3 n = kwtest::windingNormal(vs[t], vs[t + 1], vs[t + 2]);
+            const float along[3] = {n.x, n.y, n.z};
+            EXPECT_GT(along[c.axis] * c.facing, 0.0f) << "triangle " << t / 3;
+        }
+        EXPECT_EQ(kwtest::quadCell(vs, 0), (TexCell{2, 8}));
+    }
+}
+
+TEST_F(EntityBatchTest, GlassShowsItsCellOnAllSixFaces) {
+    terrain->addEntity({5, 7, 9, ENTITY_GLASS, 5});
+    const std::vector<Vertex> vs = chunkVertices(5, 9, 1.0f);
+    ASSERT_EQ(vs.size(), 36u);
+    // Faces -x, +x, top, bottom, +z, -z: each on its own side of the cell.
+    const int axis[6] = {0, 0, 1, 1, 2, 2};
+    const float plane[6] = {5, 6, 8, 7, 10, 9};
+    for (size_t q = 0; q < 6; ++q) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(kwtest::quadCell(vs, 6 * q), (TexCell{4, 8}));
+        for (size_t i = 6 * q; i < 6 * q + 6; ++i) {
+            const float at[3] = {vs[i].x, vs[i].y, vs[i].z};
+            EXPECT_FLOAT_EQ(at[axis[q]], plane[q]);
+        }
+        // The whole cell, corner to corner.
+        float uMin = 9, uMax = -9, vMin = 9, vMax = -9;
+        for (size_t i = 6 * q; i < 6 * q + 6; ++i) {
+            uMin = std::min(uMin, vs[i].u);
+            uMax = std::max(uMax, vs[i].u);
+            vMin = std::min(vMin, vs[i].v);
+            vMax = std::max(vMax, vs[i].v);
+        }
+        EXPECT_FLOAT_EQ(uMin, 0.5f);
+        EXPECT_FLOAT_EQ(uMax, 0.5625f);
+        EXPECT_FLOAT_EQ(vMin, 0.25f);
+        EXPECT_FLOAT_EQ(vMax, 0.3125f);
+    }
+}
+
 class FixedRails : public IRailShapes {
 public:
     void railCell(const BlockPos& pos, int32_t& row, int32_t& column) const override {
