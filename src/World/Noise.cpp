@@ -55,6 +55,8 @@ float noise2D(const NoiseAxis& x, const NoiseAxis& y, int32_t seed) {
 
 float noise2D(float x, float y, int32_t seed) { return noise2D(noiseAxis(x), noiseAxis(y), seed); }
 
+void forgetHillSeed() { hillSeedDrawn = false; }
+
 int32_t hillOffset(int32_t x, int32_t z) {
     if (!hillSeedDrawn) {
         hillSeed = gameRand();

@@ -30,5 +30,7 @@ float noise2D(const NoiseAxis& x, const NoiseAxis& y, int32_t seed);
 // rand() on the first call of the run and reused by every later call, so
 // only the first noise world of a run follows from its own seed alone.
 int32_t hillOffset(int32_t x, int32_t z);
+// The next hillOffset draws its seed again, as the first call of a run does.
+void forgetHillSeed();
 
 }  // namespace kw

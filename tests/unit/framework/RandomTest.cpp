@@ -17,10 +17,12 @@ TEST(RandomTest, SameSequenceAsTheCLibrary) {
     EXPECT_EQ(kw::GAME_RAND_MAX, RAND_MAX);
 }
 
+// Taken while the program starts, before any test can seed the generator.
+const int firstDrawOfTheRun = kw::gameRand();
+
 TEST(RandomTest, UnseededIsSeedOne) {
-    const int first = kw::gameRand();
     kw::gameSrand(1);
-    EXPECT_EQ(kw::gameRand(), first);
+    EXPECT_EQ(kw::gameRand(), firstDrawOfTheRun);
 }
 
 }  // namespace

@@ -149,6 +149,7 @@ TEST_F(BlockExplAnimTest, CloudStartingBelowItsFloorEndsAtOnceWithoutDisturbingO
     manager.add(2, 20, 2, 0, 21, 0.8f);  // floor above the starting centre (20.75)
     manager.add(3, 20, 3, 0, 10, 0.8f);
     static std::vector<int> drawn;
+    drawn.clear();
     const auto record = [](BlockExplAnim& cloud) {
         drawn.push_back(cloud.getCell().x);
         return poseOnly(cloud);

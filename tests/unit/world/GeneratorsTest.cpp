@@ -145,7 +145,8 @@ TEST(Generators, ShortRandomColumns) {
 }
 
 TEST(Generators, NoiseGoldenWorld) {
-    // First noise world of this process: the hill seed is drawn from this seed.
+    // As the first noise world of a run: the hill seed is drawn from this seed.
+    forgetHillSeed();
     auto t = makeTerrain(TERRAIN_NOISE, GOLDEN_SEED);
     EXPECT_EQ(gridHash(*t), 0x4998cf32676f9b3aull) << std::hex << gridHash(*t);
 }
@@ -288,6 +289,7 @@ TEST(Noise, IntegerPointsAreLatticeValuesAndBlendsStayBetween) {
 }
 
 TEST(Noise, HillSeedIsDrawnOnceForTheRun) {
+    forgetHillSeed();
     gameSrand(21);
     const int first = gameRand();
     const int second = gameRand();
