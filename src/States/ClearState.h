@@ -10,7 +10,7 @@ class StateManager;
 
 class ClearState : public State {
 public:
-    explicit ClearState(StateManager* manager) : manager(manager) {}
+    explicit ClearState(StateManager*) {}
     ~ClearState() override = default;
     void hook() override {}
     void handleKeys(const KeyFlags&, int32_t, uint32_t) override {}
@@ -18,9 +18,6 @@ public:
     void handlePress(int32_t, int32_t, uint32_t) override {}
     void handleRelease() override {}
     void tick(uint32_t frameMs) override;
-
-private:
-    StateManager* manager;
 };
 
 }  // namespace kw
