@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -25,7 +29,7 @@ protected:
     }
     void TearDown() override {
         ASSERT_EQ(chdir("/tmp"), 0);
-        std::system(("rm -rf " + dir).c_str());
+        std::filesystem::remove_all(dir);
     }
     std::string dir;
 };
@@ -100,13 +104,33 @@ TEST_F(FilesTest, FailedWriteKeepsOldFileAndRemovesTemporary) {
     EXPECT_FALSE(fileExists("missing"));
 }
 
-TEST_F(FilesTest, ReadOnlyDirectoryKeepsOldContent) {
-    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-    ASSERT_TRUE(std::filesystem::create_directory("ro"));
-    ASSERT_TRUE(writeFile("ro/toggles.settings", "\1\0\1", 3));
-    std::filesystem::permissions("ro", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-    EXPECT_FALSE(writeFile("ro/toggles.settings", "\0\0\0", 3));
-    std::filesystem::permissions("ro", std::filesystem::perms::owner_all);
-    EXPECT_EQ(readWholeFile("ro/toggles.settings", 10), std::vector<unsigned char>({1, 0, 1}));
-    EXPECT_EQ(namesIn("ro"), std::vector<std::string>({"toggles.settings"}));
+// Faults even root cannot write past: the temporary's name taken by a
+// directory, and a disk that fills up in the middle of the write (a file
+// size limit, in a child process).
+TEST_F(FilesTest, AWriteThatCannotFinishKeepsOldContent) {
+    ASSERT_TRUE(writeFile("toggles.settings", "\1\0\1", 3));
+    const std::string temp = temporaryFileName("toggles.settings");
+    ASSERT_TRUE(std::filesystem::create_directories(temp + "/x"));
+    errno = 0;
+    EXPECT_FALSE(writeFile("toggles.settings", "\0\0\0", 3));
+    EXPECT_EQ(errno, EISDIR);
+    EXPECT_EQ(readWholeFile("toggles.settings", 10), std::vector<unsigned char>({1, 0, 1}));
+    std::filesystem::remove_all(temp);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{1024, 1024};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(3);
+        const std::vector<unsigned char> big(64 * 1024, 7);
+        const bool written = writeFile("toggles.settings", big.data(), big.size());
+        _exit(written ? 1 : errno == EFBIG ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: written past the limit, 2: another error";
+    EXPECT_EQ(readWholeFile("toggles.settings", 10), std::vector<unsigned char>({1, 0, 1}));
+    EXPECT_EQ(namesIn("."), std::vector<std::string>({"toggles.settings"}));
 }
