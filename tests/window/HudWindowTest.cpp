@@ -11,6 +11,7 @@
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
+#include "Framework/Random.h"
 #include "Framework/Settings.h"
 #include "Framework/Texture.h"
 #include "Rendering/HudRenderer.h"
@@ -33,6 +34,7 @@ protected:
     void SetUp() override {
         initGLState();  // the fixed state the game sets at start-up: texturing, alpha and blend functions
         resetSettings();
+        gameSrand(1);  // explosion clouds draw their particles from it
         viewDistance = 4;
         selectTexmap(0);
         useManualClock(50000);

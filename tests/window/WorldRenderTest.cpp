@@ -16,6 +16,7 @@
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
+#include "Framework/Random.h"
 #include "Framework/Settings.h"
 #include "Framework/Texture.h"
 #include "Rendering/ChunkMeshRenderer.h"
@@ -38,6 +39,7 @@ protected:
     void SetUp() override {
         initGLState();  // texturing and the rest of the game's fixed state
         resetSettings();
+        gameSrand(1);  // explosion clouds draw their particles from it
         selectTexmap(0);
         useManualClock(50000);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
