@@ -11,15 +11,46 @@
 namespace kw {
 
 namespace {
-constexpr uint32_t CREDIT_MS = 2000;
-}
 
-SplashState::SplashState(StateManager* manager) : manager(manager), font(std::make_unique<FontSpriteCache>(true)) {
-    loadMatrices(orthoCamera);
+// The splash's window and program side in the running game.
+class GameSplashPlatform : public ISplashPlatform {
+public:
+    explicit GameSplashPlatform(StateManager* manager) : manager(manager) {}
+
+    void beginSplash(const OrthoCamera& camera) override {
+        loadMatrices(camera);
+        setClearColorBlack();
+        setBlending(true);
+        playSound(SoundId::Dig);
+    }
+
+    uint32_t ticks() override { return kw::ticks(); }
+
+    void drawScreen(SpriteCache& batch) override {
+        clearScreen();
+        batch.draw();
+    }
+
+    // setState deletes the splash and this platform with it: nothing is touched afterwards.
+    void enterMenu() override {
+        setBlending(false);
+        playSound(SoundId::Dig);
+        StateManager* m = manager;
+        m->setState(new MenuState(m, 0));
+    }
+
+private:
+    StateManager* manager;
+};
+
+}  // namespace
+
+SplashState::SplashState(StateManager* manager) : SplashState(std::make_unique<GameSplashPlatform>(manager)) {}
+
+SplashState::SplashState(std::unique_ptr<ISplashPlatform> platform_)
+    : platform(std::move(platform_)), font(std::make_unique<FontSpriteCache>(true)) {
+    platform->beginSplash(orthoCamera);
     buildSplashCredit(*font);
-    setClearColorBlack();
-    setBlending(true);
-    playSound(SoundId::Dig);
 }
 
 SplashState::~SplashState() { font.reset(); }
@@ -37,20 +68,15 @@ void SplashState::handlePress(int32_t x, int32_t y, uint32_t) {
 }
 
 void SplashState::tick(uint32_t) {
-    if (startTicks == 0) startTicks = ticks();
-    if (!titleBuilt && ticks() - startTicks > CREDIT_MS) {
+    const uint32_t now = platform->ticks();
+    if (startTicks == 0) startTicks = now;
+    if (!titleBuilt && now - startTicks > SPLASH_CREDIT_MS) {
         buildTitleScreen(*font, scrW, scrH, language);
         titleBuilt = true;
     }
-    clearScreen();
-    font->draw();
+    platform->drawScreen(*font);
 }
 
-void SplashState::goToMenu() {
-    setBlending(false);
-    playSound(SoundId::Dig);
-    StateManager* m = manager;
-    m->setState(new MenuState(m, 0));
-}
+void SplashState::goToMenu() { platform->enterMenu(); }
 
 }  // namespace kw
