@@ -40,7 +40,7 @@ RailManager::RailManager(Terrain* terrain_) : terrain(terrain_) {
 
 RailManager::~RailManager() = default;
 
-void RailManager::addRail(const BlockPos& pos) { rails.emplace(pos, 0); }
+void RailManager::addRail(const BlockPos& pos) { rails.insert(pos); }
 
 bool RailManager::removeRail(const BlockPos& pos) {
     auto it = rails.find(pos);
@@ -58,21 +58,20 @@ RailShape RailManager::railShape(const BlockPos& pos) const {
     bool e = hasRail(pos.x + 1, pos.y, pos.z);
     bool n = hasRail(pos.x, pos.y, pos.z - 1);
     bool s = hasRail(pos.x, pos.y, pos.z + 1);
-    if (w && e) return 0;
-    if (n && s) return 1;
-    if (w && n) return 3;
-    if (e && n) return 5;
-    if (s && w) return 2;
-    if (s && e) return 4;
-    if (n || s) return 1;
-    return 0;
+    if (w && e) return RailShape::StraightX;
+    if (n && s) return RailShape::StraightZ;
+    if (w && n) return RailShape::CurveWestNorth;
+    if (e && n) return RailShape::CurveEastNorth;
+    if (s && w) return RailShape::CurveWestSouth;
+    if (s && e) return RailShape::CurveEastSouth;
+    if (n || s) return RailShape::StraightZ;
+    return RailShape::StraightX;
 }
 
 void RailManager::railCell(const BlockPos& pos, int32_t& row, int32_t& column) const {
     // Indexed by shape: straight x, straight z, then the four curves.
     static const int32_t ROWS[6] = {3, 2, 6, 5, 7, 4};
-    RailShape shape = railShape(pos);
-    row = (shape >= 0 && shape < 6) ? ROWS[shape] : 3;
+    row = ROWS[static_cast<int32_t>(railShape(pos))];
     column = RAIL_CELL_COLUMN;
 }
 
@@ -80,7 +79,7 @@ void RailManager::placeCart(const BlockPos& cell) {
     cartPos = Vec3(float(cell.x), float(cell.y) + CART_LIFT, float(cell.z));
     cartAngle = 0;
     cartPlaced = true;
-    if (railShape(railBelowCart()) == 1) cartAngle = 90;
+    if (railShape(railBelowCart()) == RailShape::StraightZ) cartAngle = 90;
 }
 
 bool RailManager::isNearCart(const Vec3& p) const {
@@ -124,7 +123,7 @@ void RailManager::moveAlong(float a, float b) {
     }
     RailShape shape = railShape(railBelowCart());
     prevPos = cartPos;
-    if (shape >= 2 && shape <= 5) {
+    if (isCurve(shape)) {
         if (inCurve) {
             shape = lastAxis;
         } else {
@@ -132,7 +131,7 @@ void RailManager::moveAlong(float a, float b) {
             return;
         }
     }
-    if (shape == 0) {
+    if (shape == RailShape::StraightX) {
         cartPos.x += 0.1f * a * dirX * b;
     } else {
         cartPos.z += 0.1f * a * dirZ * b;
@@ -144,10 +143,10 @@ void RailManager::startCurve(RailShape shape, float a) {
     float x = cartPos.x, z = cartPos.z;
     float cellX = float(static_cast<int32_t>(x)), cellZ = float(static_cast<int32_t>(z));
     // Whether the curve's open end on the new axis lies toward + (+z or +x).
-    bool towardPlusZ = shape == 2 || shape == 4;
-    bool towardPlusX = shape == 4 || shape == 5;
+    bool towardPlusZ = shape == RailShape::CurveWestSouth || shape == RailShape::CurveEastSouth;
+    bool towardPlusX = shape == RailShape::CurveEastSouth || shape == RailShape::CurveEastNorth;
     curveTarget.y = cartPos.y;
-    if (lastAxis == 0) {
+    if (lastAxis == RailShape::StraightX) {
         curveTarget.x = cellX;
         curveTarget.z = towardPlusZ ? z + 1 : z - 1;
         curveDirZ = towardPlusZ ? 1.0f : -1.0f;

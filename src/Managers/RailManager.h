@@ -11,8 +11,8 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <set>
 
 #include "Framework/Vec.h"
 #include "Rendering/IRailShapes.h"
@@ -22,8 +22,19 @@ namespace kw {
 class Mesh;
 class Terrain;
 
-// 0 straight along x, 1 straight along z, 2..5 curves (see railShape).
-using RailShape = int32_t;
+// A rail's shape from its neighbours at the same height: straight along an
+// axis, or a curve joining the two sides it names. The values are the ones
+// the rail rules and their tests number the shapes by.
+enum class RailShape : int32_t {
+    StraightX = 0,
+    StraightZ = 1,
+    CurveWestSouth = 2,
+    CurveWestNorth = 3,
+    CurveEastSouth = 4,
+    CurveEastNorth = 5,
+};
+
+inline bool isCurve(RailShape s) { return s != RailShape::StraightX && s != RailShape::StraightZ; }
 
 constexpr int32_t CART_MESH_FLOATS = 42 * 9;
 
@@ -68,7 +79,7 @@ private:
     };
 
     Terrain* terrain;
-    std::map<BlockPos, int, PosOrder> rails;
+    std::set<BlockPos, PosOrder> rails;
     // Made on the first drawCart: logic and tests run without a GL context.
     std::unique_ptr<Mesh> cartMesh;
     Vec3 cartPos;
@@ -76,7 +87,7 @@ private:
     bool cartPlaced = false;
     float dirX = 1.0f, dirZ = 1.0f;
     float speed = 0;
-    int32_t lastAxis = 0;
+    RailShape lastAxis = RailShape::StraightX;
     Vec3 prevPos;
     float curveDirX = 1.0f, curveDirZ = 1.0f;
     Vec3 curveTarget;

@@ -17,6 +17,7 @@ namespace {
 
 using kw::BlockPos;
 using kw::RailManager;
+using kw::RailShape;
 using kw::Vec3;
 
 // Lays rails on layer y: row i of the text is z = i, column j is x = j, '#' a rail.
@@ -88,7 +89,7 @@ TEST_F(RailManagerTest, ShapeAndTextureCellFollowTheNeighbours) {
         BlockPos centre{5, 1, 5};
         rm.addRail(centre);
         for (const BlockPos& d : c.neighbours) rm.addRail(BlockPos{5 + d.x, 1 + d.y, 5 + d.z});
-        EXPECT_EQ(rm.railShape(centre), c.shape);
+        EXPECT_EQ(static_cast<int32_t>(rm.railShape(centre)), c.shape);
         int32_t row = -1, column = -1;
         rm.railCell(centre, row, column);
         EXPECT_EQ(row, c.row);
@@ -103,7 +104,7 @@ TEST_F(RailManagerTest, CellsOutsideTheWorldAreNotMistakenForRailsInside) {
     rails->addRail(BlockPos{3, 2, 0});
     EXPECT_FALSE(rails->hasRail(3, 1, 256));
     EXPECT_FALSE(rails->hasRail(3, 2, -1));
-    EXPECT_EQ(rails->railShape(BlockPos{3, 1, 255}), 0);
+    EXPECT_EQ(rails->railShape(BlockPos{3, 1, 255}), RailShape::StraightX);
     EXPECT_TRUE(rails->removeRail(BlockPos{3, 2, 0}));
     EXPECT_TRUE(rails->hasRail(3, 1, 255));
 }
@@ -278,7 +279,7 @@ TEST_F(RailManagerTest, CartTurnsThroughCurvesOntoTheOtherAxis) {
         SCOPED_TRACE(c.name);
         rails = std::make_unique<RailManager>(terrain.get());
         layRails(*rails, 1, c.rows);
-        ASSERT_EQ(rails->railShape(BlockPos{5, 1, 5}), 4);
+        ASSERT_EQ(rails->railShape(BlockPos{5, 1, 5}), RailShape::CurveEastSouth);
         rails->placeCart(c.start);
         ASSERT_FLOAT_EQ(rails->getCartAngle(), c.startAngle);
 
@@ -369,7 +370,7 @@ TEST_F(RailManagerTest, EveryCurveEnteredFromEitherArmLeavesByItsOtherArm) {
         SCOPED_TRACE(c.name);
         rails = std::make_unique<RailManager>(terrain.get());
         layRails(*rails, 1, c.rows);
-        ASSERT_EQ(rails->railShape(BlockPos{5, 1, 5}), c.shape);
+        ASSERT_EQ(static_cast<int32_t>(rails->railShape(BlockPos{5, 1, 5})), c.shape);
         rails->placeCart(c.start);
         ASSERT_FLOAT_EQ(rails->getCartAngle(), c.startAngle);
 
