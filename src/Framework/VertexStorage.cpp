@@ -2,8 +2,6 @@
 
 #include <GL/glew.h>
 
-#include <cstring>
-
 #include "Framework/AppGlobals.h"
 
 namespace kw {
@@ -15,35 +13,30 @@ VertexStorage::VertexStorage(const VertexComponents& c)
 
 VertexArray::VertexArray(const VertexComponents& c) : VertexStorage(c) {}
 
-VertexArray::~VertexArray() { delete[] data; }
-
-void VertexArray::upload(const float* floats, int floatCount_) {
-    delete[] data;
-    data = nullptr;
-    floatCount = floatCount_ > 0 ? floatCount_ : 0;
-    if (floatCount > 0) {
-        data = new float[floatCount];
-        std::memcpy(data, floats, sizeof(float) * floatCount);
-    }
-    vertexCount = floatsPerVertex > 0 ? floatCount / floatsPerVertex : 0;
+void VertexArray::upload(const float* floats, int floatCount) {
+    // A fresh exact-size store: a mesh that shrinks gives its memory back.
+    if (floatCount > 0)
+        data = std::vector<float>(floats, floats + floatCount);
+    else
+        data = std::vector<float>();
+    vertexCount = floatsPerVertex > 0 ? static_cast<int32_t>(data.size()) / floatsPerVertex : 0;
 }
 
 void VertexArray::enableArrays() {
     int offset = 0;
     if (components.hasPosition) {
         glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, stride, data + offset);
+        glVertexPointer(3, GL_FLOAT, stride, data.data() + offset);
         offset += 3;
     }
     if (components.hasTexCoords) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, data + offset);
+        glTexCoordPointer(2, GL_FLOAT, stride, data.data() + offset);
         offset += 2;
     }
     if (components.hasColors) {
         glEnableClientState(GL_COLOR_ARRAY);
-        glColorPointer(4, GL_FLOAT, stride, data + offset);
-        offset += 4;
+        glColorPointer(4, GL_FLOAT, stride, data.data() + offset);
     }
 }
 
@@ -55,14 +48,14 @@ void VertexArray::disableArrays() {
 }
 
 void VertexArray::drawArrays(int first, int count, unsigned mode) {
-    if (!data || count <= 0) return;
+    if (data.empty() || count <= 0) return;
     enableArrays();
     glDrawArrays(mode, first, count);
     disableArrays();
 }
 
 void VertexArray::drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
-    if (!data || ranges <= 0) return;
+    if (data.empty() || ranges <= 0) return;
     enableArrays();
     for (int r = 0; r < ranges; ++r)
         if (counts[r] > 0) glDrawArrays(GL_TRIANGLES, firsts[r], counts[r]);

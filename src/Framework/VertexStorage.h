@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace kw {
 
@@ -42,20 +43,21 @@ protected:
 class VertexArray : public VertexStorage {
 public:
     explicit VertexArray(const VertexComponents& components);
-    ~VertexArray() override;
+    // One mesh owns its storage; a copy of all its floats is never wanted.
+    VertexArray(const VertexArray&) = delete;
+    VertexArray& operator=(const VertexArray&) = delete;
     void upload(const float* floats, int floatCount) override;
     void drawArrays(int first, int count, unsigned mode) override;
     void drawTriangles(int first, int count) override;
     void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) override;
     // The uploaded floats (null before the first upload); lets tests read meshes back.
-    const float* getData() const { return data; }
-    int getFloatCount() const { return floatCount; }
+    const float* getData() const { return data.empty() ? nullptr : data.data(); }
+    int getFloatCount() const { return static_cast<int>(data.size()); }
 
 private:
     void enableArrays();
     void disableArrays();
-    float* data = nullptr;
-    int floatCount = 0;
+    std::vector<float> data;
 };
 
 // Which client states the buffer path has switched on, shared by all
@@ -71,6 +73,9 @@ ClientStateFlags& bufferClientStates();
 class VertexBuffer : public VertexStorage {
 public:
     VertexBuffer(const VertexComponents& components, bool isStatic);
+    // The buffer name is deleted once, by the one owner.
+    VertexBuffer(const VertexBuffer&) = delete;
+    VertexBuffer& operator=(const VertexBuffer&) = delete;
     ~VertexBuffer() override;
     void upload(const float* floats, int floatCount) override;
     void drawArrays(int first, int count, unsigned mode) override;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "Framework/AppGlobals.h"
 #include "Framework/Mesh.h"
 #include "Framework/VertexStorage.h"
@@ -7,6 +9,15 @@
 using namespace kw;
 
 namespace {
+
+// A copy would give two owners of one buffer name (deleted twice) or of one
+// mesh's floats; moves are not offered either.
+static_assert(!std::is_copy_constructible<VertexArray>::value, "a vertex array has one owner");
+static_assert(!std::is_copy_assignable<VertexArray>::value, "a vertex array has one owner");
+static_assert(!std::is_move_constructible<VertexArray>::value, "a vertex array stays where it was made");
+static_assert(!std::is_copy_constructible<VertexBuffer>::value, "a vertex buffer has one owner");
+static_assert(!std::is_copy_assignable<VertexBuffer>::value, "a vertex buffer has one owner");
+static_assert(!std::is_move_constructible<VertexBuffer>::value, "a vertex buffer stays where it was made");
 
 TEST(ClientStateFlagsTest, SpriteAfterWorldSwitchesColoursOffOnce) {
     ClientStateFlags flags;
@@ -33,10 +44,29 @@ TEST(VertexArrayTest, CountsWholeVerticesOnly) {
     EXPECT_EQ(mesh.getVertexCount(), 2);
     mesh.upload(floats, 0);
     EXPECT_EQ(mesh.getVertexCount(), 0);
+    mesh.draw();  // emptied again: nothing
     Mesh sprite(VertexComponents{1, 1, 0}, false);
     sprite.upload(floats, 10);
     EXPECT_EQ(sprite.getVertexCount(), 2);
     EXPECT_EQ(sprite.getStorage().getFloatsPerVertex(), 5);
+}
+
+TEST(VertexArrayTest, KeepsTheLastUploadOnly) {
+    VertexArray array(VertexComponents{1, 1, 0});
+    EXPECT_EQ(array.getData(), nullptr);
+    const float first[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+    array.upload(first, 10);
+    ASSERT_EQ(array.getFloatCount(), 10);
+    EXPECT_EQ(array.getData()[9], 10.0f);
+    const float second[5] = {-1, -2, -3, -4, -5};
+    array.upload(second, 5);
+    ASSERT_EQ(array.getFloatCount(), 5);
+    EXPECT_EQ(array.getVertexCount(), 1);
+    EXPECT_EQ(array.getData()[0], -1.0f);
+    EXPECT_EQ(array.getData()[4], -5.0f);
+    array.upload(second, -3);  // a negative count uploads nothing
+    EXPECT_EQ(array.getFloatCount(), 0);
+    EXPECT_EQ(array.getData(), nullptr);
 }
 
 }  // namespace
