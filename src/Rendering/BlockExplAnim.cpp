@@ -28,8 +28,10 @@ void buildParticles(int tile, float light, float* out) {
         o[0] = fa - 0.5f;
         o[1] = fb - 0.5f;
         o[2] = fc - 0.5f;
-        o[3] = (float(tile % 8) + fa) / 16.0f;
-        o[4] = (float(tile / 8) + fc) / 16.0f;
+        const int column = tile % 8;
+        const int row = tile / 8;
+        o[3] = (float(column) + fa) / 16.0f;
+        o[4] = (float(row) + fc) / 16.0f;
         o[5] = o[6] = o[7] = light;
         o[8] = 1.0f;
     }
