@@ -121,7 +121,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     }
     for (int g = 0; g < FACE_COUNT; ++g) {
         for (Layer& l : layers[g]) {
-            if (l.floats.size() < size_t(2 * MAX_CELL_FLOATS)) l.floats.resize(2 * MAX_CELL_FLOATS);
+            if (l.floats.size() < 2 * size_t(MAX_CELL_FLOATS)) l.floats.resize(2 * MAX_CELL_FLOATS);
             l.write = l.floats.data();
             l.limit = l.floats.data() + l.floats.size() - MAX_CELL_FLOATS;
         }

@@ -26,8 +26,8 @@ void SectionLights::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1_
     x1 = x1_;
     z0 = z0_;
     z1 = z1_;
-    strideY = size_t(z1 - z0 + 1);
-    strideX = strideY * size_t(SECTION_HEIGHT + 1);
+    strideY = size_t(z1 - z0) + 1;
+    strideX = strideY * (size_t(SECTION_HEIGHT) + 1);
     chunkCollected = false;
     chunkLights.clear();
     beginSection(0);
