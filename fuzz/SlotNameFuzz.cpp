@@ -6,6 +6,7 @@
 #include <string>
 
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string name(reinterpret_cast<const char*>(data), size);

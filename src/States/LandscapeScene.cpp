@@ -25,6 +25,7 @@
 #include "World/Terrain.h"
 #include "World/TntManager.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 namespace kw {
 
@@ -32,12 +33,12 @@ bool clickReady = false;
 
 namespace {
 
-const Vec3 START_EYE(128.5f, 69.0f, 128.5f);
+const Vec3 START_EYE(TERRAIN_SIZE_X / 2 + 0.5f, EYE_MAX_Y, TERRAIN_SIZE_Z / 2 + 0.5f);
 
 // A spawn cell the player can stand in; a hostile file must not put the
 // eye where float-to-int conversions overflow.
 bool isUsableSpawn(const BlockPos& p) {
-    return p.x >= 0 && p.x <= 255 && p.z >= 0 && p.z <= 255 && p.y >= 0 && p.y <= 69;
+    return p.x >= 0 && p.x < TERRAIN_SIZE_X && p.z >= 0 && p.z < TERRAIN_SIZE_Z && p.y >= 0 && p.y <= EYE_MAX_Y;
 }
 
 constexpr int32_t MAX_ANIMALS = 64;

@@ -13,6 +13,7 @@
 #include "States/Menu/MenuTexts.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 namespace kw {
 

@@ -32,8 +32,9 @@ constexpr float CLIMB_RATE = 0.0001f;
 constexpr float LADDER_BACKOFF = 0.25f;
 // The eye sits this far from the cart's corner while riding.
 const Vec3 CART_SEAT(0.5f, 1.5f, 0.5f);
-constexpr float MIN_XZ = 1.0f, MAX_XZ = 255.0f;
-constexpr float MIN_Y = 1.0f, MAX_Y = 69.0f;
+// The eye stays a cell inside the grid's sides and floor.
+constexpr float MIN_XZ = 1.0f, MAX_X = TERRAIN_SIZE_X - 1, MAX_Z = TERRAIN_SIZE_Z - 1;
+constexpr float MIN_Y = 1.0f, MAX_Y = EYE_MAX_Y;
 
 int32_t trunc(float f) { return static_cast<int32_t>(f); }
 
@@ -256,9 +257,9 @@ void Movement::leaveCart() {
 
 void Movement::clampPosition() {
     Vec3& p = camera->positionRef();
-    p.x = clampTo(p.x, MIN_XZ, MAX_XZ);
+    p.x = clampTo(p.x, MIN_XZ, MAX_X);
     p.y = clampTo(p.y, MIN_Y, MAX_Y);
-    p.z = clampTo(p.z, MIN_XZ, MAX_XZ);
+    p.z = clampTo(p.z, MIN_XZ, MAX_Z);
 }
 
 }  // namespace kw

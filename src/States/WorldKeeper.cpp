@@ -7,12 +7,11 @@
 #include "Framework/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 namespace kw {
 
 namespace {
-
-bool slotInUse(int32_t n) { return fileExists(worldFileName(n).c_str()); }
 
 // "could not write <what> (<the system's reason>)", from errno as the failed write left it.
 std::string writeFailure(const std::string& what) {
@@ -35,11 +34,8 @@ void WorldKeeper::notify(const BlockPos&) { changed = true; }
 
 int32_t WorldKeeper::targetSlot() const {
     if (slot != -1) return slot;
-    if (wishedSlot >= 1 && wishedSlot <= MAX_WORLD_SLOTS && !slotInUse(wishedSlot)) return wishedSlot;
-    for (int32_t n = 1; n <= MAX_WORLD_SLOTS; ++n) {
-        if (!slotInUse(n)) return n;
-    }
-    return -1;
+    if (wishedSlot >= 1 && wishedSlot <= MAX_WORLD_SLOTS && !slotExists(wishedSlot)) return wishedSlot;
+    return lowestFreeSlot();
 }
 
 SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals,

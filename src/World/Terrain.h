@@ -28,6 +28,9 @@ constexpr int32_t TERRAIN_SIZE_X = 256;
 constexpr int32_t TERRAIN_SIZE_Y = 64;
 constexpr int32_t TERRAIN_SIZE_Z = 256;
 constexpr size_t TERRAIN_CELLS = size_t(TERRAIN_SIZE_X) * TERRAIN_SIZE_Y * TERRAIN_SIZE_Z;
+// The eye may rise this far above the grid's top (flying, or a new world's start).
+constexpr int32_t EYE_ABOVE_GRID = 5;
+constexpr int32_t EYE_MAX_Y = TERRAIN_SIZE_Y + EYE_ABOVE_GRID;
 
 // Terrain sources: the first constructor argument.
 constexpr int32_t TERRAIN_EMPTY = 0;

@@ -96,41 +96,6 @@ bool saveSpawnPos(const std::string& name, const Vec3& cameraPos) {
     return writeFile((name + SPAWN_POS_SUFFIX).c_str(), bytes, sizeof bytes);
 }
 
-std::string worldFileName(int32_t slot) { return "World" + std::to_string(slot) + ".dump"; }
-
-int32_t parseSlotNumber(const std::string& name) {
-    static const std::string PREFIX = "World";
-    static const std::string SUFFIX = ".dump";
-    if (name.size() <= PREFIX.size() + SUFFIX.size()) return -1;
-    if (name.compare(0, PREFIX.size(), PREFIX) != 0) return -1;
-    if (name.compare(name.size() - SUFFIX.size(), SUFFIX.size(), SUFFIX) != 0) return -1;
-    const std::string digits = name.substr(PREFIX.size(), name.size() - PREFIX.size() - SUFFIX.size());
-    // At most two digits, no sign and no leading zero: exactly the names
-    // worldFileName makes for 1..64.
-    if (digits.size() > 2 || digits[0] == '0') return -1;
-    int32_t n = 0;
-    for (char c : digits) {
-        if (c < '0' || c > '9') return -1;
-        n = n * 10 + (c - '0');
-    }
-    return n <= MAX_WORLD_SLOTS ? n : -1;
-}
-
-int32_t countWorlds() {
-    int32_t count = 0;
-    for (int32_t n = 1; n <= MAX_WORLD_SLOTS; ++n) {
-        if (fileExists(worldFileName(n).c_str())) ++count;
-    }
-    return count;
-}
-
-int32_t firstFreeSlot() {
-    for (int32_t n = 1; n <= MAX_WORLD_SLOTS; ++n) {
-        if (!fileExists(worldFileName(n).c_str())) return n;
-    }
-    return MAX_WORLD_SLOTS;
-}
-
 void deleteWorld(const std::string& name) {
     removeFile(name.c_str());
     for (const char* suffix : WORLD_SIDE_SUFFIXES) {

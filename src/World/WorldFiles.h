@@ -20,7 +20,6 @@
 
 namespace kw {
 
-constexpr int32_t MAX_WORLD_SLOTS = 64;
 constexpr size_t ENTITY_RECORD_BYTES = 20;
 constexpr size_t ENTITY_COUNT_BYTES = 4;
 constexpr size_t SPAWN_POS_BYTES = 12;
@@ -55,15 +54,6 @@ bool loadSpawnPos(const std::string& name, BlockPos& out);
 // could not be written.
 bool saveSpawnPos(const std::string& name, const Vec3& cameraPos);
 
-// "World%d.dump" for slot n.
-std::string worldFileName(int32_t slot);
-// The slot n in 1..64 whose worldFileName is exactly `name`; -1 for any
-// other name ("World07.dump", "World65.dump", "World3.dump.tmp", a path).
-int32_t parseSlotNumber(const std::string& name);
-// Slots 1..64 whose grid file exists.
-int32_t countWorlds();
-// The lowest slot 1..64 without a grid file; 64 when all exist.
-int32_t firstFreeSlot();
 // Removes N, then each side file of N that exists.
 void deleteWorld(const std::string& name);
 

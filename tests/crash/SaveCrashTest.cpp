@@ -27,6 +27,7 @@
 #include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 #include "unit/world/WorldTestSupport.h"
 
 using namespace kw;

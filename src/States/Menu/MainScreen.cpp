@@ -6,6 +6,7 @@
 #include "States/Menu/MenuTexts.h"
 #include "States/MenuState.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 namespace kw {
 

@@ -6,8 +6,8 @@
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuTexts.h"
 #include "States/MenuState.h"
-#include "States/WorldSlots.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 namespace kw {
 

@@ -2,8 +2,8 @@
 // deleting, and the slot queries behind it.
 #include "unit/game/MenuTestSupport.h"
 
-#include "States/WorldSlots.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 namespace {
 

@@ -17,6 +17,7 @@
 #include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 
 using namespace kw;
 using Bytes = std::vector<unsigned char>;

@@ -9,6 +9,7 @@
 #include "Framework/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
 #include "WorldTestSupport.h"
 
 using namespace kw;
