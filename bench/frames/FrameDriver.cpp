@@ -1,5 +1,7 @@
 #include "FrameDriver.h"
 
+#include <memory>
+
 #include "FrameOptions.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
@@ -47,7 +49,7 @@ FrameDriver::~FrameDriver() {
 double FrameDriver::startScene() {
     const Wall::time_point before = Wall::now();
     sceneTicks = ticks();
-    manager.setState(new LandscapeScene(options.seed, &manager, options.source, false));
+    manager.setState(std::make_unique<LandscapeScene>(options.seed, &manager, options.source, false));
     LandscapeScene& s = scene();
     ChunkMeshRenderer& c = chunks();
     c.setFaceCulling(options.faceCulling);

@@ -1,5 +1,7 @@
 #include "Framework/StateManager.h"
 
+#include <utility>
+
 #include "Framework/GLState.h"
 
 namespace kw {
@@ -8,9 +10,10 @@ StateManager::StateManager() { initGLState(); }
 
 StateManager::~StateManager() { currentState.reset(); }
 
-void StateManager::setState(State* state) {
+void StateManager::setState(std::unique_ptr<State> state) {
+    // The old state goes while no state is current.
     currentState.reset();
-    currentState.reset(state);
+    currentState = std::move(state);
 }
 
 }  // namespace kw

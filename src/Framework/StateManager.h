@@ -29,8 +29,9 @@ class StateManager : public Singleton<StateManager> {
 public:
     StateManager();
     ~StateManager() override;
-    // Takes ownership; the current state, if any, is deleted at once.
-    void setState(State* state);
+    // The current state, if any, is deleted at once; then state becomes current
+    // (null leaves none).
+    void setState(std::unique_ptr<State> state);
     State* getState() const { return currentState.get(); }
 
 private:

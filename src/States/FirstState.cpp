@@ -4,6 +4,6 @@
 
 namespace kw {
 
-State* createFirstState(StateManager* manager) { return new SplashState(manager); }
+std::unique_ptr<State> createFirstState(StateManager* manager) { return std::make_unique<SplashState>(manager); }
 
 }  // namespace kw

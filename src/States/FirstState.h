@@ -1,11 +1,13 @@
 // The state the program starts in.
 #pragma once
 
+#include <memory>
+
 namespace kw {
 
 class State;
 class StateManager;
 
-State* createFirstState(StateManager* manager);
+std::unique_ptr<State> createFirstState(StateManager* manager);
 
 }  // namespace kw

@@ -271,7 +271,7 @@ void LandscapeScene::doAction() {
 void LandscapeScene::openMenu() {
     saveWorld();
     savedOnLeaving = true;
-    manager->setState(new MenuState(manager, 1));
+    manager->setState(std::make_unique<MenuState>(manager, 1));
 }
 
 float LandscapeScene::selectedBlockDistance() const {

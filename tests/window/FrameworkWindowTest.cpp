@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -184,8 +185,7 @@ struct LoggingState : State {
         if (replaceInKeys) {
             // Nothing of this state may be touched once setState returns.
             std::vector<std::string>* out = log;
-            auto* next = new LoggingState(out, "second", false);
-            StateManager::getInstance()->setState(next);
+            StateManager::getInstance()->setState(std::make_unique<LoggingState>(out, "second", false));
             out->push_back("setState returned");
         }
     }
@@ -202,7 +202,7 @@ TEST(StateManagerTest, ReplacementInHandleKeysReachesNewStateSameFrame) {
     StateManager* manager = StateManager::getInstance();
     EXPECT_EQ(manager, StateManager::getInstance());
     EXPECT_EQ(manager->getState(), nullptr);
-    manager->setState(new LoggingState(&log, "first", true));
+    manager->setState(std::make_unique<LoggingState>(&log, "first", true));
     KeyFlags keys;
     MouseButtons buttons;
     deliverKeys(keys, 0, 16);

@@ -1,6 +1,7 @@
 #include "States/Menu/GameMenuPlatform.h"
 
 #include <ctime>
+#include <memory>
 
 #include "Framework/Camera.h"
 #include "Framework/GLState.h"
@@ -37,14 +38,14 @@ void GameMenuPlatform::enterNewWorld(int32_t seed, int32_t source, bool server, 
     setBlending(false);
     if (grab) grabInput();
     StateManager* m = manager;
-    m->setState(new LandscapeScene(seed, m, source, server));
+    m->setState(std::make_unique<LandscapeScene>(seed, m, source, server));
 }
 
 void GameMenuPlatform::enterSavedWorld(const std::string& fileName, bool server) {
     setBlending(false);
     grabInput();
     StateManager* m = manager;
-    m->setState(new LandscapeScene(fileName, m, server));
+    m->setState(std::make_unique<LandscapeScene>(fileName, m, server));
 }
 
 }  // namespace kw
