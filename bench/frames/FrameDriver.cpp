@@ -10,7 +10,7 @@
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
-#include "States/Movement.h"
+#include "States/PlayerControl.h"
 
 namespace kw {
 

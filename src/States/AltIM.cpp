@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "Framework/Clock.h"
-#include "States/Movement.h"
+#include "States/PlayerControl.h"
 #include "States/ScenePresses.h"
 
 namespace kw {
@@ -15,7 +15,7 @@ constexpr float PAD_STEP = 0.2f * 80.0f;
 
 }  // namespace
 
-AltIM::AltIM(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera, bool pad_)
+AltIM::AltIM(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera, bool pad_)
     : InputMethod(scene, hudScale, movement, camera), pad(pad_) {}
 
 bool AltIM::moveInput(int32_t x, int32_t y, uint32_t frameMs) {

@@ -13,7 +13,7 @@ constexpr int32_t TAP_SLACK = 20;
 
 class AltIM : public InputMethod {
 public:
-    AltIM(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera, bool pad);
+    AltIM(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera, bool pad);
     ~AltIM() override = default;
 
     bool releaseAction() override;

@@ -4,7 +4,7 @@
 
 namespace kw {
 
-DefaultIM::DefaultIM(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera, bool opposed_)
+DefaultIM::DefaultIM(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera, bool opposed_)
     : InputMethod(scene, hudScale, movement, camera, opposed_), opposed(opposed_) {}
 
 bool DefaultIM::releaseAction() {

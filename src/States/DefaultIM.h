@@ -10,7 +10,7 @@ namespace kw {
 
 class DefaultIM : public InputMethod {
 public:
-    DefaultIM(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera, bool opposed);
+    DefaultIM(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera, bool opposed);
     ~DefaultIM() override = default;
 
     bool releaseAction() override;

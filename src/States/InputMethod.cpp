@@ -5,7 +5,7 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "States/Movement.h"
+#include "States/PlayerControl.h"
 #include "States/ScenePresses.h"
 
 namespace kw {
@@ -42,7 +42,8 @@ InputLayout layoutInput(int32_t width, int32_t height, int32_t scale, bool mirro
     return l;
 }
 
-InputMethod::InputMethod(IScenePresses* scene_, int32_t hudScale_, Movement* movement_, Camera* camera_, bool mirrored)
+InputMethod::InputMethod(IScenePresses* scene_, int32_t hudScale_, PlayerControl* movement_, Camera* camera_,
+                         bool mirrored)
     : scene(scene_),
       movement(movement_),
       camera(camera_),

@@ -5,7 +5,7 @@
 // release, and a jump waits for its release); each scheme supplies its
 // walking, looking, tap and release controls.
 //
-// Schemes own nothing: the scene (through IScenePresses), the Movement and
+// Schemes own nothing: the scene (through IScenePresses), the player control and
 // the camera are the scene's. The frame never delivers presses today, so the
 // stick and drag arithmetic is kept minimal.
 #pragma once
@@ -16,7 +16,7 @@ namespace kw {
 
 class Camera;
 class IScenePresses;
-class Movement;
+class PlayerControl;
 
 // A press within DOUBLE_JUMP_MS of the previous jump press toggles flying.
 constexpr uint32_t DOUBLE_JUMP_MS = 200;
@@ -39,7 +39,7 @@ InputLayout layoutInput(int32_t width, int32_t height, int32_t scale, bool mirro
 
 class InputMethod {
 public:
-    InputMethod(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera, bool mirrored = false);
+    InputMethod(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera, bool mirrored = false);
     virtual ~InputMethod() = default;
     InputMethod(const InputMethod&) = delete;
     InputMethod& operator=(const InputMethod&) = delete;
@@ -68,7 +68,7 @@ protected:
     void recordPress(int32_t x, int32_t y);
 
     IScenePresses* scene;
-    Movement* movement;
+    PlayerControl* movement;
     Camera* camera;
     int32_t hudScale;
     float stickGain;

@@ -7,7 +7,7 @@
 namespace kw {
 
 std::unique_ptr<InputMethod> createInputMethod(int32_t setting, IScenePresses* scene, int32_t hudScale,
-                                               Movement* movement, Camera* camera) {
+                                               PlayerControl* movement, Camera* camera) {
     switch (setting) {
         case 1: return std::make_unique<DefaultIM>(scene, hudScale, movement, camera, true);
         case 2: return std::make_unique<AltIM>(scene, hudScale, movement, camera, false);

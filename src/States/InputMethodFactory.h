@@ -11,6 +11,6 @@
 namespace kw {
 
 std::unique_ptr<InputMethod> createInputMethod(int32_t setting, IScenePresses* scene, int32_t hudScale,
-                                               Movement* movement, Camera* camera);
+                                               PlayerControl* movement, Camera* camera);
 
 }  // namespace kw

@@ -14,13 +14,14 @@
 #include "Framework/StateManager.h"
 #include "Managers/Animal.h"
 #include "Managers/AnimalManager.h"
+#include "Managers/MovementWorld.h"
 #include "Managers/RailManager.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
 #include "States/MenuState.h"
-#include "States/Movement.h"
 #include "States/PickerLayout.h"
+#include "States/PlayerControl.h"
 #include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 #include "World/TntManager.h"
@@ -81,7 +82,9 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
     animals = std::make_unique<AnimalManager>(&camera, terrain.get());
     if (!newWorld) animals->load(slotFileName);
     rails = std::make_unique<RailManager>(terrain.get());
-    movement = std::make_unique<Movement>(&camera, terrain.get(), rails.get(), false);
+    body.position = camera.getPosition();
+    movementWorld = std::make_unique<MovementWorld>(terrain.get(), rails.get());
+    movement = std::make_unique<PlayerControl>(&camera, &body, movementWorld.get());
     renderer = std::make_unique<LandscapeRenderer>(terrain.get(), rails.get(), &camera, animals.get());
     terrain->addObserver(renderer.get());
     terrain->addObserver(keeper.get());
@@ -95,7 +98,8 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
         const Vec3 eye = camera.getPosition();
         const int32_t ground =
             terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y), static_cast<int32_t>(eye.z));
-        camera.setPosition(Vec3(eye.x, static_cast<float>(ground + 5), eye.z));
+        body.position = Vec3(eye.x, static_cast<float>(ground + 5), eye.z);
+        movement->follow();
         animals->spawnHerd();
     }
     shiftHeld = false;
@@ -109,6 +113,7 @@ LandscapeScene::~LandscapeScene() {
     explosives.reset();
     rails.reset();
     movement.reset();
+    movementWorld.reset();
     terrain.reset();
     keeper.reset();
     hud.reset();
@@ -257,7 +262,7 @@ void LandscapeScene::doAction() {
     const BlockPos t = *selected;
     const int32_t face = renderer->getSelectedFace();
     const BlockPos n = neighbourAcross(t, face);
-    EditContext ctx{*terrain, *rails, camera, *this};
+    EditContext ctx{*terrain, *rails, body, *this};
     if (!digMode && Terrain::inBounds(n.x, n.y, n.z)) {
         putItem(ctx, t, n, face, selectedItem);
     } else if (digMode && Terrain::inBounds(t.x, t.y, t.z)) {
@@ -265,6 +270,7 @@ void LandscapeScene::doAction() {
     } else {
         return;
     }
+    movement->follow();
     nearBlocksDirty = true;
 }
 

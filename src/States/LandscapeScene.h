@@ -22,6 +22,7 @@
 #include "States/ScenePresses.h"
 #include "States/WorldEdit.h"
 #include "World/IBurstSink.h"
+#include "World/PlayerBody.h"
 
 namespace kw {
 
@@ -29,7 +30,8 @@ class AnimalManager;
 class HudRenderer;
 class InputMethod;
 class LandscapeRenderer;
-class Movement;
+class MovementWorld;
+class PlayerControl;
 class RailManager;
 class StateManager;
 class Terrain;
@@ -72,7 +74,8 @@ public:
     Camera& getCamera() { return camera; }
     Terrain& getTerrain() { return *terrain; }
     RailManager& getRails() { return *rails; }
-    Movement& getMovement() { return *movement; }
+    PlayerControl& getMovement() { return *movement; }
+    const PlayerBody& getBody() const { return body; }
     LandscapeRenderer& getRenderer() { return *renderer; }
     HudRenderer& getHud() { return *hud; }
     AnimalManager& getAnimals() { return *animals; }
@@ -107,7 +110,9 @@ private:
     StateManager* manager;
     std::unique_ptr<InputMethod> inputScheme;
     std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<Movement> movement;
+    PlayerBody body;
+    std::unique_ptr<MovementWorld> movementWorld;
+    std::unique_ptr<PlayerControl> movement;
     std::unique_ptr<LandscapeRenderer> renderer;
     std::unique_ptr<HudRenderer> hud;
     Vec3 nearBlocksPos;

@@ -4,7 +4,7 @@
 
 namespace kw {
 
-PcIM::PcIM(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera)
+PcIM::PcIM(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera)
     : InputMethod(scene, hudScale, movement, camera) {}
 
 bool PcIM::releaseAction() {

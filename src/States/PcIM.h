@@ -8,7 +8,7 @@ namespace kw {
 
 class PcIM : public InputMethod {
 public:
-    PcIM(IScenePresses* scene, int32_t hudScale, Movement* movement, Camera* camera);
+    PcIM(IScenePresses* scene, int32_t hudScale, PlayerControl* movement, Camera* camera);
     ~PcIM() override = default;
 
     bool releaseAction() override;

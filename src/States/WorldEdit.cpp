@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Framework/Camera.h"
 #include "Managers/RailManager.h"
 #include "World/Terrain.h"
 
@@ -102,14 +101,14 @@ void putItem(EditContext& ctx, const BlockPos& t, const BlockPos& n, int32_t fac
     const bool targetIsDoor = terrain.getBlockOrAir(t.x, t.y, t.z) == BLOCK_DOOR;
     if (terrain.getBlockOrAir(n.x, n.y, n.z) != BLOCK_AIR) return;
 
-    const Vec3 eye = ctx.camera.getPosition();
+    const Vec3 eye = ctx.player.position;
     const int32_t cx = static_cast<int32_t>(eye.x);
     const int32_t cz = static_cast<int32_t>(eye.z);
     const int32_t feet = static_cast<int32_t>(eye.y) - 1;
     if (n.x == cx && n.z == cz && blocksPlayer(selectedItem)) {
         if (n.y == feet) {
             if (!terrain.isFree(cx, static_cast<int32_t>(eye.y + 1), cz)) return;
-            ctx.camera.setPosition(eye + Vec3(0, 1, 0));
+            ctx.player.position = eye + Vec3(0, 1, 0);
         } else if (n.y == feet + 1) {
             return;
         }

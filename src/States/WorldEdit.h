@@ -12,10 +12,10 @@
 #include "Framework/Sound.h"
 #include "Framework/Vec.h"
 #include "World/Items.h"
+#include "World/PlayerBody.h"
 
 namespace kw {
 
-class Camera;
 class RailManager;
 class Terrain;
 
@@ -38,7 +38,7 @@ public:
 struct EditContext {
     Terrain& terrain;
     RailManager& rails;
-    Camera& camera;  // the player: placing into the feet cell lifts it
+    PlayerBody& player;  // placing into the feet cell lifts it
     IEditEffects& effects;
 };
 

@@ -1,17 +1,13 @@
-#include "States/Movement.h"
+#include "World/Movement.h"
 
-#include "Framework/Camera.h"
-#include "Framework/Sound.h"
-#include "Managers/RailManager.h"
 #include "World/Entity.h"
+#include "World/IMovementWorld.h"
 #include "World/Terrain.h"
 
 namespace kw {
 
 namespace {
 
-// Radians per unit of turn amount, and per mouse count and millisecond.
-constexpr float TURN_RATE = 0.00025f;
 // A walk step is sign * WALK_RATE * amount * WALK_SCALE units: 0.00375 per ms.
 constexpr float WALK_RATE = 0.005f;
 constexpr float WALK_SCALE = 0.05f;
@@ -42,114 +38,103 @@ float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi :
 
 }  // namespace
 
-Movement::Movement(Camera* camera_, Terrain* terrain_, RailManager* rails_, bool flying_)
-    : camera(camera_), terrain(terrain_), rails(rails_), flying(flying_), oldCamPos(camera_->getPosition()) {}
+Movement::Movement(PlayerBody* body_, IMovementWorld* world_) : body(body_), world(world_) {
+    body->lastPosition = body->position;
+}
 
-void Movement::walk(int32_t sign, float amount, bool sneak) {
-    if (riding) {
-        if (!rails) return;
-        if (sign > 0)
-            rails->accelerate(amount);
-        else if (sign < 0)
-            rails->decelerate(amount);
+std::vector<BodyEvent> Movement::takeEvents() {
+    std::vector<BodyEvent> out;
+    out.swap(events);
+    return out;
+}
+
+void Movement::walk(int32_t sign, float amount, bool sneak, const Vec3& forward) {
+    if (body->riding) {
+        if (world->hasCart()) world->driveCart(sign, amount);
         return;
     }
-    if (climbing) {
+    if (body->climbing) {
         if (sign > 0)
             climbUp(amount);
         else if (sign < 0)
             climbDown(amount);
         return;
     }
-    step(camera->getForward(), sign, sneak, amount);
+    step(forward, sign, sneak, amount);
 }
 
-void Movement::strafe(int32_t sign, float amount, bool sneak) {
-    if (climbing || riding) return;
-    step(camera->getRight(), sign, sneak, amount);
-}
-
-void Movement::turn(int32_t sign, float amount) {
-    camera->rotate(WORLD_UP, static_cast<float>(sign) * TURN_RATE * amount);
-}
-
-void Movement::look(int32_t dx, int32_t dy, uint32_t frameMs) {
-    const float t = static_cast<float>(frameMs);
-    if (dx < 0) camera->rotate(WORLD_UP, TURN_RATE * static_cast<float>(-dx) * t);
-    if (dx > 0) camera->rotate(WORLD_UP, -TURN_RATE * static_cast<float>(dx) * t);
-    // Right after the turn, so pitching follows the new heading.
-    const Vec3 r = camera->getRight();
-    if (dy < 0) camera->rotate(r, TURN_RATE * static_cast<float>(-dy) * t);
-    if (dy > 0) camera->rotate(r, -TURN_RATE * static_cast<float>(dy) * t);
+void Movement::strafe(int32_t sign, float amount, bool sneak, const Vec3& right) {
+    if (body->climbing || body->riding) return;
+    step(right, sign, sneak, amount);
 }
 
 void Movement::step(const Vec3& d, int32_t sign, bool sneak, float amount) {
-    const Vec3 p = camera->getPosition();
-    oldCamPos = p;
+    const Vec3 p = body->position;
+    body->lastPosition = p;
     Vec3 v = d;
-    if (!flying) v.y = 0.0f;
+    if (!body->flying) v.y = 0.0f;
     // Looking straight up or down leaves no horizontal direction, and a zero
     // amount no step: either would turn the position into NaN.
     const float speed = static_cast<float>(sign) * WALK_RATE * amount * WALK_SCALE;
     if (v.lengthSquared() == 0.0f || speed == 0.0f) return;
     v = v.normalized() * speed;
     const Vec3 ahead = p + v.normalized() * PROBE_DISTANCE;
-    camera->setPosition(p + v * (sneak ? SNEAK_FACTOR : 1.0f));
+    body->position = p + v * (sneak ? SNEAK_FACTOR : 1.0f);
     if (!collide(ahead)) return;
-    if (!flying && terrain->hasEntities()) grabLadder(ahead);
+    if (!body->flying && world->hasEntities()) grabLadder(ahead);
 }
 
 bool Movement::collide(const Vec3& q) {
-    if (terrain->isFree(q) && terrain->isFree(q.x, q.y - 1.0f, q.z)) return false;
-    const Vec3& o = oldCamPos;
-    Vec3& p = camera->positionRef();
-    if (!terrain->isFree(q.x, o.y, o.z) || !terrain->isFree(q.x, o.y - 1.0f, o.z)) p.x = o.x;
-    if (!terrain->isFree(o.x, q.y, o.z) || !terrain->isFree(o.x, q.y - 1.0f, o.z)) p.y = o.y;
-    if (!terrain->isFree(o.x, o.y, q.z) || !terrain->isFree(o.x, o.y - 1.0f, q.z)) p.z = o.z;
+    if (world->isFree(q) && world->isFree(q.x, q.y - 1.0f, q.z)) return false;
+    const Vec3& o = body->lastPosition;
+    Vec3& p = body->position;
+    if (!world->isFree(q.x, o.y, o.z) || !world->isFree(q.x, o.y - 1.0f, o.z)) p.x = o.x;
+    if (!world->isFree(o.x, q.y, o.z) || !world->isFree(o.x, q.y - 1.0f, o.z)) p.y = o.y;
+    if (!world->isFree(o.x, o.y, q.z) || !world->isFree(o.x, o.y - 1.0f, q.z)) p.z = o.z;
     return true;
 }
 
 void Movement::grabLadder(const Vec3& ahead) {
     const int32_t bx = trunc(ahead.x), by = trunc(ahead.y) - 1, bz = trunc(ahead.z);
-    const Vec3 p = camera->getPosition();
+    const Vec3 p = body->position;
     const int32_t px = trunc(p.x), pz = trunc(p.z);
-    for (const Entity& e : terrain->entitiesAt(bx, by, bz, ENTITY_WALL_SPRITE)) {
+    for (const Entity& e : world->wallSpritesAt(bx, by, bz)) {
         // Only a ladder on the face turned towards the player's cell.
         const bool facing =
             (e.dir == FACE_NEG_X && bx == px + 1 && bz == pz) || (e.dir == FACE_POS_X && bx == px - 1 && bz == pz) ||
             (e.dir == FACE_NEG_Z && bx == px && bz == pz + 1) || (e.dir == FACE_POS_Z && bx == px && bz == pz - 1);
         if (!facing) continue;
-        climbing = true;
-        ladderDir = e.dir;
-        ladderDx = e.dir == FACE_NEG_X ? 1 : (e.dir == FACE_POS_X ? -1 : 0);
-        ladderDz = e.dir == FACE_NEG_Z ? 1 : (e.dir == FACE_POS_Z ? -1 : 0);
+        body->climbing = true;
+        body->ladderDir = e.dir;
+        body->ladderDx = e.dir == FACE_NEG_X ? 1 : (e.dir == FACE_POS_X ? -1 : 0);
+        body->ladderDz = e.dir == FACE_NEG_Z ? 1 : (e.dir == FACE_POS_Z ? -1 : 0);
         return;
     }
 }
 
 bool Movement::ladderAhead(int32_t ix, int32_t iy, int32_t iz) const {
-    return terrain->hasWallSprite(ix + ladderDx, iy, iz + ladderDz, ladderDir);
+    return world->hasWallSprite(ix + body->ladderDx, iy, iz + body->ladderDz, body->ladderDir);
 }
 
 void Movement::update(uint32_t frameMs, bool sneak) {
-    if (riding) {
-        if (rails) camera->setPosition(rails->moveCart(frameMs) + CART_SEAT);
+    if (body->riding) {
+        if (world->hasCart()) body->position = world->moveCart(frameMs) + CART_SEAT;
         return;
     }
-    const Vec3 p = camera->getPosition();
-    if (rails && rails->isNearCart(p - WORLD_UP)) {
+    const Vec3 p = body->position;
+    if (world->hasCart() && world->isNearCart(p - WORLD_UP)) {
         boardCart();
         return;
     }
-    if (!flying && !climbing) {
-        if (!falling && terrain->isFree(p.x, p.y - 2.0f, p.z) && terrain->isFree(p.x, p.y - 1.0f, p.z) && !sneak) {
-            falling = true;
-            gravity = GRAVITY;
-            fallSpeed = 0.0f;
+    if (!body->flying && !body->climbing) {
+        if (!body->falling && world->isFree(p.x, p.y - 2.0f, p.z) && world->isFree(p.x, p.y - 1.0f, p.z) && !sneak) {
+            body->falling = true;
+            body->gravity = GRAVITY;
+            body->fallSpeed = 0.0f;
         }
-        if (falling && !jumping)
+        if (body->falling && !body->jumping)
             fall(frameMs);
-        else if (jumping)
+        else if (body->jumping)
             jumpStep(frameMs);
     }
     clampPosition();
@@ -157,106 +142,103 @@ void Movement::update(uint32_t frameMs, bool sneak) {
 
 void Movement::fall(uint32_t frameMs) {
     const float t = static_cast<float>(frameMs);
-    const Vec3 p = camera->getPosition();
-    oldCamPos = p;
-    camera->setPosition(p + Vec3(0.0f, fallSpeed * t * FALL_SCALE, 0.0f));
-    fallSpeed += gravity * t * FALL_GAIN;
+    const Vec3 p = body->position;
+    body->lastPosition = p;
+    body->position = p + Vec3(0.0f, body->fallSpeed * t * FALL_SCALE, 0.0f);
+    body->fallSpeed += body->gravity * t * FALL_GAIN;
     // The eye goes back to where it was; it is not snapped onto the ground.
-    if (collide(camera->getPosition() - Vec3(0.0f, 0.5f, 0.0f))) {
-        falling = false;
-        fallSpeed = 0.0f;
-        gravity = 0.0f;
-        playSound(SoundId::Fall);
+    if (collide(body->position - Vec3(0.0f, 0.5f, 0.0f))) {
+        body->falling = false;
+        body->fallSpeed = 0.0f;
+        body->gravity = 0.0f;
+        events.push_back(BodyEvent::Landed);
     }
 }
 
 void Movement::jumpStep(uint32_t frameMs) {
     const float t = static_cast<float>(frameMs);
-    const Vec3 p = camera->getPosition();
-    oldCamPos = p;
-    camera->setPosition(p + Vec3(0.0f, jumpSpeed * t * FALL_SCALE, 0.0f));
-    jumpSpeed += jumpDecel * t;
+    const Vec3 p = body->position;
+    body->lastPosition = p;
+    body->position = p + Vec3(0.0f, body->jumpSpeed * t * FALL_SCALE, 0.0f);
+    body->jumpSpeed += body->jumpDecel * t;
     // Either way the fall started with the jump takes over.
-    if (collide(camera->getPosition() + Vec3(0.0f, 0.5f, 0.0f)) || jumpSpeed <= 0.0f) {
-        jumping = false;
-        jumpSpeed = 0.0f;
-        jumpDecel = 0.0f;
+    if (collide(body->position + Vec3(0.0f, 0.5f, 0.0f)) || body->jumpSpeed <= 0.0f) {
+        body->jumping = false;
+        body->jumpSpeed = 0.0f;
+        body->jumpDecel = 0.0f;
     }
 }
 
 void Movement::jump(bool force) {
-    if (riding) {
+    if (body->riding) {
         leaveCart();
         return;
     }
-    if (climbing && !force) {
-        climbing = false;
-        Vec3& p = camera->positionRef();
-        p.x -= static_cast<float>(ladderDx) * LADDER_BACKOFF;
-        p.z -= static_cast<float>(ladderDz) * LADDER_BACKOFF;
+    if (body->climbing && !force) {
+        body->climbing = false;
+        body->position.x -= static_cast<float>(body->ladderDx) * LADDER_BACKOFF;
+        body->position.z -= static_cast<float>(body->ladderDz) * LADDER_BACKOFF;
     }
-    const Vec3 p = camera->getPosition();
-    const bool nearGround =
-        terrain->heightAboveGround(trunc(p.x), p.y, trunc(p.z)) < JUMP_MAX_HEIGHT || p.y < JUMP_MIN_Y;
-    if (!force && (!nearGround || jumping)) return;
-    jumpDecel = JUMP_DECEL;
-    jumpSpeed = JUMP_SPEED;
-    jumping = true;
-    falling = true;
-    gravity = GRAVITY;
-    fallSpeed = 0.0f;
-    playSound(SoundId::Jump);
+    const Vec3 p = body->position;
+    const bool nearGround = world->heightAboveGround(trunc(p.x), p.y, trunc(p.z)) < JUMP_MAX_HEIGHT || p.y < JUMP_MIN_Y;
+    if (!force && (!nearGround || body->jumping)) return;
+    body->jumpDecel = JUMP_DECEL;
+    body->jumpSpeed = JUMP_SPEED;
+    body->jumping = true;
+    body->falling = true;
+    body->gravity = GRAVITY;
+    body->fallSpeed = 0.0f;
+    events.push_back(BodyEvent::Jumped);
 }
 
 void Movement::climbUp(float amount) {
-    const Vec3 p = camera->getPosition();
+    const Vec3 p = body->position;
     const int32_t ix = trunc(p.x), iy = trunc(p.y), iz = trunc(p.z);
-    if (!terrain->isFree(ix, trunc(p.y + 0.25f), iz)) return;
-    camera->moveUp(amount * CLIMB_RATE);
+    if (!world->isFree(ix, trunc(p.y + 0.25f), iz)) return;
+    body->position = p + WORLD_UP * (amount * CLIMB_RATE);
     if (!ladderAhead(ix, iy, iz)) {
-        climbing = false;
+        body->climbing = false;
         jump(true);
     }
 }
 
 void Movement::climbDown(float amount) {
-    const Vec3 p = camera->getPosition();
+    const Vec3 p = body->position;
     const int32_t ix = trunc(p.x), iy = trunc(p.y), iz = trunc(p.z);
-    camera->moveDown(amount * CLIMB_RATE);
-    if (terrain->isFree(camera->getPosition() - Vec3(0.0f, 1.5f, 0.0f)) && ladderAhead(ix, iy, iz)) return;
-    climbing = false;
+    body->position = p - WORLD_UP * (amount * CLIMB_RATE);
+    if (world->isFree(body->position - Vec3(0.0f, 1.5f, 0.0f)) && ladderAhead(ix, iy, iz)) return;
+    body->climbing = false;
     // A quarter unit back from the centre of the player's own cell: the
     // player lets go of the ladder without being set into a neighbouring
     // cell, which may be a wall.
-    Vec3& q = camera->positionRef();
-    q.x = static_cast<float>(ix) + 0.5f - static_cast<float>(ladderDx) * LADDER_BACKOFF;
-    q.z = static_cast<float>(iz) + 0.5f - static_cast<float>(ladderDz) * LADDER_BACKOFF;
+    body->position.x = static_cast<float>(ix) + 0.5f - static_cast<float>(body->ladderDx) * LADDER_BACKOFF;
+    body->position.z = static_cast<float>(iz) + 0.5f - static_cast<float>(body->ladderDz) * LADDER_BACKOFF;
 }
 
 void Movement::boardCart() {
-    riding = true;
-    camera->rotate(WORLD_UP, -camera->getYaw());
-    camera->setPosition(rails->getCartPos() + CART_SEAT);
+    body->riding = true;
+    events.push_back(BodyEvent::BoardedCart);
+    body->position = world->cartPosition() + CART_SEAT;
 }
 
 void Movement::leaveCart() {
-    riding = false;
-    const Vec3 o = camera->getPosition();
+    body->riding = false;
+    const Vec3 o = body->position;
     for (int32_t i = -1; i <= 1; ++i) {
         for (int32_t j = -1; j <= 1; ++j) {
             if (i == 0 && j == 0) continue;
             const Vec3 c = o + Vec3(static_cast<float>(i), 0.0f, static_cast<float>(j));
-            if (terrain->isFree(c) && !(rails && rails->isNearCart(c))) {
-                camera->setPosition(c);
+            if (world->isFree(c) && !(world->hasCart() && world->isNearCart(c))) {
+                body->position = c;
                 return;
             }
         }
     }
-    camera->setPosition(o);
+    body->position = o;
 }
 
 void Movement::clampPosition() {
-    Vec3& p = camera->positionRef();
+    Vec3& p = body->position;
     p.x = clampTo(p.x, MIN_XZ, MAX_X);
     p.y = clampTo(p.y, MIN_Y, MAX_Y);
     p.z = clampTo(p.z, MIN_XZ, MAX_Z);

@@ -1,55 +1,51 @@
-// The player's body: walking and strafing with collision against cells,
-// turning and looking, falling, jumping, flying, climbing ladders and riding
-// the cart. The player is the camera: its position is the eye, and the body
-// fills the eye's cell and the cell below it. Movement changes the camera
-// directly; whoever follows the camera learns of it through the camera's
-// own notifications (collision corrections write in place and tell nobody).
-//
-// Movement owns none of what it moves: camera, terrain and rails belong to
-// the scene. rails may be null (a world without a cart). It reads no keys and
-// no clock; the scene passes amounts and frame lengths in.
+// Moves the player's body: walking and strafing with collision against
+// cells, falling, jumping, flying, climbing ladders and riding the cart.
+// The body is a value the caller owns; the world is asked through
+// IMovementWorld. Directions come in with each step (the view's forward and
+// right), amounts and frame lengths too: Movement reads no keys, no clock
+// and no camera. Landing, jumping and boarding the cart are reported as
+// events for the caller to show or sound.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "Framework/Vec.h"
+#include "World/PlayerBody.h"
 
 namespace kw {
 
-class Camera;
-class RailManager;
-class Terrain;
+class IMovementWorld;
 
 class Movement {
 public:
-    Movement(Camera* camera, Terrain* terrain, RailManager* rails, bool flying);
-    virtual ~Movement() = default;
+    Movement(PlayerBody* body, IMovementWorld* world);
 
-    // sign +1 forward, -1 back; amount is frameMs * 15. Drives the cart while
-    // riding and climbs while on a ladder.
-    void walk(int32_t sign, float amount, bool sneak);
-    // sign -1 left, +1 right. Nothing while climbing or riding.
-    void strafe(int32_t sign, float amount, bool sneak);
-    // sign +1 turns left, -1 right; amount is frameMs * 10.
-    void turn(int32_t sign, float amount);
-    // Mouse travel; the angle grows with both the travel and the frame length.
-    void look(int32_t dx, int32_t dy, uint32_t frameMs);
+    // sign +1 forward, -1 back along `forward`; amount is frameMs * 15.
+    // Drives the cart while riding and climbs while on a ladder.
+    void walk(int32_t sign, float amount, bool sneak, const Vec3& forward);
+    // sign -1 left, +1 right along `right`. Nothing while climbing or riding.
+    void strafe(int32_t sign, float amount, bool sneak, const Vec3& right);
     // force lifts the player over the top of a ladder whatever the ground.
     void jump(bool force);
-    void toggleFlying() { flying = !flying; }
+    void toggleFlying() { body->flying = !body->flying; }
     // Once per frame: cart, gravity, jumps, and the clamp into the world.
     void update(uint32_t frameMs, bool sneak);
 
-    bool isFlying() const { return flying; }
-    bool isFalling() const { return falling; }
-    bool isJumping() const { return jumping; }
-    bool isClimbing() const { return climbing; }
-    bool isRiding() const { return riding; }
+    // The events since the last call, oldest first.
+    std::vector<BodyEvent> takeEvents();
+
+    const PlayerBody& getBody() const { return *body; }
+    bool isFlying() const { return body->flying; }
+    bool isFalling() const { return body->falling; }
+    bool isJumping() const { return body->jumping; }
+    bool isClimbing() const { return body->climbing; }
+    bool isRiding() const { return body->riding; }
 
 private:
     void step(const Vec3& d, int32_t sign, bool sneak, float amount);
     // True when the body would stand in a blocked cell at probe q; then the
-    // camera is put back along each blocked axis.
+    // position is put back along each blocked axis.
     bool collide(const Vec3& q);
     // Starts climbing when a ladder on the blocking block faces the player.
     void grabLadder(const Vec3& ahead);
@@ -62,21 +58,9 @@ private:
     void leaveCart();
     void clampPosition();
 
-    Camera* camera;
-    Terrain* terrain;
-    RailManager* rails;
-    bool flying;
-    Vec3 oldCamPos;
-    bool falling = false;
-    bool jumping = false;
-    float fallSpeed = 0;
-    float gravity = 0;
-    float jumpSpeed = 0;
-    float jumpDecel = 0;
-    bool climbing = false;
-    int32_t ladderDx = 0, ladderDz = 0;
-    int32_t ladderDir = 0;
-    bool riding = false;
+    PlayerBody* body;
+    IMovementWorld* world;
+    std::vector<BodyEvent> events;
 };
 
 }  // namespace kw

@@ -19,7 +19,7 @@
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
-#include "States/Movement.h"
+#include "States/PlayerControl.h"
 #include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 

@@ -8,11 +8,12 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
+#include "Managers/MovementWorld.h"
 #include "States/AltIM.h"
 #include "States/DefaultIM.h"
 #include "States/InputMethodFactory.h"
-#include "States/Movement.h"
 #include "States/PcIM.h"
+#include "States/PlayerControl.h"
 #include "States/ScenePresses.h"
 #include "World/Terrain.h"
 
@@ -56,7 +57,9 @@ protected:
         useManualClock(1000);
         terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 0);
         camera = std::make_unique<Camera>(40.0f, Vec3(128.5f, 3.0f, 128.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
-        movement = std::make_unique<Movement>(camera.get(), terrain.get(), nullptr, false);
+        body.position = camera->getPosition();
+        world = std::make_unique<MovementWorld>(terrain.get(), nullptr);
+        movement = std::make_unique<PlayerControl>(camera.get(), &body, world.get());
     }
     void TearDown() override { setClockSource(nullptr); }
     std::unique_ptr<InputMethod> make(int32_t setting) {
@@ -68,7 +71,9 @@ protected:
     PressLog scene;
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
-    std::unique_ptr<Movement> movement;
+    PlayerBody body;
+    std::unique_ptr<MovementWorld> world;
+    std::unique_ptr<PlayerControl> movement;
 };
 
 }  // namespace

@@ -8,16 +8,18 @@
 #include <vector>
 
 #include "Framework/Camera.h"
+#include "Managers/MovementWorld.h"
 #include "Managers/RailManager.h"
-#include "States/Movement.h"
+#include "States/PlayerControl.h"
 #include "World/Entity.h"
+#include "World/Movement.h"
 #include "World/Terrain.h"
 
 namespace {
 
 using kw::BlockPos;
 using kw::Entity;
-using kw::Movement;
+using kw::PlayerControl;
 using kw::Vec3;
 
 constexpr float WALK_12MS = 180.0f;
@@ -40,7 +42,11 @@ protected:
     void start(const Vec3& eye, const Vec3& forward = Vec3(0, 0, 1), const Vec3& up = Vec3(0, 1, 0),
                bool flying = false) {
         camera = std::make_unique<kw::Camera>(40.0f, eye, forward, up);
-        movement = std::make_unique<Movement>(camera.get(), terrain.get(), rails.get(), flying);
+        body = kw::PlayerBody();
+        body.position = eye;
+        body.flying = flying;
+        world = std::make_unique<kw::MovementWorld>(terrain.get(), rails.get());
+        movement = std::make_unique<PlayerControl>(camera.get(), &body, world.get());
     }
 
     void fill(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1, uint8_t v = 1) {
@@ -74,7 +80,9 @@ protected:
     std::unique_ptr<kw::Terrain> terrain;
     std::unique_ptr<kw::RailManager> rails;
     std::unique_ptr<kw::Camera> camera;
-    std::unique_ptr<Movement> movement;
+    kw::PlayerBody body;
+    std::unique_ptr<kw::MovementWorld> world;
+    std::unique_ptr<PlayerControl> movement;
 };
 
 // --- walking ---
@@ -495,6 +503,46 @@ TEST_F(MovementCartTest, LeavingTakesTheFirstFreeNeighbourOrStays) {
         EXPECT_FALSE(movement->isJumping());
         expectNear(c.expected, eye());
     }
+}
+
+// The body alone, without a camera: the same steps a server or a bot takes.
+// Landing and jumping come out as events, in order.
+TEST_F(MovementTest, TheBodyMovesWithoutACameraAndReportsLandingAndJumping) {
+    flatGround();
+    kw::PlayerBody b;
+    b.position = Vec3(5.5f, 6.0f, 5.5f);
+    kw::MovementWorld w(terrain.get(), nullptr);
+    kw::Movement m(&b, &w);
+    std::vector<kw::BodyEvent> seen;
+    for (int i = 0; i < 200; ++i) {
+        m.update(12, false);
+        for (kw::BodyEvent e : m.takeEvents()) seen.push_back(e);
+    }
+    EXPECT_FALSE(b.falling);
+    // Resting on the ground's top (y 1): the eye in cell 2, just above its middle.
+    EXPECT_GE(b.position.y, 2.5f);
+    EXPECT_LT(b.position.y, 2.52f);
+    m.jump(false);
+    for (kw::BodyEvent e : m.takeEvents()) seen.push_back(e);
+    m.walk(+1, WALK_12MS, false, Vec3(1, 0, 0));
+    EXPECT_NEAR(b.position.x, 5.545f, EPS);  // 12 ms at 0.00375 per ms
+    EXPECT_EQ(seen, (std::vector<kw::BodyEvent>{kw::BodyEvent::Landed, kw::BodyEvent::Jumped}));
+}
+
+// Every move reaches the camera's observers, collision corrections included.
+TEST_F(MovementTest, TheCameraFollowsEveryMoveAndTellsItsObservers) {
+    flatGround();
+    fill(5, 5, 1, 3, 7, 7);  // a wall two cells ahead
+    start(Vec3(5.5f, 2.5f, 5.5f));
+    struct Seen : kw::Observer<Vec3> {
+        void notify(const Vec3& p) override { last = p; }
+        Vec3 last;
+    } seen;
+    camera->addObserver(&seen);
+    for (int i = 0; i < 60; ++i) movement->walk(+1, WALK_12MS, false);
+    EXPECT_EQ(seen.last, body.position);
+    EXPECT_EQ(camera->getPosition(), body.position);
+    EXPECT_LT(body.position.z, 6.75f) << "the wall stopped the body";
 }
 
 }  // namespace

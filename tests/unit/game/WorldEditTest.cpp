@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Camera.h"
 #include "Managers/RailManager.h"
 #include "States/WorldEdit.h"
 #include "World/Terrain.h"
@@ -45,9 +44,10 @@ protected:
             for (int z = 0; z < 20; ++z)
                 for (int y = 0; y < 10; ++y) terrain->setBlock(x, y, z, 2);
         rails = std::make_unique<kw::RailManager>(terrain.get());
-        camera = std::make_unique<kw::Camera>(40.0f, kw::Vec3(5.5f, 12.0f, 5.5f), kw::Vec3(0, 0, 1), kw::Vec3(0, 1, 0));
+        player = kw::PlayerBody();
+        player.position = kw::Vec3(5.5f, 12.0f, 5.5f);
     }
-    kw::EditContext ctx() { return kw::EditContext{*terrain, *rails, *camera, effects}; }
+    kw::EditContext ctx() { return kw::EditContext{*terrain, *rails, player, effects}; }
     void put(const BlockPos& t, int32_t face, uint8_t& item) {
         kw::EditContext c = ctx();
         kw::putItem(c, t, kw::neighbourAcross(t, face), face, item);
@@ -60,7 +60,7 @@ protected:
 
     std::unique_ptr<kw::Terrain> terrain;
     std::unique_ptr<kw::RailManager> rails;
-    std::unique_ptr<kw::Camera> camera;
+    kw::PlayerBody player;
     EffectLog effects;
 };
 
@@ -74,10 +74,10 @@ TEST_F(WorldEditTest, CubeIntoTheFeetCellLiftsThePlayerAndTheHeadCellIsRefused) 
     // Eye at y 12: the body fills cells 11 and 12 of column (5, 5).
     terrain->setBlock(5, 10, 5, 0);  // a hole, so the column has a block face to click below the feet
     uint8_t item = 3;
-    camera->setPosition(kw::Vec3(5.5f, 11.0f, 5.5f));  // feet 10, head 11
+    player.position = kw::Vec3(5.5f, 11.0f, 5.5f);  // feet 10, head 11
     put(BlockPos(5, 9, 5), kw::FACE_TOP, item);
     EXPECT_EQ(cell(5, 10, 5), 4);
-    EXPECT_FLOAT_EQ(camera->getPosition().y, 12.0f);
+    EXPECT_FLOAT_EQ(player.position.y, 12.0f);
     EXPECT_EQ(effects.log, (std::vector<std::string>{"put", "sound put"}));
 
     // Now the head cell is y 12; build a pillar beside and click its side into the head cell.
@@ -90,28 +90,28 @@ TEST_F(WorldEditTest, CubeIntoTheFeetCellLiftsThePlayerAndTheHeadCellIsRefused) 
 
 TEST_F(WorldEditTest, LiftAgainstACeilingIsRefused) {
     terrain->setBlock(5, 10, 5, 0);
-    camera->setPosition(kw::Vec3(5.5f, 11.0f, 5.5f));
+    player.position = kw::Vec3(5.5f, 11.0f, 5.5f);
     terrain->setBlock(5, 12, 5, 2);  // the cell above the head
     uint8_t item = 3;
     put(BlockPos(5, 9, 5), kw::FACE_TOP, item);
     EXPECT_EQ(cell(5, 10, 5), 0);
-    EXPECT_FLOAT_EQ(camera->getPosition().y, 11.0f);
+    EXPECT_FLOAT_EQ(player.position.y, 11.0f);
     EXPECT_TRUE(effects.log.empty());
 }
 
 TEST_F(WorldEditTest, WallSpritesRailsAndDoorsAreNotTestedAgainstThePlayer) {
     // Eye 11.0: feet cell 10 of column (5,5) is the cell above block (5,9,5).
-    camera->setPosition(kw::Vec3(5.5f, 11.0f, 5.5f));
+    player.position = kw::Vec3(5.5f, 11.0f, 5.5f);
     uint8_t rail = kw::ITEM_RAIL;
     put(BlockPos(5, 9, 5), kw::FACE_TOP, rail);
     EXPECT_TRUE(rails->hasRail(5, 9, 5));
     EXPECT_EQ(terrain->entitiesAt(5, 9, 5, kw::ENTITY_RAIL).size(), 1u);
-    EXPECT_FLOAT_EQ(camera->getPosition().y, 11.0f);
+    EXPECT_FLOAT_EQ(player.position.y, 11.0f);
 
     uint8_t glass = 66;  // glass does count: it lifts the player
     put(BlockPos(6, 9, 5), kw::FACE_TOP, glass);
     EXPECT_EQ(cell(6, 10, 5), kw::BLOCK_ENTITY);
-    EXPECT_FLOAT_EQ(camera->getPosition().y, 11.0f);  // not the player's column
+    EXPECT_FLOAT_EQ(player.position.y, 11.0f);  // not the player's column
 }
 
 struct FaceRule {
