@@ -34,7 +34,9 @@ bool clickReady = false;
 
 namespace {
 
-const Vec3 START_EYE(TERRAIN_SIZE_X / 2 + 0.5f, EYE_MAX_Y, TERRAIN_SIZE_Z / 2 + 0.5f);
+// A new world starts above the middle cell of the grid.
+constexpr int32_t MIDDLE_X = TERRAIN_SIZE_X / 2, MIDDLE_Z = TERRAIN_SIZE_Z / 2;
+const Vec3 START_EYE(MIDDLE_X + 0.5f, EYE_MAX_Y, MIDDLE_Z + 0.5f);
 
 // A spawn cell the player can stand in; a hostile file must not put the
 // eye where float-to-int conversions overflow.

@@ -21,7 +21,7 @@ int32_t toggledDoor(int32_t type) {
     }
 }
 
-// The first door entity at p, or nullptr.
+// The first door among the entities of one cell, or nullptr.
 const Entity* findDoor(const std::vector<Entity>& list) {
     for (const Entity& e : list) {
         if (isDoorType(e.type)) return &e;
@@ -86,14 +86,9 @@ void putEntity(EditContext& ctx, const BlockPos& t, const BlockPos& n, int32_t f
 }  // namespace
 
 BlockPos neighbourAcross(const BlockPos& t, int32_t face) {
-    switch (face) {
-        case FACE_POS_Z: return {t.x, t.y, t.z + 1};
-        case FACE_NEG_Z: return {t.x, t.y, t.z - 1};
-        case FACE_NEG_X: return {t.x - 1, t.y, t.z};
-        case FACE_POS_X: return {t.x + 1, t.y, t.z};
-        case FACE_BOTTOM: return {t.x, t.y - 1, t.z};
-        default: return {t.x, t.y + 1, t.z};
-    }
+    // A face number outside the six counts as the top.
+    const int32_t* d = FACE_OFFSET[face >= 0 && face < FACE_COUNT ? face : FACE_TOP];
+    return {t.x + d[0], t.y + d[1], t.z + d[2]};
 }
 
 void putItem(EditContext& ctx, const BlockPos& t, const BlockPos& n, int32_t face, uint8_t& selectedItem) {

@@ -39,6 +39,8 @@ constexpr int32_t FACE_POS_X = 3;
 constexpr int32_t FACE_BOTTOM = 4;
 constexpr int32_t FACE_TOP = 5;
 constexpr int32_t FACE_COUNT = 6;
+// The step (x, y, z) from a cell to its neighbour across each face.
+constexpr int32_t FACE_OFFSET[FACE_COUNT][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
 
 // Five signed 32-bit fields, 20 bytes, in file order. Two entities are the
 // same entity when x, y, z and dir match; type is not part of the identity.

@@ -99,15 +99,15 @@ void Movement::grabLadder(const Vec3& ahead) {
     const Vec3 p = body->position;
     const int32_t px = trunc(p.x), pz = trunc(p.z);
     for (const Entity& e : world->wallSpritesAt(bx, by, bz)) {
-        // Only a ladder on the face turned towards the player's cell.
-        const bool facing =
-            (e.dir == FACE_NEG_X && bx == px + 1 && bz == pz) || (e.dir == FACE_POS_X && bx == px - 1 && bz == pz) ||
-            (e.dir == FACE_NEG_Z && bx == px && bz == pz + 1) || (e.dir == FACE_POS_Z && bx == px && bz == pz - 1);
-        if (!facing) continue;
+        // Only a ladder on a side face turned towards the player's cell.
+        const bool side = e.dir == FACE_POS_Z || e.dir == FACE_NEG_Z || e.dir == FACE_NEG_X || e.dir == FACE_POS_X;
+        if (!side) continue;
+        const int32_t* out = FACE_OFFSET[e.dir];
+        if (bx + out[0] != px || bz + out[2] != pz) continue;
         body->climbing = true;
         body->ladderDir = e.dir;
-        body->ladderDx = e.dir == FACE_NEG_X ? 1 : (e.dir == FACE_POS_X ? -1 : 0);
-        body->ladderDz = e.dir == FACE_NEG_Z ? 1 : (e.dir == FACE_POS_Z ? -1 : 0);
+        body->ladderDx = -out[0];
+        body->ladderDz = -out[2];
         return;
     }
 }

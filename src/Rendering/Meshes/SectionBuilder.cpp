@@ -27,9 +27,8 @@ struct ValueTables {
 };
 const ValueTables TABLES;
 
-// By face index: the VisibleFaces flag, the cell in front, the face factor.
+// By face index: the VisibleFaces flag and the face factor (the cell in front is FACE_OFFSET).
 constexpr int VIS_OF_FACE[FACE_COUNT] = {VIS_POS_Z, VIS_NEG_Z, VIS_NEG_X, VIS_POS_X, VIS_BOTTOM, VIS_TOP};
-constexpr int FRONT[FACE_COUNT][3] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
 constexpr float FACE_FACTOR[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 0.5f, 1.0f};
 
 constexpr float ROOF_SHADOW = 0.5f;
@@ -204,7 +203,9 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
     for (int face = 0; face < FACE_COUNT; ++face) {
         if (!visible[VIS_OF_FACE[face]]) continue;
         const float shadow =
-            terrain->isUnderRoof(x + FRONT[face][0], y + FRONT[face][1], z + FRONT[face][2]) ? ROOF_SHADOW : 1.0f;
+            terrain->isUnderRoof(x + FACE_OFFSET[face][0], y + FACE_OFFSET[face][1], z + FACE_OFFSET[face][2])
+                ? ROOF_SHADOW
+                : 1.0f;
         const float brightness = shadow * FACE_FACTOR[face] * day;
         const TexCellRect tcr = insetCellRect(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
         // A glow never exceeds 1, so a face at full light cannot gain from one.
