@@ -90,12 +90,15 @@ BENCHMARK(BM_BuildAllSectionsNoiseWithLights)->Unit(benchmark::kMillisecond)->Mi
 void BM_CreateAllChunkMeshesNoise(benchmark::State& state) {
     kw::useVertexArrays = true;
     const kw::Terrain& world = noiseWorld();
+    // One scratch for every pass, as the chunk renderer keeps one.
+    kw::ChunkBuildScratch scratch;
     for (auto _ : state) {
         std::vector<std::unique_ptr<kw::ChunkMesh>> chunks;
         chunks.reserve(256);
         for (int x0 = 0; x0 < kw::TERRAIN_SIZE_X; x0 += 16)
             for (int z0 = 0; z0 < kw::TERRAIN_SIZE_Z; z0 += 16)
-                chunks.push_back(std::make_unique<kw::ChunkMesh>(&world, x0, x0 + 16, z0, z0 + 16, true, 1.0f));
+                chunks.push_back(
+                    std::make_unique<kw::ChunkMesh>(&world, scratch, x0, x0 + 16, z0, z0 + 16, true, 1.0f));
         benchmark::DoNotOptimize(chunks.data());
     }
 }
@@ -107,7 +110,8 @@ void BM_RebuildSectionAfterDig(benchmark::State& state) {
     static kw::Terrain* world = new kw::Terrain(kw::TERRAIN_NOISE, BENCH_SEED);
     const int x = 136, z = 120;
     const int y = surfaceY(*world, x, z);
-    kw::ChunkMesh chunk(world, 128, 144, 112, 128, true, 1.0f);
+    kw::ChunkBuildScratch scratch;
+    kw::ChunkMesh chunk(world, scratch, 128, 144, 112, 128, true, 1.0f);
     const uint8_t original = world->getBlock(x, y, z);
     bool dug = false;
     for (auto _ : state) {

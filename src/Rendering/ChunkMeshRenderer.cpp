@@ -67,8 +67,9 @@ void ChunkMeshRenderer::setFaceCulling(bool on) {
 }
 
 void ChunkMeshRenderer::createChunk(int32_t i, int32_t j) {
-    chunks[i][j] = std::make_unique<ChunkMesh>(terrain, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE, CHUNK_SIZE * j,
-                                               CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight, !cullFaces);
+    chunks[i][j] =
+        std::make_unique<ChunkMesh>(terrain, buildScratch, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE, CHUNK_SIZE * j,
+                                    CHUNK_SIZE * j + CHUNK_SIZE, buildAll, daylight, !cullFaces);
     batches[i][j] = std::make_unique<EntityBatch>(terrain, rails, CHUNK_SIZE * i, CHUNK_SIZE * i + CHUNK_SIZE,
                                                   CHUNK_SIZE * j, CHUNK_SIZE * j + CHUNK_SIZE, daylight);
 }

@@ -87,6 +87,8 @@ private:
     void deleteChunk(int32_t i, int32_t j);
     void addChange(int32_t i, int32_t j, bool entities, int32_t y);
 
+    // Lent to every chunk; declared first, so it outlives them.
+    ChunkBuildScratch buildScratch;
     std::unique_ptr<ChunkMesh> chunks[CHUNK_GRID][CHUNK_GRID];
     std::unique_ptr<EntityBatch> batches[CHUNK_GRID][CHUNK_GRID];
     Terrain* terrain;

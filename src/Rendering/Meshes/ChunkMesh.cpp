@@ -1,31 +1,14 @@
 #include "Rendering/Meshes/ChunkMesh.h"
 
-#include <vector>
-
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 
 namespace kw {
 
-namespace {
-
-// One build at a time, so every chunk shares the builder and its buffer; the
-// buffer keeps its largest size and is never allocated per face.
-struct SharedScratch {
-    SectionBuilder builder;
-    std::vector<float> floats;
-};
-
-SharedScratch& scratch() {
-    static SharedScratch shared;
-    return shared;
-}
-
-}  // namespace
-
-ChunkMesh::ChunkMesh(const Terrain* terrain_, int32_t x0_, int32_t x1_, int32_t z0_, int32_t z1_, bool buildAll,
-                     float daylight, bool underside_)
+ChunkMesh::ChunkMesh(const Terrain* terrain_, ChunkBuildScratch& scratch_, int32_t x0_, int32_t x1_, int32_t z0_,
+                     int32_t z1_, bool buildAll, float daylight, bool underside_)
     : terrain(terrain_),
+      scratch(&scratch_),
       x0(x0_),
       x1(x1_),
       z0(z0_),
@@ -33,7 +16,7 @@ ChunkMesh::ChunkMesh(const Terrain* terrain_, int32_t x0_, int32_t x1_, int32_t 
       bounds(Vec3(float(x0_), 0.0f, float(z0_)), Vec3(float(x1_), float(TERRAIN_SIZE_Y), float(z1_))),
       underside(underside_) {
     if (buildAll) {
-        scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
+        scratch->builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) fillSection(s);
     }
 }
@@ -47,20 +30,19 @@ void ChunkMesh::setUnderside(bool on, float daylight) {
 }
 
 void ChunkMesh::buildSection(int s, float daylight) {
-    scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
+    scratch->builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
     fillSection(s);
 }
 
 void ChunkMesh::fillSection(int s) {
     if (s < 0 || s >= SECTIONS_PER_CHUNK) return;
     if (!sections[s]) sections[s] = std::make_unique<Mesh>(true);
-    SharedScratch& shared = scratch();
-    const int count = shared.builder.buildSection(s, shared.floats, groups[s]);
-    sections[s]->upload(shared.floats.data(), count);
+    const int count = scratch->builder.buildSection(s, scratch->floats, groups[s]);
+    sections[s]->upload(scratch->floats.data(), count);
 }
 
 void ChunkMesh::rebuild(int y, float daylight) {
-    scratch().builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
+    scratch->builder.beginChunk(*terrain, x0, x1, z0, z1, daylight, underside);
     if (y == -1) {
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
             if (sections[s]) fillSection(s);

@@ -7,15 +7,16 @@
 // six face groups lie, so that drawing sends GL only the groups that can
 // face the eye (one range draw per run of neighbouring groups).
 //
-// The geometry comes from SectionBuilder through one scratch buffer shared by
-// every chunk; the daylight and the memory mode are arguments, read by the
-// chunk renderer. Entities are not part of a chunk mesh, and which chunks
-// exist, when they are rebuilt and whether they are culled is the chunk
-// renderer's business.
+// The geometry comes from SectionBuilder through a build scratch the chunk
+// renderer owns and lends to every chunk; the daylight and the memory mode
+// are arguments, read by the chunk renderer. Entities are not part of a
+// chunk mesh, and which chunks exist, when they are rebuilt and whether they
+// are culled is the chunk renderer's business.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "Framework/Geometry.h"
 #include "Framework/Mesh.h"
@@ -38,15 +39,24 @@ struct ChunkDrawCounts {
     int32_t sectionsBuilt = 0;
 };
 
+// The builder and float buffer of section builds. Builds run one at a time,
+// so the chunks of one renderer share a scratch: the buffer keeps its largest
+// size and is never allocated per face or per chunk.
+struct ChunkBuildScratch {
+    SectionBuilder builder;
+    std::vector<float> floats;
+};
+
 class ChunkMesh {
 public:
-    // Blocks x0 <= x < x1, z0 <= z < z1 (x1 = x0 + 16, z1 = z0 + 16). With
+    // Blocks x0 <= x < x1, z0 <= z < z1 (x1 = x0 + 16, z1 = z0 + 16), built
+    // through `scratch`, which must outlive the chunk. With
     // `buildAll` (the "performance" memory mode) every section is built at
     // once, lit by `daylight`; otherwise sections come lazily from draw.
     // `underside`: the sections also hold the bottom faces of the lowest
     // layer, which no camera sees (only for comparing against culling).
-    ChunkMesh(const Terrain* terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, bool buildAll, float daylight,
-              bool underside = false);
+    ChunkMesh(const Terrain* terrain, ChunkBuildScratch& scratch, int32_t x0, int32_t x1, int32_t z0, int32_t z1,
+              bool buildAll, float daylight, bool underside = false);
     virtual ~ChunkMesh();
     ChunkMesh(const ChunkMesh&) = delete;
     ChunkMesh& operator=(const ChunkMesh&) = delete;
@@ -83,10 +93,11 @@ public:
     uint32_t getLastLazyBuild() const { return lastLazyBuild; }
 
 private:
-    // Builds section s within the shared builder's current chunk batch.
+    // Builds section s within the scratch builder's current chunk batch.
     void fillSection(int s);
 
     const Terrain* terrain;
+    ChunkBuildScratch* scratch;
     int32_t x0, x1, z0, z1;
     BoundingBox bounds;
     std::unique_ptr<Mesh> sections[SECTIONS_PER_CHUNK];

@@ -29,10 +29,11 @@ protected:
 
     float day = 1.0f;
     std::unique_ptr<Terrain> terrain;
+    ChunkBuildScratch scratch;
 };
 
 TEST_F(ChunkMeshTest, BoundsCoverTheColumn) {
-    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
     EXPECT_EQ(chunk.getBounds().min, Vec3(32, 0, 16));
     EXPECT_EQ(chunk.getBounds().max, Vec3(48, 64, 32));
     EXPECT_TRUE(builtSections(chunk).empty());
@@ -42,7 +43,7 @@ TEST_F(ChunkMeshTest, BoundsCoverTheColumn) {
 
 TEST_F(ChunkMeshTest, PerformanceModeBuildsEverySectionAtOnce) {
     terrain->setBlock(40, 50, 20, 3);
-    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, true, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, true, 1.0f);
     EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(chunk.getSection(3)->getVertexCount(), 36);
     EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 0);
@@ -56,7 +57,7 @@ TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
     } cases[] = {{0, {0}},     {15, {0, 1}}, {16, {0, 1}}, {17, {1}}, {31, {1, 2}}, {32, {1, 2}},
                  {47, {2, 3}}, {48, {2, 3}}, {63, {3}},    {64, {}},  {100, {}},    {-20, {}}};
     for (const auto& c : cases) {
-        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+        ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
         chunk.rebuild(c.y, day);
         EXPECT_EQ(builtSections(chunk), c.sections) << "y = " << c.y;
     }
@@ -65,7 +66,7 @@ TEST_F(ChunkMeshTest, RebuildTouchesTheSectionAndItsBoundaryNeighbour) {
 TEST_F(ChunkMeshTest, BoundaryChangeRefreshesTheFaceAcrossIt) {
     terrain->setBlock(8, 15, 8, 3);
     terrain->setBlock(8, 16, 8, 3);
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
     chunk.rebuild(16, day);
     EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 30);  // its top is covered
     terrain->setBlock(8, 16, 8, 0);
@@ -76,7 +77,7 @@ TEST_F(ChunkMeshTest, BoundaryChangeRefreshesTheFaceAcrossIt) {
 
 TEST_F(ChunkMeshTest, RebuildAllKeepsMissingSectionsMissing) {
     terrain->setBlock(8, 5, 8, 3);
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
     chunk.buildSection(0, day);
     chunk.buildSection(1, day);
     chunk.rebuild(-1, 0.5f);
@@ -86,7 +87,7 @@ TEST_F(ChunkMeshTest, RebuildAllKeepsMissingSectionsMissing) {
 }
 
 TEST_F(ChunkMeshTest, SectionsOutsideTheChunkAreIgnored) {
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
     chunk.buildSection(4, day);
     chunk.buildSection(-1, day);
     EXPECT_TRUE(builtSections(chunk).empty());
@@ -94,7 +95,7 @@ TEST_F(ChunkMeshTest, SectionsOutsideTheChunkAreIgnored) {
 }
 
 TEST_F(ChunkMeshTest, LazyBuildTakesTheCameraSectionFirstThenOnePerSecond) {
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
     EXPECT_EQ(chunk.buildDueSection(40, day), 2);
     EXPECT_EQ(chunk.getLastLazyBuild(), 50000u);
     advanceManualClock(500);
@@ -118,14 +119,14 @@ TEST_F(ChunkMeshTest, LazyBuildWithTheCameraOutsideTheColumn) {
         int first;
     } cases[] = {{70, 0}, {-20, 0}, {63, 3}, {0, 0}, {16, 1}};
     for (const auto& c : cases) {
-        ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+        ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
         EXPECT_EQ(chunk.buildDueSection(c.cameraY, day), c.first) << "camera y " << c.cameraY;
     }
 }
 
 TEST_F(ChunkMeshTest, LazyClockSurvivesTheTickCounterWrapping) {
     setManualClock(0xFFFFFF00u);
-    ChunkMesh chunk(terrain.get(), 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
     EXPECT_EQ(chunk.buildDueSection(20, day), 1);
     advanceManualClock(600);  // wraps past zero
     EXPECT_EQ(chunk.buildDueSection(20, day), -1);
@@ -140,14 +141,16 @@ TEST_F(ChunkMeshTest, SharedScratchServesLargeAndSmallSections) {
         for (int y = 16; y < 32; ++y)
             for (int z = 0; z < 16; ++z) terrain->setBlock(x, y, z, BLOCK_FENCE);
     terrain->setBlock(20, 5, 4, 3);
-    ChunkMesh fences(terrain.get(), 0, 16, 0, 16, false, 1.0f);
-    ChunkMesh cube(terrain.get(), 16, 32, 0, 16, false, 1.0f);
+    ChunkMesh fences(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
+    ChunkMesh cube(terrain.get(), scratch, 16, 32, 0, 16, false, 1.0f);
     cube.buildSection(0, day);
     fences.buildSection(1, day);
     cube.rebuild(5, day);
     EXPECT_EQ(cube.getSection(0)->getVertexCount(), 36);
     // Every fence joins its neighbours: 4096 posts, 2 x 16 x 16 x 15 arms.
     EXPECT_EQ(fences.getSection(1)->getVertexCount(), 4096 * 36 + 2 * 16 * 16 * 15 * 2 * 24);
+    // The buffer kept the fences' size for the builds after them.
+    EXPECT_GE(scratch.floats.size(), size_t(4096 * 36 + 2 * 16 * 16 * 15 * 2 * 24) * 9);
 }
 
 }  // namespace
@@ -162,7 +165,7 @@ namespace {
 TEST_F(ChunkMeshTest, GroupsThatCanFaceTheEye) {
     terrain->setBlock(32, 16, 16, 3);
     terrain->setBlock(47, 31, 31, 3);
-    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
     chunk.buildSection(1, day);
     const unsigned PZ = 1u << FACE_POS_Z, NZ = 1u << FACE_NEG_Z, NX = 1u << FACE_NEG_X, PX = 1u << FACE_POS_X,
                    BOTTOM = 1u << FACE_BOTTOM, TOP = 1u << FACE_TOP;
@@ -191,7 +194,7 @@ TEST_F(ChunkMeshTest, GroupsThatCanFaceTheEye) {
 // chunk x 32..48, z 16..32 gives every group six vertices in every layer.
 TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
     for (int l = 0; l < 16; ++l) terrain->setBlock(32 + l, 16 + l, 16 + l, 3);
-    ChunkMesh chunk(terrain.get(), 32, 48, 16, 32, false, 1.0f);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
     chunk.buildSection(1, day);
     const SectionGroups& groups = chunk.getGroups(1);
     const struct {
