@@ -28,7 +28,7 @@
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
-#include "unit/world/WorldTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
 using Bytes = std::vector<unsigned char>;

@@ -5,10 +5,8 @@
 // did when this script was written down: whatever is reorganised inside
 // the game, a player's saved world stays the same.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,6 +21,7 @@
 #include "States/PickerLayout.h"
 #include "World/Items.h"
 #include "World/Terrain.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -40,13 +39,10 @@ uint64_t fileHash(const std::string& path) {
     return h ^ bytes.size();
 }
 
-class PlayGolden : public ::testing::Test {
+class PlayGolden : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kwgoldenXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        scratch = tmpl;
-        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        ScratchDirTest::SetUp();
         kw::resetSettings();
         kw::viewDistance = 1;
         kw::toggleSound = 1;
@@ -59,10 +55,9 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        EXPECT_EQ(chdir(KW_GAME_DIR), 0);
-        std::filesystem::remove_all(scratch);
         kw::setPointerSource(nullptr);
         kw::setClockSource(nullptr);
+        ScratchDirTest::TearDown();
     }
     void frame(const kw::KeyFlags& keys = {}, const kw::MouseButtons& buttons = {}, int32_t dx = 0, int32_t dy = 0) {
         kw::advanceManualClock(12);
@@ -112,7 +107,6 @@ protected:
     }
 
     std::unique_ptr<kw::LandscapeScene> scene;
-    std::string scratch;
 };
 
 TEST_F(PlayGolden, AScriptedSessionSavesTheKnownFiles) {

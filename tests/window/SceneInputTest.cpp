@@ -3,7 +3,6 @@
 // are down, f acting once per press, and the item picker. It needs a GL
 // context only because the scene builds its renderer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -22,6 +21,7 @@
 #include "States/PlayerControl.h"
 #include "States/WorldKeeper.h"
 #include "World/Terrain.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -31,14 +31,11 @@ void fakePointer(int32_t& x, int32_t& y) {
     y = pointerY;
 }
 
-class SceneInputTest : public ::testing::Test {
+// Leaving play writes the changed world into the working directory: a scratch one.
+class SceneInputTest : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
-        // Leaving play writes the changed world into the working directory: use a scratch one.
-        char tmpl[] = "/tmp/kwsceneXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        scratch = tmpl;
-        ASSERT_EQ(chdir(scratch.c_str()), 0);
+        ScratchDirTest::SetUp();
         kw::resetSettings();
         kw::toggleSound = 1;
         // No herd: an animal under the crosshair would take the clicks these tests make.
@@ -55,10 +52,9 @@ protected:
     }
     void TearDown() override {
         scene.reset();
-        EXPECT_EQ(chdir(KW_GAME_DIR), 0);
-        std::filesystem::remove_all(scratch);
         kw::setPointerSource(nullptr);
         kw::setClockSource(nullptr);
+        ScratchDirTest::TearDown();
     }
     void frame(const kw::KeyFlags& keys = {}, const kw::MouseButtons& buttons = {}) {
         kw::advanceManualClock(12);
@@ -69,7 +65,6 @@ protected:
     uint8_t cell(int x, int y, int z) { return scene->getTerrain().getBlockOrAir(x, y, z); }
 
     std::unique_ptr<kw::LandscapeScene> scene;
-    std::string scratch;
 };
 
 TEST_F(SceneInputTest, TheGroundUnderTheFeetIsSelected) {

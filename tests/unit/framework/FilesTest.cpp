@@ -14,25 +14,13 @@
 
 #include "Framework/Fatal.h"
 #include "Framework/Files.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
 
 namespace {
 
-class FilesTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kwfilesXXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        ASSERT_EQ(chdir(dir.c_str()), 0);
-    }
-    void TearDown() override {
-        ASSERT_EQ(chdir("/tmp"), 0);
-        std::filesystem::remove_all(dir);
-    }
-    std::string dir;
-};
+class FilesTest : public kwtest::ScratchDirTest {};
 
 TEST_F(FilesTest, ReadMissingLeavesBufferUntouched) {
     unsigned char buf[4] = {1, 2, 3, 4};

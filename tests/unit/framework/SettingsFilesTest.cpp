@@ -1,14 +1,13 @@
 // The settings files as bytes: what a file of any length yields, and what
 // the writers put down.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <vector>
 
 #include "Framework/Files.h"
 #include "Framework/Settings.h"
 #include "Framework/SettingsFiles.h"
+#include "support/TestSupport.h"
 
 namespace {
 
@@ -63,10 +62,7 @@ TEST(SettingsFiles, EncodedBytes) {
 }
 
 TEST(SettingsFiles, ShortFilesLeaveTheRestUnchanged) {
-    char tmpl[] = "/tmp/kwsettingstest.XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(tmpl);
+    const kwtest::ScratchDir scratch;
     kw::resetSettings();
     kw::toggleSound = 1;
     const Bytes general = {2, 0, 0, 0, 9};
@@ -84,8 +80,6 @@ TEST(SettingsFiles, ShortFilesLeaveTheRestUnchanged) {
 
     kw::saveGeneralSettings();
     EXPECT_EQ(kw::readWholeFile("general.settings", 64), (Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
-    std::filesystem::current_path(previous);
-    std::filesystem::remove_all(tmpl);
 }
 
 }  // namespace

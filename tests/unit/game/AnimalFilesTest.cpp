@@ -16,6 +16,7 @@
 #include "Managers/AnimalFiles.h"
 #include "Managers/AnimalManager.h"
 #include "World/Terrain.h"
+#include "support/TestSupport.h"
 #include "unit/world/WorldTestSupport.h"
 
 using namespace kw;

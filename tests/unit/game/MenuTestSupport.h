@@ -15,6 +15,7 @@
 #include "Framework/Settings.h"
 #include "Framework/SpriteBatch.h"
 #include "States/MenuState.h"
+#include "support/TestSupport.h"
 #include "unit/world/WorldTestSupport.h"
 
 namespace kwtest {

@@ -3,8 +3,6 @@
 // and the five-minute autosave.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <map>
@@ -18,6 +16,7 @@
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
 using Bytes = std::vector<unsigned char>;
@@ -26,23 +25,15 @@ namespace {
 
 const Vec3 CAMERA(12.7f, 30.2f, 99.9f);
 
-class WorldKeeperTest : public ::testing::Test {
+class WorldKeeperTest : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/kwkeeper.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        ScratchDirTest::SetUp();
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         animals = [this](const std::string& name) {
             animalCalls.push_back(name);
             return true;
         };
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
     }
     // Stand-in slot files of other worlds: a few bytes each.
     static void occupy(std::initializer_list<int32_t> slots) {
@@ -65,7 +56,6 @@ protected:
         return {w, w + ".edescr", w + ".entities", w + ".spawnpos"};
     }
 
-    std::filesystem::path dir, previous;
     std::unique_ptr<Terrain> terrain;
     AnimalSaver animals;
     std::vector<std::string> animalCalls;
@@ -107,7 +97,7 @@ TEST_F(WorldKeeperTest, ChangedNewWorldTakesItsIndexWhenFreeElseTheFirstFreeSlot
         {{}, 1, 1}, {{1, 2, 4}, 3, 3}, {{1, 2, 3}, 2, 4}, {{2}, 5, 5}, {{1, 3}, 3, 2}, {{1}, 64, 64},
     };
     for (const auto& c : cases) {
-        std::filesystem::current_path(dir);
+        std::filesystem::current_path(scratchDir());
         for (const auto& e : std::filesystem::directory_iterator(".")) std::filesystem::remove_all(e.path());
         for (int32_t n : c.taken) ASSERT_TRUE(writeFile(worldFileName(n).c_str(), "other", 5));
         auto world = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);

@@ -4,13 +4,14 @@
 
 #include "MeshTestSupport.h"
 #include "Rendering/Meshes/BlockMesh.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
+using kwtest::FACE_NORMALS;
 using kwtest::Vertex;
 
 namespace {
 
-const Vec3 FACE_NORMALS[FACE_COUNT] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
 const float CUBE_SHADES[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 1.0f, 1.0f};
 
 class BlockMeshTest : public ::testing::Test {

@@ -5,14 +5,13 @@
 
 #include "MeshTestSupport.h"
 #include "Rendering/Meshes/CubeVertices.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
+using kwtest::FACE_NORMALS;
 using kwtest::Vertex;
 
 namespace {
-
-// Outward direction of each face, in face-index order.
-const Vec3 FACE_NORMALS[FACE_COUNT] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
 
 Vec3 corner(const float* table, int face, int k) {
     const float* c = table + (face * CORNERS_PER_FACE + k) * 3;

@@ -9,14 +9,13 @@
 
 #include "MeshTestSupport.h"
 #include "Rendering/Meshes/SectionBuilder.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
+using kwtest::FACE_NORMALS;
 using kwtest::Vertex;
 
 namespace {
-
-// Face index order, which is also the order of the face groups: +z, -z, -x, +x, bottom, top.
-const Vec3 FACE_NORMALS[FACE_COUNT] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, -1, 0}, {0, 1, 0}};
 
 // The face group of a quad with this outward normal.
 int groupOf(const Vec3& normal) {

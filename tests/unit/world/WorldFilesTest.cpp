@@ -11,6 +11,7 @@
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
 #include "WorldTestSupport.h"
+#include "support/TestSupport.h"
 
 using namespace kw;
 using kwtest::le32;

@@ -1,17 +1,13 @@
 // Helpers shared by the world tests: a terrain on the heap, an observer
-// that records what it is told, a scratch working directory and a grid hash.
+// that records what it is told, file bytes from int fields and a grid hash.
 #pragma once
 
-#include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <filesystem>
+#include <initializer_list>
 #include <memory>
-#include <string>
+#include <ostream>
 #include <vector>
 
-#include "Framework/Files.h"
 #include "World/Terrain.h"
 
 namespace kwtest {
@@ -42,27 +38,6 @@ private:
     const kw::Terrain& terrain;
     std::vector<Notice>& notices;
     int self;
-};
-
-// Runs each test in a fresh empty working directory, removed afterwards.
-class ScratchDirTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char tmpl[] = "/tmp/kwworldtest.XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-    static void writeBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
-        kw::writeFile(path.c_str(), bytes.data(), bytes.size());
-    }
-
-    std::filesystem::path dir, previous;
 };
 
 // Little-endian int32 fields as file bytes.
