@@ -209,7 +209,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
     camera.updateView();
     loadMatrices(camera);
     movement->update(frameMs, shiftHeld);
-    explosives->update();
+    explosives->update(ticks());
     animals->update(frameMs);
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
@@ -300,12 +300,14 @@ void LandscapeScene::startSwing() { hud->startSwing(); }
 
 void LandscapeScene::playEffect(SoundId id) { playSound(id); }
 
-void LandscapeScene::armExplosives(const BlockPos& cell) { explosives->arm(cell.x, cell.y, cell.z); }
+void LandscapeScene::armExplosives(const BlockPos& cell) { explosives->arm(cell.x, cell.y, cell.z, ticks()); }
 
 void LandscapeScene::spawnAnimal(float x, float y, float z) {
     if (animals->count() >= MAX_ANIMALS) return;
     animals->addAnimal(Animal(x, y, z, gameRand() % 2));
 }
+
+void LandscapeScene::blastWentOff(const BlockPos&) { playSound(SoundId::Dig); }
 
 void LandscapeScene::blockBlasted(const BlockPos& pos) { rails->removeRail(pos); }
 

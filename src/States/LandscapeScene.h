@@ -100,7 +100,8 @@ private:
     void playEffect(SoundId id) override;
     void armExplosives(const BlockPos& cell) override;
     void spawnAnimal(float x, float y, float z) override;
-    // IBlastWatcher: a rail on a blasted block leaves the rail set.
+    // IBlastWatcher: a blast is heard; a rail on a blasted block leaves the rail set.
+    void blastWentOff(const BlockPos& pos) override;
     void blockBlasted(const BlockPos& pos) override;
 
     uint8_t selectedItem = 0;

@@ -2,9 +2,7 @@
 
 #include <cstddef>
 
-#include "Framework/Clock.h"
 #include "Framework/Random.h"
-#include "Framework/Sound.h"
 #include "World/IBurstSink.h"
 #include "World/Terrain.h"
 
@@ -23,12 +21,12 @@ int32_t burstTileFor(uint8_t v) {
 TntManager::TntManager(IBurstSink* bursts_, Terrain* terrain_, IBlastWatcher* watcher_)
     : bursts(bursts_), terrain(terrain_), watcher(watcher_) {}
 
-void TntManager::arm(int32_t x, int32_t y, int32_t z) {
+void TntManager::arm(int32_t x, int32_t y, int32_t z, uint32_t now) {
     for (int32_t i = x - 1; i <= x + 1; ++i) {
         for (int32_t j = y - 1; j <= y + 1; ++j) {
             for (int32_t k = z - 1; k <= z + 1; ++k) {
                 if (terrain->getBlockOrAir(i, j, k) != BLOCK_TNT || isArmed(i, j, k)) continue;
-                armed.push_back({i, j, k, ticks()});
+                armed.push_back({i, j, k, now});
             }
         }
     }
@@ -41,44 +39,43 @@ bool TntManager::isArmed(int32_t x, int32_t y, int32_t z) const {
     return false;
 }
 
-void TntManager::update() {
-    const uint32_t now = ticks();
+void TntManager::update(uint32_t now) {
     for (size_t i = 0; i < armed.size(); ++i) {
         if (now - lastExplosion <= TNT_SPACING_MS || now - armed[i].armedAt <= TNT_FUSE_MS) continue;
         const ArmedTnt tnt = armed[i];
         armed.erase(armed.begin() + static_cast<std::ptrdiff_t>(i));
         lastExplosion = now;
-        explode(tnt);
+        explode(tnt, now);
         // The explosion just set lastExplosion: nothing else may go off in this update.
         break;
     }
     terrain->flushChanges();
 }
 
-void TntManager::explode(const ArmedTnt& tnt) {
+void TntManager::explode(const ArmedTnt& tnt, uint32_t now) {
     // An explosive whose cell changed meanwhile still goes off where it was.
     clearCell(tnt.x, tnt.y, tnt.z, TNT_TILE, tnt.y - 4);
-    playSound(SoundId::Dig);
-    blastAround(tnt.x, tnt.y, tnt.z);
+    if (watcher) watcher->blastWentOff(BlockPos(tnt.x, tnt.y, tnt.z));
+    blastAround(tnt.x, tnt.y, tnt.z, now);
 }
 
-void TntManager::blastAround(int32_t cx, int32_t cy, int32_t cz) {
+void TntManager::blastAround(int32_t cx, int32_t cy, int32_t cz, uint32_t now) {
     for (int32_t i = cx - TNT_BLAST_RADIUS; i <= cx + TNT_BLAST_RADIUS; ++i) {
         for (int32_t j = cy - TNT_BLAST_RADIUS; j <= cy + TNT_BLAST_RADIUS; ++j) {
             for (int32_t k = cz - TNT_BLAST_RADIUS; k <= cz + TNT_BLAST_RADIUS; ++k) {
                 if (i == cx && j == cy && k == cz) continue;
-                if ((gameRand() & 3) != 0) destroy(i, j, k, cy - 4);
+                if ((gameRand() & 3) != 0) destroy(i, j, k, cy - 4, now);
             }
         }
     }
 }
 
-void TntManager::destroy(int32_t x, int32_t y, int32_t z, int32_t floorY) {
+void TntManager::destroy(int32_t x, int32_t y, int32_t z, int32_t floorY, uint32_t now) {
     const uint8_t v = terrain->getBlockOrAir(x, y, z);
     if (v == BLOCK_AIR || y == 0) return;
     if (v == BLOCK_TNT) {
         // Caught explosives go off later, in turn, rather than vanish.
-        arm(x, y, z);
+        arm(x, y, z, now);
         return;
     }
     clearCell(x, y, z, burstTileFor(v), floorY);

@@ -5,8 +5,9 @@
 // random (three in four), arms the explosives it reaches, never touches the
 // bottom layer, and takes a door or a rail with the cell it stands on.
 //
-// Burst clouds go to an IBurstSink, cleared cells are told to an optional
-// IBlastWatcher (the rails). Armed explosives are not saved with a world.
+// Burst clouds go to an IBurstSink, each blast and each cleared cell are
+// told to an optional IBlastWatcher (the sound, the rails). The time comes
+// in as an argument. Armed explosives are not saved with a world.
 #pragma once
 
 #include <cstdint>
@@ -35,17 +36,18 @@ public:
     TntManager(IBurstSink* bursts, Terrain* terrain, IBlastWatcher* watcher = nullptr);
 
     // Arms every explosive in the 3 x 3 x 3 cells around (x, y, z), the cell
-    // itself included; one already armed keeps its time.
-    void arm(int32_t x, int32_t y, int32_t z);
-    // Once per frame: at most one explosion, then the queued cell changes are flushed.
-    void update();
+    // itself included, at time now (ms); one already armed keeps its time.
+    void arm(int32_t x, int32_t y, int32_t z, uint32_t now);
+    // Once per frame, at time now (ms): at most one explosion, then the
+    // queued cell changes are flushed.
+    void update(uint32_t now);
     bool isArmed(int32_t x, int32_t y, int32_t z) const;
     const std::vector<ArmedTnt>& getArmed() const { return armed; }
 
 private:
-    void explode(const ArmedTnt& tnt);
-    void blastAround(int32_t cx, int32_t cy, int32_t cz);
-    void destroy(int32_t x, int32_t y, int32_t z, int32_t floorY);
+    void explode(const ArmedTnt& tnt, uint32_t now);
+    void blastAround(int32_t cx, int32_t cy, int32_t cz, uint32_t now);
+    void destroy(int32_t x, int32_t y, int32_t z, int32_t floorY, uint32_t now);
     // Clears a cell with its entities and a burst of `tile`, and the other
     // half of a door standing there.
     void clearCell(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY);

@@ -30,6 +30,7 @@ public:
     void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override {
         bursts.push_back({x, y, z, tile, floorY});
     }
+    void blastWentOff(const BlockPos& pos) override { wentOff.push_back(pos); }
     void blockBlasted(const BlockPos& pos) override { blasted.push_back(pos); }
     bool wasBlasted(const BlockPos& p) const {
         for (const BlockPos& b : blasted)
@@ -39,6 +40,7 @@ public:
 
     std::vector<Burst> bursts;
     std::vector<BlockPos> blasted;
+    std::vector<BlockPos> wentOff;
 };
 
 constexpr uint32_t T0 = 100000;
@@ -52,10 +54,12 @@ protected:
         tnt = std::make_unique<TntManager>(&log, terrain.get(), &log);
     }
     void TearDown() override { setClockSource(nullptr); }
+    // The time the explosives are told: the driven clock's.
+    static uint32_t nowMs() { return ticks(); }
     // Advances the clock to T0 + ms and runs one update.
     void updateAt(uint32_t ms) {
         setManualClock(T0 + ms);
-        tnt->update();
+        tnt->update(T0 + ms);
     }
     void fill(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1, uint8_t v) {
         for (int32_t x = x0; x <= x1; ++x)
@@ -72,7 +76,7 @@ protected:
 
 TEST_F(Tnt, LitExplosiveGoesOffAtTheFirstUpdateAfterItsSecond) {
     terrain->setBlock(10, 5, 10, BLOCK_TNT);
-    tnt->arm(10, 5, 10);
+    tnt->arm(10, 5, 10, nowMs());
     ASSERT_TRUE(tnt->isArmed(10, 5, 10));
 
     updateAt(1000);
@@ -84,12 +88,13 @@ TEST_F(Tnt, LitExplosiveGoesOffAtTheFirstUpdateAfterItsSecond) {
     EXPECT_FALSE(tnt->isArmed(10, 5, 10));
     ASSERT_EQ(log.bursts.size(), 1u);  // nothing else around to destroy
     EXPECT_EQ(log.bursts[0], (Burst{10, 5, 10, 46, 1}));
+    EXPECT_EQ(log.wentOff, std::vector<BlockPos>{BlockPos(10, 5, 10)}) << "one blast to be heard";
 }
 
 TEST_F(Tnt, NeighboursGoOffInArmingOrderAtLeast500msApart) {
     terrain->setBlock(12, 5, 10, BLOCK_TNT);
     terrain->setBlock(10, 5, 10, BLOCK_TNT);
-    tnt->arm(11, 5, 10);
+    tnt->arm(11, 5, 10, nowMs());
     ASSERT_EQ(tnt->getArmed().size(), 2u);
 
     updateAt(1001);
@@ -104,9 +109,9 @@ TEST_F(Tnt, NeighboursGoOffInArmingOrderAtLeast500msApart) {
 
 TEST_F(Tnt, ArmingAnArmedExplosiveKeepsItsTime) {
     terrain->setBlock(10, 5, 10, BLOCK_TNT);
-    tnt->arm(10, 5, 10);
+    tnt->arm(10, 5, 10, nowMs());
     setManualClock(T0 + 600);
-    tnt->arm(10, 5, 10);
+    tnt->arm(10, 5, 10, nowMs());
     ASSERT_EQ(tnt->getArmed().size(), 1u);
     EXPECT_EQ(tnt->getArmed()[0].armedAt, T0);
     updateAt(1001);
@@ -116,7 +121,7 @@ TEST_F(Tnt, ArmingAnArmedExplosiveKeepsItsTime) {
 TEST_F(Tnt, BlastKeepsTheBottomLayerAndBurstsFromTheBlocksCell) {
     fill(15, 25, 0, 3, 15, 25, 3);
     terrain->setBlock(20, 1, 20, BLOCK_TNT);
-    tnt->arm(20, 1, 20);
+    tnt->arm(20, 1, 20, nowMs());
     updateAt(1001);
 
     int cleared = 0;
@@ -140,7 +145,7 @@ TEST_F(Tnt, BlastKeepsTheBottomLayerAndBurstsFromTheBlocksCell) {
 TEST_F(Tnt, ExplosiveCaughtInABlastIsArmedAfreshNotCleared) {
     terrain->setBlock(30, 5, 30, BLOCK_TNT);
     terrain->setBlock(32, 5, 30, BLOCK_TNT);  // out of reach of the first arming
-    tnt->arm(30, 5, 30);
+    tnt->arm(30, 5, 30, nowMs());
     ASSERT_EQ(tnt->getArmed().size(), 1u);
 
     updateAt(1001);
@@ -169,7 +174,7 @@ TEST_F(Tnt, ChangesReachObserversAgainAtTheEndOfTheUpdate) {
     kwtest::Recorder rec(*terrain, notices, 1);
     terrain->addObserver(&rec);
     terrain->setBlock(10, 5, 10, BLOCK_TNT);
-    tnt->arm(10, 5, 10);
+    tnt->arm(10, 5, 10, nowMs());
     updateAt(1001);
     const kwtest::Notice cell{{10, 5, 10}, false, 1};
     EXPECT_EQ(notices, (std::vector<kwtest::Notice>{cell, cell}));
@@ -189,7 +194,7 @@ TEST_F(Tnt, BlastTakesTheWholeDoor) {
         terrain->setBlock(40, 7, 40, BLOCK_DOOR);
         ASSERT_TRUE(terrain->addEntity(Entity(40, 6, 40, ENTITY_DOOR_A_CLOSED, 5)));
         terrain->setBlock(40, c.tntY, 41, BLOCK_TNT);
-        tnt->arm(40, c.tntY, 41);
+        tnt->arm(40, c.tntY, 41, nowMs());
         updateAt(1001);
 
         EXPECT_EQ(terrain->getBlock(40, 6, 40), BLOCK_AIR);
@@ -211,7 +216,7 @@ TEST_F(Tnt, BlastReportsTheBlockARailLayOn) {
     terrain->setBlock(50, 5, 50, 3);
     ASSERT_TRUE(terrain->addEntity(Entity(50, 5, 50, ENTITY_RAIL, 5)));
     terrain->setBlock(50, 5, 51, BLOCK_TNT);
-    tnt->arm(50, 5, 51);
+    tnt->arm(50, 5, 51, nowMs());
     updateAt(1001);
 
     ASSERT_EQ(terrain->getBlock(50, 5, 50), BLOCK_AIR);
@@ -242,7 +247,7 @@ TEST_F(Tnt, BlastBesideStackedDoorsTakesOnlyWholeDoorsItReaches) {
         terrain->addEntity(Entity(40, 6, 41, ENTITY_DOOR_A_CLOSED, FACE_TOP));
         terrain->addEntity(Entity(40, 8, 41, ENTITY_DOOR_B_CLOSED, FACE_TOP));
         terrain->setBlock(c.tnt.x, c.tnt.y, c.tnt.z, BLOCK_TNT);
-        tnt->arm(c.tnt.x, c.tnt.y, c.tnt.z);
+        tnt->arm(c.tnt.x, c.tnt.y, c.tnt.z, nowMs());
         updateAt(1001);
 
         auto inReach = [&](int32_t y) {
