@@ -106,7 +106,7 @@ void BM_CollectNearBlocks(benchmark::State& state) {
     std::vector<kw::BlockPos> out;
     for (auto _ : state) {
         out.clear();
-        t.collectNearBlocks(kw::Vec3(128.5f, 30.0f, 128.5f), kw::Vec3(0.6f, -0.8f, 0.0f), out);
+        t.collectNearBlocks(kw::Vec3(128.5f, 30.0f, 128.5f), kw::Vec3(0.6f, -0.8f, 0.0f), 8, out);
         benchmark::DoNotOptimize(out.data());
     }
 }

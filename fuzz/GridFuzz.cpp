@@ -51,7 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     std::vector<kw::BlockPos> near;
-    t.collectNearBlocks(kw::Vec3(2.5f, 30.0f, 2.5f), kw::Vec3(0.0f, 0.0f, 1.0f), near);
+    t.collectNearBlocks(kw::Vec3(2.5f, 30.0f, 2.5f), kw::Vec3(0.0f, 0.0f, 1.0f), 8, near);
 
     static std::vector<float> out;
     kw::SectionBuilder builder;

@@ -12,6 +12,7 @@
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
 #include "Framework/StateManager.h"
+#include "Framework/ViewDistance.h"
 #include "Managers/Animal.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/MovementWorld.h"
@@ -79,6 +80,7 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
 }
 
 void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) {
+    pickRadius = viewDistanceRow(viewDistance).pickRadius;
     nearBlocksPos = camera.getPosition();
     nearBlocksDir = camera.getForward();
     animals = std::make_unique<AnimalManager>(&camera, terrain.get());
@@ -235,7 +237,7 @@ void LandscapeScene::updateNearBlocks() {
     nearBlocksPos = pos;
     nearBlocksDir = dir;
     nearBlocks.clear();
-    terrain->collectNearBlocks(camera, nearBlocks);
+    terrain->collectNearBlocks(pos, dir, pickRadius, nearBlocks);
     nearBlocksDirty = false;
 }
 

@@ -119,6 +119,7 @@ private:
     Vec3 nearBlocksPos;
     Vec3 nearBlocksDir;
     std::vector<BlockPos> nearBlocks;
+    int32_t pickRadius = 8;  // cells around the eye a click may reach, from the view distance
     bool nearBlocksDirty = true;
     int32_t worldIndex = -1;
     BlockPos spawnPos{-1, -1, -1};

@@ -4,14 +4,9 @@
 #include <cstring>
 #include <utility>
 
-#include "Framework/Camera.h"
 #include "Framework/Fatal.h"
-#include "Framework/Settings.h"
-#include "Framework/ViewDistance.h"
 
 namespace kw {
-
-int32_t pickRadius = 8;
 
 namespace {
 
@@ -22,7 +17,6 @@ constexpr float NO_LIGHT_DISTANCE = 256.0f;
 }  // namespace
 
 Terrain::Terrain(int32_t source, int32_t seed_) : seed(seed_) {
-    pickRadius = viewDistanceRow(viewDistance).pickRadius;
     switch (source) {
         case TERRAIN_EMPTY: clear(); break;
         case TERRAIN_DEFAULT_FILE:
@@ -145,13 +139,9 @@ float Terrain::heightAboveGround(int32_t x, float fy, int32_t z) const {
     return h;
 }
 
-void Terrain::collectNearBlocks(const Camera& camera, std::vector<BlockPos>& out) const {
-    collectNearBlocks(camera.getPosition(), camera.getForward(), out);
-}
-
-void Terrain::collectNearBlocks(const Vec3& position, const Vec3& forward, std::vector<BlockPos>& out) const {
+void Terrain::collectNearBlocks(const Vec3& position, const Vec3& forward, int32_t r,
+                                std::vector<BlockPos>& out) const {
     const BlockPos c(position);
-    const int32_t r = pickRadius;
     for (int32_t x = c.x - r; x <= c.x + r; ++x) {
         for (int32_t y = c.y - r; y <= c.y + r; ++y) {
             for (int32_t z = c.z - r; z <= c.z + r; ++z) {

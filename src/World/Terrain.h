@@ -22,8 +22,6 @@
 
 namespace kw {
 
-class Camera;
-
 constexpr int32_t TERRAIN_SIZE_X = 256;
 constexpr int32_t TERRAIN_SIZE_Y = 64;
 constexpr int32_t TERRAIN_SIZE_Z = 256;
@@ -43,10 +41,6 @@ constexpr int32_t TERRAIN_FLAT = 6;
 
 // The 16 shell values of the sphere world, one per four layers, minus one.
 extern const uint8_t SPHERE_BANDS[16];
-
-// How far around the camera collectNearBlocks looks; every Terrain
-// constructor sets it from viewDistance.
-extern int32_t pickRadius;
 
 // The grid file name of the world of source 1.
 inline constexpr const char* DEFAULT_WORLD_NAME = "terrain.dump";
@@ -102,11 +96,10 @@ public:
     // The first non-free cell below y, stopping above cell 0; 0 when none.
     int32_t groundBelow(int32_t x, int32_t y, int32_t z) const;
     float heightAboveGround(int32_t x, float fy, int32_t z) const;
-    // Appends the non-empty cells within pickRadius whose centres lie less
-    // than 58 degrees off the (unit) forward direction, ordered by x, y, z.
-    void collectNearBlocks(const Vec3& position, const Vec3& forward, std::vector<BlockPos>& out) const;
-    // The same for the camera's position and forward direction.
-    void collectNearBlocks(const Camera& camera, std::vector<BlockPos>& out) const;
+    // Appends the non-empty cells within `radius` cells of the position
+    // (a cube around its cell) whose centres lie less than 58 degrees off
+    // the (unit) forward direction, ordered by x, y, z.
+    void collectNearBlocks(const Vec3& position, const Vec3& forward, int32_t radius, std::vector<BlockPos>& out) const;
 
     // --- entities ---
     // False, and nobody told, when an entity with the same x, y, z and dir exists.

@@ -247,7 +247,7 @@ TEST_F(HighlightRenderTest, SelectedFaceIsBrighterThanBefore) {
     std::vector<Rgba> before;
     for (int d = -3; d <= 3; ++d) before.push_back(readPixel(cx + d * 4, cy + d * 3));
     std::vector<BlockPos> candidates;
-    terrain->collectNearBlocks(camera->getPosition(), camera->getForward(), candidates);
+    terrain->collectNearBlocks(camera->getPosition(), camera->getForward(), 8, candidates);
     renderer->pick(candidates, cx, cy);
     ASSERT_NE(renderer->getSelected(), nullptr);
     EXPECT_EQ(*renderer->getSelected(), BlockPos(128, 5, 134));

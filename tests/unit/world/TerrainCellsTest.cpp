@@ -7,6 +7,7 @@
 
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
+#include "Framework/ViewDistance.h"
 #include "World/Terrain.h"
 #include "WorldTestSupport.h"
 
@@ -233,12 +234,7 @@ TEST(TerrainCells, ChangeBlockAndSetBlockWriteTheCell) {
 
 TEST(TerrainPicking, PickRadiusFollowsViewDistance) {
     const int expected[] = {4, 6, 8, 8, 8};
-    for (int vd = 0; vd < 5; ++vd) {
-        viewDistance = vd;
-        auto t = makeTerrain(TERRAIN_EMPTY);
-        EXPECT_EQ(pickRadius, expected[vd]) << vd;
-    }
-    resetSettings();
+    for (int vd = 0; vd < 5; ++vd) EXPECT_EQ(viewDistanceRow(vd).pickRadius, expected[vd]) << vd;
 }
 
 TEST(TerrainPicking, ConeOf58Degrees) {
@@ -259,18 +255,17 @@ TEST(TerrainPicking, ConeOf58Degrees) {
         t->clear();
         t->setBlock(128 + c.dx, 10, 128 + c.dz, BLOCK_FENCE);
         std::vector<BlockPos> out;
-        t->collectNearBlocks(eye, forward, out);
+        t->collectNearBlocks(eye, forward, 8, out);
         EXPECT_EQ(out.size(), c.picked ? 1u : 0u);
     }
 }
 
 TEST(TerrainPicking, OrderedWithinRadiusAndGrid) {
-    viewDistance = 0;
     auto t = makeTerrain(TERRAIN_RANDOM);  // every cell up to y >= 31 is set
     const Vec3 eye(1.2f, 33.7f, 254.9f);
     const Vec3 down(0, -1, 0);
     std::vector<BlockPos> out;
-    t->collectNearBlocks(eye, down, out);
+    t->collectNearBlocks(eye, down, 4, out);
     ASSERT_FALSE(out.empty());
     for (const BlockPos& p : out) {
         EXPECT_TRUE(Terrain::inBounds(p.x, p.y, p.z));
@@ -299,7 +294,7 @@ TEST(TerrainPicking, CellDeadAheadIsKeptDespiteRounding) {
                 SCOPED_TRACE(testing::Message() << a << "," << c << "," << b);
                 t->setBlock(100 + a, 10 + c, 100 + b, 1);
                 std::vector<BlockPos> out;
-                t->collectNearBlocks(eye, Vec3(float(a), float(c), float(b)).normalized(), out);
+                t->collectNearBlocks(eye, Vec3(float(a), float(c), float(b)).normalized(), 8, out);
                 EXPECT_EQ(out.size(), 1u);
                 t->setBlock(100 + a, 10 + c, 100 + b, 0);
             }
