@@ -27,7 +27,6 @@ public:
     // Triangle ranges drawn after one set-up of the vertex pointers.
     virtual void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) = 0;
 
-    const VertexComponents& getComponents() const { return components; }
     int getVertexCount() const { return vertexCount; }
     int getFloatsPerVertex() const { return floatsPerVertex; }
 

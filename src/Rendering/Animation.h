@@ -23,7 +23,6 @@ public:
 
     bool isRunning() const { return running; }
     float getPhase() const { return phase; }
-    int32_t getDuration() const { return duration; }
 
 protected:
     int32_t duration;

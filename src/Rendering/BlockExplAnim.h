@@ -54,7 +54,6 @@ public:
     bool isAboveFloor(const CloudPose& p) const { return p.centreY >= float(floorY); }
 
     BlockPos getCell() const { return {x, y, z}; }
-    int32_t getFloorY() const { return floorY; }
     const Mesh& getPoints() const { return points; }
 
 private:

@@ -141,7 +141,6 @@ void ChunkMeshRenderer::relightStep(bool daylightChanged) {
                     relight.emplace_back(i, j);
                     relightQueued[i][j] = true;
                 }
-        // The animals rebuild their meshes with the new daylight here.
     }
     const uint32_t now = ticks();
     if (!relight.empty() && now - lastRelight > stepInterval) {

@@ -88,8 +88,6 @@ public:
     // Where the face groups of a built section lie.
     const SectionGroups& getGroups(int s) const { return groups[s]; }
     const BoundingBox& getBounds() const { return bounds; }
-    int32_t getX0() const { return x0; }
-    int32_t getZ0() const { return z0; }
     uint32_t getLastLazyBuild() const { return lastLazyBuild; }
 
 private:
