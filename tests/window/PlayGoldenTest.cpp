@@ -19,8 +19,8 @@
 #include "Rendering/HudRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/PickerLayout.h"
-#include "World/Noise.h"
 #include "World/Items.h"
+#include "World/Noise.h"
 #include "World/Terrain.h"
 #include "support/TestSupport.h"
 
