@@ -1,6 +1,6 @@
 #include "Managers/MovementWorld.h"
 
-#include "Managers/RailManager.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 
 namespace kw {

@@ -15,8 +15,8 @@
 #include "Framework/ViewDistance.h"
 #include "Managers/Animal.h"
 #include "Managers/AnimalManager.h"
+#include "Managers/CartView.h"
 #include "Managers/MovementWorld.h"
-#include "Managers/RailManager.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
@@ -24,6 +24,7 @@
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
 #include "States/WorldKeeper.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/TntManager.h"
 #include "World/WorldFiles.h"
@@ -86,6 +87,7 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
     animals = std::make_unique<AnimalManager>(&camera, terrain.get());
     if (!newWorld) animals->load(slotFileName);
     rails = std::make_unique<RailManager>(terrain.get());
+    cartView = std::make_unique<CartView>(rails.get());
     body.position = camera.getPosition();
     movementWorld = std::make_unique<MovementWorld>(terrain.get(), rails.get());
     movement = std::make_unique<PlayerControl>(&camera, &body, movementWorld.get());
@@ -115,6 +117,7 @@ LandscapeScene::~LandscapeScene() {
     inputScheme.reset();
     animals.reset();
     explosives.reset();
+    cartView.reset();
     rails.reset();
     movement.reset();
     movementWorld.reset();
@@ -217,7 +220,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     // Held items bake the daylight into their meshes.
     if (renderer->draw()) hud->selectItem(-1);
-    rails->drawCart();
+    cartView->draw();
     hud->draw(pickerOpen);
     AnimalManager* herd = animals.get();
     if (keeper->tick(ticks(), *terrain, camera.getPosition(),

@@ -27,6 +27,7 @@
 namespace kw {
 
 class AnimalManager;
+class CartView;
 class HudRenderer;
 class InputMethod;
 class LandscapeRenderer;
@@ -126,6 +127,7 @@ private:
     std::unique_ptr<TntManager> explosives;
     std::unique_ptr<AnimalManager> animals;
     std::unique_ptr<RailManager> rails;
+    std::unique_ptr<CartView> cartView;
     std::unique_ptr<WorldKeeper> keeper;
     bool savedOnLeaving = false;
     bool shiftHeld = false;

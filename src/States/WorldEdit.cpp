@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "Managers/RailManager.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 
 namespace kw {

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "Framework/Camera.h"
-#include "Managers/RailManager.h"
+#include "Managers/CartView.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "window/WindowEnv.h"
 
@@ -29,11 +30,13 @@ protected:
         glEnable(GL_CULL_FACE);
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         rails = std::make_unique<RailManager>(terrain.get());
+        cart = std::make_unique<CartView>(rails.get());
         // The eye is 5 cells in front of the cart's centre (10.5, 2.6, 10.5), looking along +x.
         camera = std::make_unique<Camera>(40.0f, Vec3(5.5f, 2.6f, 10.5f), Vec3(1, 0, 0), Vec3(0, 1, 0));
         camera->updateView();
     }
     void TearDown() override {
+        cart.reset();
         rails.reset();
         glEnable(GL_TEXTURE_2D);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
@@ -42,7 +45,7 @@ protected:
     void drawFrame(const std::string& shot) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         loadMatrices(*camera);
-        rails->drawCart();
+        cart->draw();
         kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/" + shot);
     }
     // The pixel where world point p lands.
@@ -54,6 +57,7 @@ protected:
 
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<RailManager> rails;
+    std::unique_ptr<CartView> cart;
     std::unique_ptr<Camera> camera;
 };
 

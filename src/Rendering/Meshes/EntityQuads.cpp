@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "Rendering/IRailShapes.h"
 #include "Rendering/Meshes/CubeVertices.h"
+#include "World/IRailShapes.h"
 #include "World/Terrain.h"
 
 namespace kw {

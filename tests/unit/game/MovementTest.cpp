@@ -9,10 +9,10 @@
 
 #include "Framework/Camera.h"
 #include "Managers/MovementWorld.h"
-#include "Managers/RailManager.h"
 #include "States/PlayerControl.h"
 #include "World/Entity.h"
 #include "World/Movement.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "Managers/RailManager.h"
 #include "World/Entity.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Managers/RailManager.h"
 #include "States/WorldEdit.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 
 namespace {

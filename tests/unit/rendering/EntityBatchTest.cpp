@@ -8,10 +8,10 @@
 #include "Framework/Clock.h"
 #include "Framework/Settings.h"
 #include "Rendering/ChunkMeshRenderer.h"
-#include "Rendering/IRailShapes.h"
 #include "Rendering/Meshes/EntityBatch.h"
 #include "Rendering/Meshes/EntityQuads.h"
 #include "Rendering/Meshes/QuadMesh.h"
+#include "World/IRailShapes.h"
 #include "unit/rendering/MeshTestSupport.h"
 
 using namespace kw;

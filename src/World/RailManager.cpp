@@ -1,9 +1,8 @@
-#include "Managers/RailManager.h"
+#include "World/RailManager.h"
 
 #include <cmath>
 #include <vector>
 
-#include "Framework/Mesh.h"
 #include "World/Entity.h"
 #include "World/Terrain.h"
 

@@ -1,8 +1,8 @@
 // The rails and the one cart. Keeps the set of rail positions (the blocks a
 // rail lies on), gives each rail its shape from its neighbours at the same
-// height, and moves and draws the cart along the rails. The rail set follows
-// the terrain's rail entities only through addRail and removeRail; the
-// caller keeps both in step. Everything but drawCart is plain logic.
+// height, and moves the cart along the rails (CartView draws it). The rail
+// set follows the terrain's rail entities only through addRail and
+// removeRail; the caller keeps both in step. Plain logic, no GL.
 //
 // Start values the rules leave open: lastAxis = 0 (a cart placed on a curve
 // before any straight step is taken to have come along x), curveDirX =
@@ -15,11 +15,10 @@
 #include <set>
 
 #include "Framework/Vec.h"
-#include "Rendering/IRailShapes.h"
+#include "World/IRailShapes.h"
 
 namespace kw {
 
-class Mesh;
 class Terrain;
 
 // A rail's shape from its neighbours at the same height: straight along an
@@ -63,7 +62,6 @@ public:
     void decelerate(float amount);
     // One frame of riding: a step along the rails, then friction. Returns the new position.
     Vec3 moveCart(uint32_t frameMs);
-    void drawCart();
 
     // The cart's 378 floats (position, texture, colour per vertex).
     static void buildCartMesh(float* coords);
@@ -80,8 +78,6 @@ private:
 
     Terrain* terrain;
     std::set<BlockPos, PosOrder> rails;
-    // Made on the first drawCart: logic and tests run without a GL context.
-    std::unique_ptr<Mesh> cartMesh;
     Vec3 cartPos;
     float cartAngle = 0;
     bool cartPlaced = false;

@@ -1,5 +1,5 @@
 // What entity batches need of the rails: the texture cell of the rail lying
-// on a block. The rail manager, a layer above, implements it.
+// on a block. The rail manager implements it.
 #pragma once
 
 #include "Framework/Vec.h"
