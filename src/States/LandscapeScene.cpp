@@ -284,7 +284,7 @@ void LandscapeScene::doAction() {
 void LandscapeScene::openMenu() {
     saveWorld();
     savedOnLeaving = true;
-    manager->setState(std::make_unique<MenuState>(manager, 1));
+    manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
 }
 
 float LandscapeScene::selectedBlockDistance() const {

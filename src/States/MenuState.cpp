@@ -23,10 +23,10 @@ constexpr int32_t SPACE_BACKGROUND_ROW = 7;
 constexpr int32_t SPACE_BACKGROUND_COLUMN = 4;
 }  // namespace
 
-MenuState::MenuState(StateManager* manager, int32_t mode)
+MenuState::MenuState(StateManager* manager, MenuMode mode)
     : MenuState(manager, mode, std::make_unique<GameMenuPlatform>(manager)) {}
 
-MenuState::MenuState(StateManager* manager, int32_t mode, std::unique_ptr<IMenuPlatform> platform)
+MenuState::MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform)
     : manager(manager),
       platform(std::move(platform)),
       screenBatch(std::make_unique<FontSpriteCache>(true)),
@@ -65,12 +65,12 @@ void MenuState::handleMouse(int32_t, int32_t, int32_t, const MouseButtons& butto
 void MenuState::handlePress(int32_t x, int32_t y, uint32_t) {
     if (!pressReady || x == -1 || y == -1) return;
     pressReady = false;
-    const std::string action = screenBatch->hitTest(x, y);
-    if (!action.empty()) playSound(SoundId::Fall);
+    const MenuAction action = menuActionNamed(screenBatch->hitTest(x, y));
+    if (action != MenuAction::None) playSound(SoundId::Fall);
     runAction(action);
 }
 
-void MenuState::runAction(const std::string& action) {
+void MenuState::runAction(MenuAction action) {
     switch (screen) {
         case MenuScreen::MainScreen: handleMain(action); break;
         case MenuScreen::TerrainScreen: handleTerrain(action); break;
@@ -154,12 +154,11 @@ void MenuState::beginScreen(const std::string& title, int32_t row, int32_t colum
     screenBatch->addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
 }
 
-void MenuState::addButton(float x, float y, const std::string& label, const std::string& action, float width,
-                          float height) {
+void MenuState::addButton(float x, float y, const std::string& label, MenuAction action, float width, float height) {
     // Cells row 10, columns 0..3 hold the button image.
     screenBatch->addNamedSprite(Sprite(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(width),
                                        static_cast<int32_t>(height), 0.0f, 0.25f, 0.625f, 0.6875f),
-                                action);
+                                menuActionName(action));
     const int32_t inset = (scrH / 240) * 10;
     screenBatch->addText(static_cast<int32_t>(x + inset), static_cast<int32_t>(y + inset), label, 1.0f, false);
 }
@@ -172,7 +171,7 @@ void MenuState::addColumnButtons(const MenuButton* buttons, int count) {
     }
 }
 
-void MenuState::addBackButton(const char* action) {
+void MenuState::addBackButton(MenuAction action) {
     const ButtonBox b = backButton(scrW, scrH);
     addButton(b.x, b.y, labelText(LABEL_BACK), action, b.width, b.height);
 }

@@ -17,6 +17,7 @@
 #include "Framework/SpriteBatch.h"
 #include "Framework/State.h"
 #include "States/Menu/IMenuPlatform.h"
+#include "States/Menu/MenuAction.h"
 
 namespace kw {
 
@@ -26,19 +27,22 @@ enum class MenuScreen { MainScreen, TerrainScreen, WorldsScreen, SettingsScreen,
 
 enum class MemoryPurpose { Connect = 0, NewWorld = 1, LoadWorld = 2 };
 
+// How the main screen is shown. From play, Load World is offered even when
+// no saved world is counted; everywhere else only when one is.
+enum class MenuMode { Default, FromPlay };
+
 // A button of a screen's table: a label index (labelText) or, when it is
-// negative, a fixed text; and the action its press names.
+// negative, a fixed text; and the action of its press.
 struct MenuButton {
     int32_t label;
     const char* text;
-    const char* action;
+    MenuAction action;
 };
 
 class MenuState : public State {
 public:
-    // mode 0: opened from the splash; 1: opened from play (Load World always offered).
-    MenuState(StateManager* manager, int32_t mode);
-    MenuState(StateManager* manager, int32_t mode, std::unique_ptr<IMenuPlatform> platform);
+    MenuState(StateManager* manager, MenuMode mode);
+    MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform);
     ~MenuState() override;
 
     void hook() override {}
@@ -52,7 +56,7 @@ public:
     void tick(uint32_t frameMs) override;
 
     // Screen builders: each replaces both batches.
-    void showMain(int32_t mode);
+    void showMain(MenuMode mode);
     void showTerrain();
     void showWorlds();
     void showSettings();
@@ -63,8 +67,8 @@ public:
     void previousWorld();
     void nextWorld();
 
-    // Runs a button action on the current screen ("" is a press on no button).
-    void runAction(const std::string& action);
+    // Runs a button action on the current screen (None is a press on no button).
+    void runAction(MenuAction action);
 
     MenuScreen getScreen() const { return screen; }
     int32_t getSelectedSlot() const { return selectedSlot; }
@@ -77,21 +81,21 @@ public:
 
 private:
     void beginScreen(const std::string& title, int32_t row, int32_t column);
-    void addButton(float x, float y, const std::string& label, const std::string& action, float width, float height);
+    void addButton(float x, float y, const std::string& label, MenuAction action, float width, float height);
     void addColumnButtons(const MenuButton* buttons, int count);
-    void addBackButton(const char* action);
+    void addBackButton(MenuAction action);
     void drawLoadingText(const std::string& text);
     void quickStart();
     void deleteSelectedWorld();
     // Shows the loading text this frame; true when it was drawn.
     bool tickLoadingSteps();
 
-    void handleMain(const std::string& action);
-    void handleTerrain(const std::string& action);
-    void handleWorlds(const std::string& action);
-    void handleSettings(const std::string& action);
-    void handleMemory(const std::string& action);
-    void handleTexturePack(const std::string& action);
+    void handleMain(MenuAction action);
+    void handleTerrain(MenuAction action);
+    void handleWorlds(MenuAction action);
+    void handleSettings(MenuAction action);
+    void handleMemory(MenuAction action);
+    void handleTexturePack(MenuAction action);
 
     StateManager* manager;
     std::unique_ptr<IMenuPlatform> platform;

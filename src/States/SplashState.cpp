@@ -36,7 +36,7 @@ public:
         setBlending(false);
         playSound(SoundId::Dig);
         StateManager* m = manager;
-        m->setState(std::make_unique<MenuState>(m, 0));
+        m->setState(std::make_unique<MenuState>(m, MenuMode::Default));
     }
 
 private:

@@ -13,10 +13,10 @@ namespace kw {
 namespace {
 
 const MenuButton MAIN_BUTTONS[] = {
-    {LABEL_NEW_WORLD, nullptr, "newWorld"},
-    {LABEL_LOAD_WORLD, nullptr, "loadWorld"},
-    {LABEL_SETTINGS, nullptr, "settings"},
-    {LABEL_QUIT, nullptr, "quit"},
+    {LABEL_NEW_WORLD, nullptr, MenuAction::NewWorld},
+    {LABEL_LOAD_WORLD, nullptr, MenuAction::LoadWorld},
+    {LABEL_SETTINGS, nullptr, MenuAction::Settings},
+    {LABEL_QUIT, nullptr, MenuAction::Quit},
 };
 
 // Bottom-left corner, top line first.
@@ -29,7 +29,7 @@ const char* const CREDIT_LINES[] = {
 
 }  // namespace
 
-void MenuState::showMain(int32_t mode) {
+void MenuState::showMain(MenuMode mode) {
     beginScreen(labelText(LABEL_MAIN_MENU), 0, 1);
     int32_t y = 60;
     for (const char* line : CREDIT_LINES) {
@@ -41,11 +41,11 @@ void MenuState::showMain(int32_t mode) {
     const float e = menuUnit(scrH);
     const bool hasWorlds = countWorlds() != 0;
     for (int32_t i = 0; i < 4; ++i) {
-        if (i == 1 && !hasWorlds && mode == 0) continue;
+        if (i == 1 && !hasWorlds && mode != MenuMode::FromPlay) continue;
         ButtonBox b = columnButton(i, scrW, scrH);
         if (i == 0) {
             const ButtonBox serv = serverButton(b, e);
-            addButton(serv.x, serv.y, serverLabel(scrH), "newWorldServer", serv.width, serv.height);
+            addButton(serv.x, serv.y, serverLabel(scrH), MenuAction::NewWorldServer, serv.width, serv.height);
             b = narrowedButton(b, e);
         }
         addButton(b.x, b.y, labelText(MAIN_BUTTONS[i].label), MAIN_BUTTONS[i].action, b.width, b.height);
@@ -54,25 +54,25 @@ void MenuState::showMain(int32_t mode) {
     gameSrand(platform->calendarSeconds());
     overlayBatch->addText(0, 0, sloganText(gameRand() % MENU_SLOGAN_COUNT), 1.0f, false);
 
-    addButton(10.0f, 96.0f, labelText(LABEL_CONNECT), "connect", 70.0f * e, 38.0f * e);
+    addButton(10.0f, 96.0f, labelText(LABEL_CONNECT), MenuAction::Connect, 70.0f * e, 38.0f * e);
     screen = MenuScreen::MainScreen;
 }
 
-void MenuState::handleMain(const std::string& action) {
-    if (action == "newWorld") {
-        showTerrain();
-    } else if (action == "newWorldServer") {
-        serverFlag = true;
-        showTerrain();
-    } else if (action == "loadWorld") {
-        showWorlds();
-    } else if (action == "settings") {
-        showSettings();
-    } else if (action == "quit") {
-        quitRequested = true;
-    } else if (action == "connect") {
-        memoryPurpose = MemoryPurpose::Connect;
-        showMemory();
+void MenuState::handleMain(MenuAction action) {
+    switch (action) {
+        case MenuAction::NewWorld: showTerrain(); break;
+        case MenuAction::NewWorldServer:
+            serverFlag = true;
+            showTerrain();
+            break;
+        case MenuAction::LoadWorld: showWorlds(); break;
+        case MenuAction::Settings: showSettings(); break;
+        case MenuAction::Quit: quitRequested = true; break;
+        case MenuAction::Connect:
+            memoryPurpose = MemoryPurpose::Connect;
+            showMemory();
+            break;
+        default: break;
     }
 }
 

@@ -8,8 +8,8 @@ namespace kw {
 namespace {
 
 const MenuButton MEMORY_BUTTONS[] = {
-    {-1, "Conservative", "conservative"},
-    {-1, "Performance", "performance"},
+    {-1, "Conservative", MenuAction::Conservative},
+    {-1, "Performance", MenuAction::Performance},
 };
 
 }  // namespace
@@ -17,20 +17,20 @@ const MenuButton MEMORY_BUTTONS[] = {
 void MenuState::showMemory() {
     beginScreen("Memory Settings", 2, 5);
     addColumnButtons(MEMORY_BUTTONS, 2);
-    addBackButton("back");
+    addBackButton(MenuAction::Back);
     screen = MenuScreen::MemoryScreen;
 }
 
-void MenuState::handleMemory(const std::string& action) {
-    if (action == "conservative" || action == "performance") {
-        memoryMode = action == "performance";
+void MenuState::handleMemory(MenuAction action) {
+    if (action == MenuAction::Conservative || action == MenuAction::Performance) {
+        memoryMode = action == MenuAction::Performance;
         switch (memoryPurpose) {
             case MemoryPurpose::Connect: connectStep = 1; break;
             case MemoryPurpose::NewWorld: newWorldStep = 1; break;
             case MemoryPurpose::LoadWorld: loadStep = 1; break;
         }
-    } else if (action == "back") {
-        showMain(0);
+    } else if (action == MenuAction::Back) {
+        showMain(MenuMode::Default);
     }
 }
 

@@ -12,17 +12,23 @@ namespace kw {
 namespace {
 
 const MenuButton DISTANCE_BUTTONS[] = {
-    {LABEL_TINY, nullptr, "veryLow"},  {LABEL_TINY + 1, nullptr, "low"},      {LABEL_TINY + 2, nullptr, "medium"},
-    {LABEL_TINY + 3, nullptr, "high"}, {LABEL_TINY + 4, nullptr, "veryHigh"},
+    {LABEL_TINY, nullptr, MenuAction::VeryLow},      {LABEL_TINY + 1, nullptr, MenuAction::Low},
+    {LABEL_TINY + 2, nullptr, MenuAction::Medium},   {LABEL_TINY + 3, nullptr, MenuAction::High},
+    {LABEL_TINY + 4, nullptr, MenuAction::VeryHigh},
 };
 
-// The label names the action; " x" marks a feature that is on (toggle 0).
+// " x" after the label marks a feature that is on (toggle 0).
 struct ToggleButton {
-    const char* action;
+    const char* label;
+    MenuAction action;
     uint8_t* toggle;
 };
 
-const ToggleButton TOGGLE_BUTTONS[] = {{"night", &toggleNight}, {"animals", &toggleAnimals}, {"sound", &toggleSound}};
+const ToggleButton TOGGLE_BUTTONS[] = {
+    {"night", MenuAction::Night, &toggleNight},
+    {"animals", MenuAction::Animals, &toggleAnimals},
+    {"sound", MenuAction::Sound, &toggleSound},
+};
 
 }  // namespace
 
@@ -45,20 +51,20 @@ void MenuState::showSettings() {
         }
         addButton(b.x, b.y, label, DISTANCE_BUTTONS[i].action, b.width, b.height);
     }
-    addBackButton("back");
+    addBackButton(MenuAction::Back);
 
     int32_t k = 3;
     for (const ToggleButton& t : TOGGLE_BUTTONS) {
         const ButtonBox b = rightButton(k++, scrW, scrH);
-        const std::string label = std::string(t.action) + (*t.toggle == 0 ? " x" : "");
+        const std::string label = std::string(t.label) + (*t.toggle == 0 ? " x" : "");
         addButton(b.x, b.y, label, t.action, b.width, b.height);
     }
     const ButtonBox tex = rightButton(6, scrW, scrH);
-    addButton(tex.x, tex.y, "Texture", "texmap", tex.width, tex.height);
+    addButton(tex.x, tex.y, "Texture", MenuAction::TexturePacks, tex.width, tex.height);
     screen = MenuScreen::SettingsScreen;
 }
 
-void MenuState::handleSettings(const std::string& action) {
+void MenuState::handleSettings(MenuAction action) {
     for (int32_t i = 0; i < 5; ++i) {
         if (action == DISTANCE_BUTTONS[i].action) {
             viewDistance = i;
@@ -73,12 +79,12 @@ void MenuState::handleSettings(const std::string& action) {
             return;
         }
     }
-    if (action == "texmap") {
+    if (action == MenuAction::TexturePacks) {
         showTexturePack();
-    } else if (action == "back") {
+    } else if (action == MenuAction::Back) {
         saveGeneralSettings();
         saveToggleSettings();
-        showMain(0);
+        showMain(MenuMode::Default);
     } else {
         showSettings();
     }

@@ -8,9 +8,9 @@ namespace kw {
 namespace {
 
 const MenuButton TERRAIN_BUTTONS[] = {
-    {LABEL_TERRAIN, nullptr, "perlinNoise"}, {LABEL_TERRAIN + 1, nullptr, "random"},
-    {LABEL_TERRAIN + 2, nullptr, "flat"},    {LABEL_TERRAIN + 3, nullptr, "sphere"},
-    {LABEL_PYRAMID, nullptr, "pyramid"},
+    {LABEL_TERRAIN, nullptr, MenuAction::PerlinNoise}, {LABEL_TERRAIN + 1, nullptr, MenuAction::Random},
+    {LABEL_TERRAIN + 2, nullptr, MenuAction::Flat},    {LABEL_TERRAIN + 3, nullptr, MenuAction::Sphere},
+    {LABEL_PYRAMID, nullptr, MenuAction::Pyramid},
 };
 
 // In button order.
@@ -21,11 +21,11 @@ const int32_t TERRAIN_SOURCES[] = {TERRAIN_NOISE, TERRAIN_RANDOM, TERRAIN_FLAT, 
 void MenuState::showTerrain() {
     beginScreen(labelText(LABEL_NEW_WORLD), 6, 4);
     addColumnButtons(TERRAIN_BUTTONS, 5);
-    addBackButton("back");
+    addBackButton(MenuAction::Back);
     screen = MenuScreen::TerrainScreen;
 }
 
-void MenuState::handleTerrain(const std::string& action) {
+void MenuState::handleTerrain(MenuAction action) {
     for (int i = 0; i < 5; ++i) {
         if (action == TERRAIN_BUTTONS[i].action) {
             terrainSource = TERRAIN_SOURCES[i];
@@ -34,7 +34,7 @@ void MenuState::handleTerrain(const std::string& action) {
             return;
         }
     }
-    if (action == "back") showMain(0);
+    if (action == MenuAction::Back) showMain(MenuMode::Default);
 }
 
 }  // namespace kw

@@ -10,9 +10,9 @@ namespace kw {
 namespace {
 
 const MenuButton PACK_BUTTONS[] = {
-    {-1, "Classic", "classic"},
-    {-1, "Space", "space"},
-    {-1, "High Definition", "hidef"},
+    {-1, "Classic", MenuAction::Classic},
+    {-1, "Space", MenuAction::Space},
+    {-1, "High Definition", MenuAction::HighDefinition},
 };
 
 }  // namespace
@@ -23,13 +23,13 @@ void MenuState::showTexturePack() {
     screen = MenuScreen::TexturePackScreen;
 }
 
-void MenuState::handleTexturePack(const std::string& action) {
+void MenuState::handleTexturePack(MenuAction action) {
     for (int32_t i = 0; i < 3; ++i) {
         if (action == PACK_BUTTONS[i].action) {
             texmapSelection = i;
             platform->selectTexturePack(i);
             saveTexmapSelection();
-            showMain(0);
+            showMain(MenuMode::Default);
             return;
         }
     }

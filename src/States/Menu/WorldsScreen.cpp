@@ -14,9 +14,11 @@ namespace kw {
 namespace {
 
 const MenuButton WORLDS_BUTTONS[] = {
-    {LABEL_PREVIOUS, nullptr, "previousWorld"},    {LABEL_PREVIOUS + 1, nullptr, "nextWorld"},
-    {LABEL_PREVIOUS + 2, nullptr, "loadSelWorld"}, {LABEL_PREVIOUS + 3, nullptr, "delSelWorld"},
-    {LABEL_BACK, nullptr, "backToMain"},
+    {LABEL_PREVIOUS, nullptr, MenuAction::PreviousWorld},
+    {LABEL_PREVIOUS + 1, nullptr, MenuAction::NextWorld},
+    {LABEL_PREVIOUS + 2, nullptr, MenuAction::LoadSelectedWorld},
+    {LABEL_PREVIOUS + 3, nullptr, MenuAction::DeleteSelectedWorld},
+    {LABEL_BACK, nullptr, MenuAction::BackToMain},
 };
 
 }  // namespace
@@ -45,7 +47,7 @@ void MenuState::showWorlds() {
             else
                 previousWorld();
         } else if (i == 2) {
-            addButton(x + 110.0f * e, y, serverLabel(scrH), "loadSelWorldServer", 40.0f * e, 38.0f * e);
+            addButton(x + 110.0f * e, y, serverLabel(scrH), MenuAction::LoadSelectedWorldServer, 40.0f * e, 38.0f * e);
             width = 110.0f * e;
         }
         addButton(x, y, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action, width, 38.0f * e);
@@ -64,30 +66,37 @@ void MenuState::deleteSelectedWorld() {
     worldFileName = kw::worldFileName(selectedSlot);
     deleteWorld(worldFileName);
     if (countWorlds() == 0) {
-        showMain(0);
+        showMain(MenuMode::Default);
         return;
     }
     selectedSlot = slotAfterDeletion(selectedSlot);
     showWorlds();
 }
 
-void MenuState::handleWorlds(const std::string& action) {
-    if (action == "previousWorld") {
-        previousWorld();
-        showWorlds();
-    } else if (action == "nextWorld") {
-        nextWorld();
-        showWorlds();
-    } else if (action == "loadSelWorld" || action == "loadSelWorldServer") {
-        // The server choice is taken even when there is no world to load.
-        if (action == "loadSelWorldServer") serverFlag = true;
-        if (countWorlds() == 0) return;
-        memoryPurpose = MemoryPurpose::LoadWorld;
-        showMemory();
-    } else if (action == "delSelWorld") {
-        if (countWorlds() != 0) deleteSelectedWorld();
-    } else if (action == "backToMain") {
-        showMain(0);
+void MenuState::handleWorlds(MenuAction action) {
+    switch (action) {
+        case MenuAction::PreviousWorld:
+            previousWorld();
+            showWorlds();
+            break;
+        case MenuAction::NextWorld:
+            nextWorld();
+            showWorlds();
+            break;
+        case MenuAction::LoadSelectedWorldServer:
+            // The server choice is taken even when there is no world to load.
+            serverFlag = true;
+            [[fallthrough]];
+        case MenuAction::LoadSelectedWorld:
+            if (countWorlds() == 0) return;
+            memoryPurpose = MemoryPurpose::LoadWorld;
+            showMemory();
+            break;
+        case MenuAction::DeleteSelectedWorld:
+            if (countWorlds() != 0) deleteSelectedWorld();
+            break;
+        case MenuAction::BackToMain: showMain(MenuMode::Default); break;
+        default: break;
     }
 }
 

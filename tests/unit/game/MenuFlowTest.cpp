@@ -6,6 +6,8 @@
 
 namespace {
 
+using kw::MenuAction;
+using kw::MenuMode;
 using kw::MenuScreen;
 using kwtest::glyphsAt;
 using Strings = std::vector<std::string>;
@@ -46,12 +48,12 @@ TEST_F(MenuFlow, LoadWorldButtonNeedsAWorldOrPlay) {
     writeTexmapFile(0);
     const Strings noLoad = {"connect", "newWorld", "newWorldServer", "quit", "settings"};
     const Strings withLoad = {"connect", "loadWorld", "newWorld", "newWorldServer", "quit", "settings"};
-    open(0);
+    open(MenuMode::Default);
     EXPECT_EQ(names(), noLoad);
-    open(1);
+    open(MenuMode::FromPlay);
     EXPECT_EQ(names(), withLoad);
     touch("World7.dump");
-    open(0);
+    open(MenuMode::Default);
     EXPECT_EQ(names(), withLoad);
 }
 
@@ -62,7 +64,7 @@ struct Box {
 
 TEST_F(MenuFlow, MainScreenLayoutAt800x480) {
     writeTexmapFile(0);
-    open(1);
+    open(MenuMode::FromPlay);
     const Box boxes[] = {
         {"newWorld", 250, 328, 220, 76}, {"newWorldServer", 470, 328, 80, 76}, {"loadWorld", 250, 252, 300, 76},
         {"settings", 250, 176, 300, 76}, {"quit", 250, 100, 300, 76},          {"connect", 10, 96, 140, 76},
@@ -98,7 +100,7 @@ TEST_F(MenuFlow, MainButtonsLeadToTheirScreens) {
         {"connect", MenuScreen::MemoryScreen, "performance"},
     };
     for (const Flow& f : flows) {
-        open(1);
+        open(MenuMode::FromPlay);
         press(f.action);
         EXPECT_EQ(menu->getScreen(), f.to) << f.action;
         EXPECT_TRUE(hasButton(f.firstButton)) << f.action;
@@ -234,7 +236,7 @@ TEST_F(MenuFlow, SettingsTexturePacksAndStrayPresses) {
     writeTexmapFile(0);
     open();
     press("settings");
-    menu->runAction("");
+    menu->runAction(MenuAction::None);
     EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
     press("texmap");
     EXPECT_EQ(menu->getScreen(), MenuScreen::TexturePackScreen);

@@ -7,6 +7,7 @@
 
 namespace {
 
+using kw::MenuMode;
 using kw::MenuScreen;
 using Strings = std::vector<std::string>;
 
@@ -23,7 +24,7 @@ protected:
 };
 
 TEST_F(MenuSlots, NoWorldsShowsEmptyAndRefusesLoadAndDelete) {
-    open(1);
+    open(MenuMode::FromPlay);
     press("loadWorld");
     EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
     EXPECT_EQ(label(), "empty");

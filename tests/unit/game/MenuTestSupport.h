@@ -95,7 +95,7 @@ protected:
         ScratchDirTest::TearDown();
     }
 
-    kw::MenuState& open(int32_t mode = 0) {
+    kw::MenuState& open(kw::MenuMode mode = kw::MenuMode::Default) {
         menu = std::make_unique<kw::MenuState>(nullptr, mode, std::make_unique<RecordingMenuPlatform>(log));
         return *menu;
     }

@@ -1,0 +1,61 @@
+#include "States/Menu/MenuAction.h"
+
+namespace kw {
+
+namespace {
+
+struct NamedAction {
+    MenuAction action;
+    const char* name;
+};
+
+const NamedAction ACTION_NAMES[] = {
+    {MenuAction::NewWorld, "newWorld"},
+    {MenuAction::NewWorldServer, "newWorldServer"},
+    {MenuAction::LoadWorld, "loadWorld"},
+    {MenuAction::Settings, "settings"},
+    {MenuAction::Quit, "quit"},
+    {MenuAction::Connect, "connect"},
+    {MenuAction::PerlinNoise, "perlinNoise"},
+    {MenuAction::Random, "random"},
+    {MenuAction::Flat, "flat"},
+    {MenuAction::Sphere, "sphere"},
+    {MenuAction::Pyramid, "pyramid"},
+    {MenuAction::PreviousWorld, "previousWorld"},
+    {MenuAction::NextWorld, "nextWorld"},
+    {MenuAction::LoadSelectedWorld, "loadSelWorld"},
+    {MenuAction::LoadSelectedWorldServer, "loadSelWorldServer"},
+    {MenuAction::DeleteSelectedWorld, "delSelWorld"},
+    {MenuAction::BackToMain, "backToMain"},
+    {MenuAction::VeryLow, "veryLow"},
+    {MenuAction::Low, "low"},
+    {MenuAction::Medium, "medium"},
+    {MenuAction::High, "high"},
+    {MenuAction::VeryHigh, "veryHigh"},
+    {MenuAction::Night, "night"},
+    {MenuAction::Animals, "animals"},
+    {MenuAction::Sound, "sound"},
+    {MenuAction::TexturePacks, "texmap"},
+    {MenuAction::Conservative, "conservative"},
+    {MenuAction::Performance, "performance"},
+    {MenuAction::Classic, "classic"},
+    {MenuAction::Space, "space"},
+    {MenuAction::HighDefinition, "hidef"},
+    {MenuAction::Back, "back"},
+};
+
+}  // namespace
+
+const char* menuActionName(MenuAction action) {
+    for (const NamedAction& n : ACTION_NAMES)
+        if (n.action == action) return n.name;
+    return "";
+}
+
+MenuAction menuActionNamed(const std::string& name) {
+    for (const NamedAction& n : ACTION_NAMES)
+        if (name == n.name) return n.action;
+    return MenuAction::None;
+}
+
+}  // namespace kw

@@ -1,0 +1,58 @@
+// What a menu button does, and the name its sprite carries in the screen
+// batch. Hit testing returns the name, and tests press buttons by it, so
+// the names stay as they are; this one table turns them into actions.
+#pragma once
+
+#include <string>
+
+namespace kw {
+
+enum class MenuAction {
+    None,  // a press on no button
+    // Main screen.
+    NewWorld,
+    NewWorldServer,
+    LoadWorld,
+    Settings,
+    Quit,
+    Connect,
+    // Terrain screen.
+    PerlinNoise,
+    Random,
+    Flat,
+    Sphere,
+    Pyramid,
+    // Worlds screen.
+    PreviousWorld,
+    NextWorld,
+    LoadSelectedWorld,
+    LoadSelectedWorldServer,
+    DeleteSelectedWorld,
+    BackToMain,
+    // Settings screen.
+    VeryLow,
+    Low,
+    Medium,
+    High,
+    VeryHigh,
+    Night,
+    Animals,
+    Sound,
+    TexturePacks,
+    // Memory screen.
+    Conservative,
+    Performance,
+    // Texture pack screen.
+    Classic,
+    Space,
+    HighDefinition,
+    // The terrain, settings and memory screens' way back.
+    Back,
+};
+
+// The sprite name of an action; "" for None.
+const char* menuActionName(MenuAction action);
+// The action whose sprite has this name; None for "" and any other name.
+MenuAction menuActionNamed(const std::string& name);
+
+}  // namespace kw
