@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Clock.h"
-#include "Managers/AnimalFiles.h"
+#include "Managers/AnimalMesh.h"
+#include "World/AnimalFiles.h"
 #include "World/Terrain.h"
 
 namespace {
@@ -29,11 +29,6 @@ bool sameRecord(const kw::Animal& a, const kw::Animal& b) {
 }
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    kw::useManualClock(0);
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
@@ -61,12 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t lived = list.size() < 8 ? list.size() : 8;
     for (size_t i = 0; i < lived; ++i) {
         kw::Animal a = kw::Animal::fromRecord(list[i]);
+        uint32_t now = 0;
         for (int step = 0; step < 12; ++step) {
-            kw::advanceManualClock(977);
-            a.update(16, terrain());
+            now += 977;
+            a.update(16, now, terrain());
         }
         a.boundingBox();
-        a.pickTriangles();
+        kw::animalPickTriangles(a);
         for (int step = 0; step < 4; ++step) a.hit();
         while (!a.deathStep(100)) {}
     }

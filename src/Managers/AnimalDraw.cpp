@@ -3,6 +3,7 @@
 
 #include "Framework/Mesh.h"
 #include "Managers/AnimalManager.h"
+#include "Managers/AnimalMesh.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/Meshes/CubeVertices.h"
 

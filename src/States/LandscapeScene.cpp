@@ -13,7 +13,6 @@
 #include "Framework/Settings.h"
 #include "Framework/StateManager.h"
 #include "Framework/ViewDistance.h"
-#include "Managers/Animal.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/CartView.h"
 #include "Managers/MovementWorld.h"
@@ -24,6 +23,8 @@
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
 #include "States/WorldKeeper.h"
+#include "World/Animal.h"
+#include "World/AnimalHerd.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/TntManager.h"
@@ -84,8 +85,9 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
     pickRadius = viewDistanceRow(viewDistance).pickRadius;
     nearBlocksPos = camera.getPosition();
     nearBlocksDir = camera.getForward();
-    animals = std::make_unique<AnimalManager>(&camera, terrain.get());
-    if (!newWorld) animals->load(slotFileName);
+    herd = std::make_unique<AnimalHerd>(terrain.get(), toggleAnimals == 0);
+    animals = std::make_unique<AnimalManager>(&camera, herd.get());
+    if (!newWorld) herd->load(slotFileName);
     rails = std::make_unique<RailManager>(terrain.get());
     cartView = std::make_unique<CartView>(rails.get());
     body.position = camera.getPosition();
@@ -106,7 +108,7 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
             terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y), static_cast<int32_t>(eye.z));
         body.position = Vec3(eye.x, static_cast<float>(ground + 5), eye.z);
         movement->follow();
-        animals->spawnHerd();
+        herd->spawnHerd(camera.getPosition());
     }
     shiftHeld = false;
     pressReady = false;
@@ -116,6 +118,7 @@ LandscapeScene::~LandscapeScene() {
     if (!savedOnLeaving) saveWorld();
     inputScheme.reset();
     animals.reset();
+    herd.reset();
     explosives.reset();
     cartView.reset();
     rails.reset();
@@ -129,9 +132,10 @@ LandscapeScene::~LandscapeScene() {
 }
 
 void LandscapeScene::saveWorld() {
-    AnimalManager* herd = animals.get();
+    AnimalHerd* animalsToSave = herd.get();
     keeper->saveNow(
-        *terrain, camera.getPosition(), [herd](const std::string& name) { return herd->save(name); }, ticks());
+        *terrain, camera.getPosition(), [animalsToSave](const std::string& name) { return animalsToSave->save(name); },
+        ticks());
     showSaveFailure();
 }
 
@@ -184,7 +188,7 @@ void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseBut
                 digMode = buttons.left != 0;
                 clickReady = false;
                 // An animal in front of the block takes the hit, and this frame has no look.
-                if (animals->hitTest(scrW / 2, scrH / 2, selectedBlockDistance())) return;
+                if (hitAnimal(scrW / 2, scrH / 2)) return;
                 doAction();
             }
         } else {
@@ -197,7 +201,7 @@ void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseBut
 
 void LandscapeScene::handlePress(int32_t x, int32_t y, uint32_t frameMs) {
     if (!pressReady) return;
-    if (animals->hitTest(x, y, selectedBlockDistance())) {
+    if (hitAnimal(x, y)) {
         pressReady = false;
         return;
     }
@@ -215,16 +219,16 @@ void LandscapeScene::tick(uint32_t frameMs) {
     loadMatrices(camera);
     movement->update(frameMs, shiftHeld);
     explosives->update(ticks());
-    animals->update(frameMs);
+    herd->update(frameMs, ticks());
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     // Held items bake the daylight into their meshes.
     if (renderer->draw()) hud->selectItem(-1);
     cartView->draw();
     hud->draw(pickerOpen);
-    AnimalManager* herd = animals.get();
+    AnimalHerd* animalsToSave = herd.get();
     if (keeper->tick(ticks(), *terrain, camera.getPosition(),
-                     [herd](const std::string& name) { return herd->save(name); })) {
+                     [animalsToSave](const std::string& name) { return animalsToSave->save(name); })) {
         showSaveFailure();
     }
 }
@@ -308,8 +312,8 @@ void LandscapeScene::playEffect(SoundId id) { playSound(id); }
 void LandscapeScene::armExplosives(const BlockPos& cell) { explosives->arm(cell.x, cell.y, cell.z, ticks()); }
 
 void LandscapeScene::spawnAnimal(float x, float y, float z) {
-    if (animals->count() >= MAX_ANIMALS) return;
-    animals->addAnimal(Animal(x, y, z, gameRand() % 2));
+    if (herd->count() >= MAX_ANIMALS) return;
+    herd->addAnimal(Animal(x, y, z, gameRand() % 2));
 }
 
 void LandscapeScene::blastWentOff(const BlockPos&) { playSound(SoundId::Dig); }

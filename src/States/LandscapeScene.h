@@ -26,6 +26,7 @@
 
 namespace kw {
 
+class AnimalHerd;
 class AnimalManager;
 class CartView;
 class HudRenderer;
@@ -71,6 +72,9 @@ public:
 
     // Distance from the eye to the selected block's corner; FLT_MAX when none.
     float selectedBlockDistance() const;
+    // A press at window pixel (x, y) that meets an animal nearer than the
+    // selected block hits it.
+    bool hitAnimal(int32_t x, int32_t y);
 
     Camera& getCamera() { return camera; }
     Terrain& getTerrain() { return *terrain; }
@@ -80,6 +84,7 @@ public:
     LandscapeRenderer& getRenderer() { return *renderer; }
     HudRenderer& getHud() { return *hud; }
     AnimalManager& getAnimals() { return *animals; }
+    AnimalHerd& getHerd() { return *herd; }
     TntManager& getExplosives() { return *explosives; }
     WorldKeeper& getKeeper() { return *keeper; }
     uint8_t getSelectedItem() const { return selectedItem; }
@@ -125,6 +130,7 @@ private:
     int32_t worldIndex = -1;
     BlockPos spawnPos{-1, -1, -1};
     std::unique_ptr<TntManager> explosives;
+    std::unique_ptr<AnimalHerd> herd;
     std::unique_ptr<AnimalManager> animals;
     std::unique_ptr<RailManager> rails;
     std::unique_ptr<CartView> cartView;

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "Framework/Files.h"
-#include "Managers/AnimalFiles.h"
 #include "States/WorldKeeper.h"
+#include "World/AnimalFiles.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"

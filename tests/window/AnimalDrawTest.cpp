@@ -11,6 +11,7 @@
 #include "Framework/Camera.h"
 #include "Managers/AnimalManager.h"
 #include "Rendering/Daylight.h"
+#include "World/AnimalHerd.h"
 #include "World/Terrain.h"
 #include "window/WindowEnv.h"
 
@@ -36,15 +37,17 @@ protected:
         camera = std::make_unique<Camera>(40.0f, Vec3(20.5f, 11.25f, 16.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
         camera->updateView();
         camera->getFrustum()->update();
-        animals = std::make_unique<AnimalManager>(camera.get(), terrain.get());
+        herd = std::make_unique<AnimalHerd>(terrain.get(), true);
+        animals = std::make_unique<AnimalManager>(camera.get(), herd.get());
         Animal a;
         a.pos = Vec3(20.5f, 11.5f, 20.5f);
         a.heading = a.targetHeading = 30.0f;
         std::strcpy(a.name, "Laika");
-        animals->addAnimal(a);
+        herd->addAnimal(a);
     }
     void TearDown() override {
         animals.reset();
+        herd.reset();
         kw::daylight = 1.0f;
         glEnable(GL_TEXTURE_2D);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
@@ -64,6 +67,7 @@ protected:
 
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
+    std::unique_ptr<AnimalHerd> herd;
     std::unique_ptr<AnimalManager> animals;
 };
 
@@ -72,7 +76,7 @@ TEST_F(AnimalDrawTest, AnimalInFrontOfTheCameraIsDrawnInTheDaylight) {
     drawFrame("animal-day.png");
     EXPECT_TRUE(kwtest::near(pixelAt(centre), WHITE, 8)) << kwtest::describe(pixelAt(centre));
     EXPECT_TRUE(kwtest::near(pixelAt(Vec3(20.5f, 11.9f, 20.5f)), BLACK, 8));  // above the body
-    EXPECT_EQ(animals->animalAt(0).inView, 1);
+    EXPECT_EQ(herd->animalAt(0).inView, 1);
 
     // A daylight change rebuilds the meshes at the next draw.
     kw::daylight = 0.5f;
@@ -88,8 +92,8 @@ TEST_F(AnimalDrawTest, OtherChunksAndTippedOverAnimalsShowNothing) {
     animals->drawChunk(0, 1);
     EXPECT_TRUE(kwtest::near(pixelAt(centre), BLACK, 8));
 
-    animals->animalAt(0).dying = 1;
-    animals->animalAt(0).deathAngle = 90.0f;  // shrunk to nothing
+    herd->animalAt(0).dying = 1;
+    herd->animalAt(0).deathAngle = 90.0f;  // shrunk to nothing
     drawFrame("animal-gone.png");
     EXPECT_TRUE(kwtest::near(pixelAt(centre), BLACK, 8));
 }

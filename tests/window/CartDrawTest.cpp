@@ -74,6 +74,7 @@ TEST_F(CartDrawTest, CartTurnsWithItsRailAndLeavesTheGlStateAsItWas) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shot);
         rails = std::make_unique<RailManager>(terrain.get());
+        cart = std::make_unique<CartView>(rails.get());
         rails->addRail(BlockPos{10, 1, 10});
         rails->addRail(c.railA);
         rails->addRail(c.railB);

@@ -15,10 +15,10 @@
 #include "Framework/Pointer.h"
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
-#include "Managers/AnimalManager.h"
 #include "Rendering/HudRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/PickerLayout.h"
+#include "World/AnimalHerd.h"
 #include "World/Items.h"
 #include "World/Noise.h"
 #include "World/Terrain.h"
@@ -180,7 +180,7 @@ TEST_F(PlayGolden, AScriptedSessionSavesTheKnownFiles) {
     // The script did what it says: the chain went off, a rail and glass stand, the animal is there.
     const kw::Terrain& t = scene->getTerrain();
     EXPECT_EQ(t.entitiesOfType(kw::ENTITY_GLASS).size(), 1u);
-    EXPECT_EQ(scene->getAnimals().count(), 16);
+    EXPECT_EQ(scene->getHerd().count(), 16);
     scene.reset();
 
     struct Golden {

@@ -13,8 +13,8 @@
 #include "Framework/Files.h"
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
-#include "Managers/AnimalFiles.h"
-#include "Managers/AnimalManager.h"
+#include "World/AnimalFiles.h"
+#include "World/AnimalHerd.h"
 #include "World/Terrain.h"
 #include "support/TestSupport.h"
 #include "unit/world/WorldTestSupport.h"
@@ -46,7 +46,7 @@ protected:
         gameSrand(1);
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         camera = std::make_unique<Camera>(40.0f, Vec3(128.5f, 69.0f, 128.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
-        manager = std::make_unique<AnimalManager>(camera.get(), terrain.get());
+        manager = std::make_unique<AnimalHerd>(terrain.get(), true);
     }
     void writeWorld(int32_t count, const std::vector<unsigned char>& records) {
         writeBytes("W.adescr", kwtest::le32({count}));
@@ -55,7 +55,7 @@ protected:
 
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
-    std::unique_ptr<AnimalManager> manager;
+    std::unique_ptr<AnimalHerd> manager;
 };
 
 }  // namespace
@@ -97,7 +97,7 @@ TEST_F(AnimalFiles, SaveAndLoadGiveTheAnimalsAsNew) {
     EXPECT_EQ(readWholeFile("W.adescr", 100), kwtest::le32({2}));
     ASSERT_EQ(readWholeFile("W.animals", 1000).size(), 152u);
 
-    AnimalManager loaded(camera.get(), terrain.get());
+    AnimalHerd loaded(terrain.get(), true);
     loaded.load("W");
     ASSERT_EQ(loaded.count(), 2);
     const Animal& a = loaded.animalAt(0);
@@ -212,7 +212,7 @@ TEST_F(AnimalFiles, MissingFileLeavesTheAnimalsInPlace) {
 
 TEST_F(AnimalFiles, AnimalsOffNeitherReadNorWrite) {
     writeWorld(1, bytesOf({record(5, 6, 7, 1, "New")}));
-    toggleAnimals = 1;
+    manager = std::make_unique<AnimalHerd>(terrain.get(), false);
     manager->load("W");
     EXPECT_EQ(manager->count(), 0);
     manager->addAnimal(record(1, 2, 3, 0, "Spawned"));  // the item still spawns them
@@ -245,14 +245,14 @@ TEST_F(AnimalFiles, AnimalsThatWalkedAnywhereLoadBackUnchanged) {
     for (int round = 0; round < 40; ++round) {
         for (int step = 0; step < 500; ++step) {
             advanceManualClock(12);
-            manager->update(12);
+            manager->update(12, ticks());
         }
         for (int32_t i = 0; i < manager->count(); ++i) {
             lowest = std::min({lowest, manager->animalAt(i).pos.x, manager->animalAt(i).pos.z});
             highest = std::max({highest, manager->animalAt(i).pos.x, manager->animalAt(i).pos.z});
         }
         ASSERT_TRUE(manager->save("W"));
-        AnimalManager loaded(camera.get(), terrain.get());
+        AnimalHerd loaded(terrain.get(), true);
         loaded.load("W");
         ASSERT_EQ(loaded.count(), manager->count()) << "round " << round;
         for (int32_t i = 0; i < manager->count(); ++i) {

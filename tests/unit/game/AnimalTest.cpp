@@ -9,9 +9,11 @@
 #include "Framework/Clock.h"
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
-#include "Managers/Animal.h"
 #include "Managers/AnimalManager.h"
+#include "Managers/AnimalMesh.h"
 #include "Rendering/Meshes/CubeVertices.h"
+#include "World/Animal.h"
+#include "World/AnimalHerd.h"
 #include "World/Terrain.h"
 
 using namespace kw;
@@ -33,7 +35,8 @@ protected:
             for (int32_t z = 96; z < 128; ++z) terrain->setBlock(x, 10, z, 1);
         camera = std::make_unique<Camera>(40.0f, Vec3(110.5f, 11.25f, 100.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
         camera->getFrustum()->update();
-        manager = std::make_unique<AnimalManager>(camera.get(), terrain.get());
+        herd = std::make_unique<AnimalHerd>(terrain.get(), true);
+        manager = std::make_unique<AnimalManager>(camera.get(), herd.get());
     }
     void TearDown() override { setClockSource(nullptr); }
 
@@ -49,35 +52,43 @@ protected:
 
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
+    std::unique_ptr<AnimalHerd> herd;
     std::unique_ptr<AnimalManager> manager;
+
+    // A press at (x, y) of the 800 x 480 window: the animal it meets takes a hit.
+    bool press(int32_t x, int32_t y, float maxDistance) {
+        const int32_t n = manager->hitTest(x, y, 480, maxDistance);
+        if (n >= 0) herd->animalAt(n).hit();
+        return n >= 0;
+    }
 };
 
 }  // namespace
 
 TEST_F(Animals, FourHitsShowTheHealthThenNoTagAndTheAnimalGoes) {
-    manager->addAnimal(calm(110.5f, 11.5f, 105.5f, 0));
+    herd->addAnimal(calm(110.5f, 11.5f, 105.5f, 0));
     ASSERT_EQ(manager->viewChunk(6, 6).size(), 1u);
 
     for (const char* tag : {"Hamlet 75", "Hamlet 50", "Hamlet 25"}) {
-        ASSERT_TRUE(manager->hitTest(400, 240, 1e30f));
+        ASSERT_TRUE(press(400, 240, 1e30f));
         auto labels = manager->labels();
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels[0].text, tag);
     }
-    ASSERT_TRUE(manager->hitTest(400, 240, 1e30f));
+    ASSERT_TRUE(press(400, 240, 1e30f));
     EXPECT_TRUE(manager->labels().empty());
-    EXPECT_TRUE(manager->animalAt(0).dying);
+    EXPECT_TRUE(herd->animalAt(0).dying);
 
     // Tipping over at 0.125 degrees per ms: past 90 after eight 100 ms
     // frames, removed by the ninth.
-    for (int frame = 0; frame < 8; ++frame) manager->update(100);
-    EXPECT_EQ(manager->count(), 1);
-    manager->update(100);
-    EXPECT_EQ(manager->count(), 0);
+    for (int frame = 0; frame < 8; ++frame) herd->update(100, ticks());
+    EXPECT_EQ(herd->count(), 1);
+    herd->update(100, ticks());
+    EXPECT_EQ(herd->count(), 0);
 }
 
 TEST_F(Animals, TagSitsAtTheProjectedPosition) {
-    manager->addAnimal(calm(110.5f, 11.25f, 105.5f, 0));
+    herd->addAnimal(calm(110.5f, 11.25f, 105.5f, 0));
     manager->viewChunk(6, 6);
     auto labels = manager->labels();
     ASSERT_EQ(labels.size(), 1u);
@@ -94,49 +105,49 @@ TEST_F(Animals, HitTestTakesListOrderAndTheDistanceLimit) {
     // The far animal's box front is 8.625 away, the near one's 3.625.
     for (const Case& c : {Case{3.6f, false, 100, 100}, Case{8.6f, true, 100, 75}, Case{100.0f, true, 75, 100}}) {
         SCOPED_TRACE(c.maxDistance);
-        manager->clearAnimals();
-        manager->addAnimal(calm(110.5f, 11.5f, 109.5f, 0));  // first in the list, behind
-        manager->addAnimal(calm(110.5f, 11.5f, 104.5f, 0));
+        herd->clearAnimals();
+        herd->addAnimal(calm(110.5f, 11.5f, 109.5f, 0));  // first in the list, behind
+        herd->addAnimal(calm(110.5f, 11.5f, 104.5f, 0));
         manager->viewChunk(6, 6);
-        EXPECT_EQ(manager->hitTest(400, 240, c.maxDistance), c.hit);
-        EXPECT_EQ(manager->animalAt(0).health, c.farHealth);
-        EXPECT_EQ(manager->animalAt(1).health, c.nearHealth);
+        EXPECT_EQ(press(400, 240, c.maxDistance), c.hit);
+        EXPECT_EQ(herd->animalAt(0).health, c.farHealth);
+        EXPECT_EQ(herd->animalAt(1).health, c.nearHealth);
     }
 }
 
 TEST_F(Animals, OnlyAnimalsInViewCanBeHit) {
-    manager->addAnimal(calm(110.5f, 11.5f, 105.5f, 0));
-    EXPECT_FALSE(manager->hitTest(400, 240, 1e30f));  // never drawn yet
+    herd->addAnimal(calm(110.5f, 11.5f, 105.5f, 0));
+    EXPECT_FALSE(press(400, 240, 1e30f));  // never drawn yet
     manager->viewChunk(6, 6);
-    EXPECT_FALSE(manager->hitTest(400, 20, 1e30f));  // a press near the top edge misses
-    EXPECT_TRUE(manager->hitTest(400, 240, 1e30f));
+    EXPECT_FALSE(press(400, 20, 1e30f));  // a press near the top edge misses
+    EXPECT_TRUE(press(400, 240, 1e30f));
 }
 
 TEST_F(Animals, ViewChunkRefreshesOnlyItsOwnAnimals) {
-    manager->addAnimal(calm(110.5f, 11.5f, 97.5f, 0));   // behind the camera
-    manager->addAnimal(calm(110.5f, 11.5f, 104.5f, 0));  // ahead, near
-    manager->addAnimal(calm(110.5f, 11.5f, 111.5f, 0));  // ahead, 11 away
-    manager->addAnimal(calm(112.5f, 11.5f, 120.5f, 0));  // chunk (7, 7)
-    manager->animalAt(0).inView = 1;
-    manager->animalAt(3).inView = 1;
+    herd->addAnimal(calm(110.5f, 11.5f, 97.5f, 0));   // behind the camera
+    herd->addAnimal(calm(110.5f, 11.5f, 104.5f, 0));  // ahead, near
+    herd->addAnimal(calm(110.5f, 11.5f, 111.5f, 0));  // ahead, 11 away
+    herd->addAnimal(calm(112.5f, 11.5f, 120.5f, 0));  // chunk (7, 7)
+    herd->animalAt(0).inView = 1;
+    herd->animalAt(3).inView = 1;
 
     auto shown = manager->viewChunk(6, 6);
     ASSERT_EQ(shown.size(), 2u);
-    EXPECT_EQ(shown[0], &manager->animalAt(1));
-    EXPECT_EQ(shown[1], &manager->animalAt(2));
-    EXPECT_EQ(manager->animalAt(0).inView, 0);
-    EXPECT_EQ(manager->animalAt(1).inView, 1);
-    EXPECT_EQ(manager->animalAt(2).inView, 0);
-    EXPECT_EQ(manager->animalAt(3).inView, 1);  // kept: its chunk was not drawn
+    EXPECT_EQ(shown[0], &herd->animalAt(1));
+    EXPECT_EQ(shown[1], &herd->animalAt(2));
+    EXPECT_EQ(herd->animalAt(0).inView, 0);
+    EXPECT_EQ(herd->animalAt(1).inView, 1);
+    EXPECT_EQ(herd->animalAt(2).inView, 0);
+    EXPECT_EQ(herd->animalAt(3).inView, 1);  // kept: its chunk was not drawn
 }
 
 TEST_F(Animals, CloseAnimalsTurnAwayTheLaterCheckDeciding) {
-    manager->addAnimal(calm(110.5f, 11.5f, 110.5f, 0));
-    manager->addAnimal(calm(111.5f, 11.5f, 110.5f, 0));
+    herd->addAnimal(calm(110.5f, 11.5f, 110.5f, 0));
+    herd->addAnimal(calm(111.5f, 11.5f, 110.5f, 0));
     setManualClock(T0 + 5);
-    manager->update(16);
-    const Animal& a = manager->animalAt(0);
-    const Animal& b = manager->animalAt(1);
+    herd->update(16, ticks());
+    const Animal& a = herd->animalAt(0);
+    const Animal& b = herd->animalAt(1);
     // a's check gave a 90 and b -90; b then turned 2 degrees towards -90 and
     // its own check gave b -2 + 90 and a 0 - 90.
     EXPECT_FLOAT_EQ(a.heading, 0.0f);
@@ -160,7 +171,7 @@ TEST_F(Animals, WallsAndEdgesTurnTheAnimalBack) {
         SCOPED_TRACE(c.what);
         Animal a = calm(c.x, 11.5f, c.z, 0);
         setManualClock(T0 + 7);
-        a.update(100, *terrain);
+        a.update(100, ticks(), *terrain);
         EXPECT_FLOAT_EQ(a.pos.z, c.expectZ);
         EXPECT_FLOAT_EQ(a.pos.x, c.x);
         EXPECT_FLOAT_EQ(a.targetHeading, c.expectTarget);
@@ -171,21 +182,21 @@ TEST_F(Animals, WallsAndEdgesTurnTheAnimalBack) {
 TEST_F(Animals, TurnsTwoDegreesPerUpdateTowardsItsTarget) {
     Animal a = calm(104.5f, 11.5f, 104.5f, 10.0f);
     a.targetHeading = 15.0f;
-    a.update(16, *terrain);
+    a.update(16, ticks(), *terrain);
     EXPECT_FLOAT_EQ(a.heading, 12.0f);
-    a.update(500, *terrain);
+    a.update(500, ticks(), *terrain);
     EXPECT_FLOAT_EQ(a.heading, 14.0f);
-    a.update(16, *terrain);
+    a.update(16, ticks(), *terrain);
     EXPECT_FLOAT_EQ(a.heading, 14.0f);  // within one degree: stays
 }
 
 TEST_F(Animals, WandersAfterTenSeconds) {
     Animal a = calm(104.5f, 11.5f, 104.5f, 0);
     setManualClock(T0 + 10000);
-    a.update(16, *terrain);
+    a.update(16, ticks(), *terrain);
     EXPECT_EQ(a.lastTurn, T0);
     setManualClock(T0 + 10001);
-    a.update(16, *terrain);
+    a.update(16, ticks(), *terrain);
     EXPECT_EQ(a.lastTurn, T0 + 10001);
     EXPECT_GE(a.targetHeading, 0.0f);
     EXPECT_LT(a.targetHeading, 365.0f);
@@ -193,15 +204,15 @@ TEST_F(Animals, WandersAfterTenSeconds) {
 
 TEST_F(Animals, FallsAtMostAlmostACellPerUpdateAndRestsHalfACellUp) {
     Animal a = calm(104.5f, 30.5f, 104.5f, 0);
-    a.update(100, *terrain);
+    a.update(100, ticks(), *terrain);
     EXPECT_FLOAT_EQ(a.pos.y, 30.5f);  // speed starts at 0
     EXPECT_EQ(a.falling, 1);
-    a.update(100, *terrain);
+    a.update(100, ticks(), *terrain);
     EXPECT_FLOAT_EQ(a.pos.y, 30.4019f);
     EXPECT_FLOAT_EQ(a.pos.z, 104.5f);  // no walking while falling
     float lowest = a.pos.y;
     for (int i = 0; i < 60; ++i) {
-        a.update(100, *terrain);
+        a.update(100, ticks(), *terrain);
         EXPECT_GE(a.pos.y - lowest, -0.9999f - 1e-4f);
         lowest = a.pos.y;
     }
@@ -228,8 +239,8 @@ TEST_F(Animals, NewAnimalDrawsHeadingThenName) {
 
 TEST_F(Animals, HerdOfANewWorldStandsTwoAboveTheGround) {
     auto flat = std::make_unique<Terrain>(TERRAIN_FLAT, 0);
-    AnimalManager herd(camera.get(), flat.get());
-    herd.spawnHerd();
+    AnimalHerd herd(flat.get(), true);
+    herd.spawnHerd(camera->getPosition());
     ASSERT_EQ(herd.count(), 16);
     for (int32_t i = 0; i < 8; ++i) {
         const Animal& a = herd.animalAt(i);
@@ -243,15 +254,15 @@ TEST_F(Animals, HerdGivesUpOnAWorldFullToTheTop) {
     auto full = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
     for (int32_t x = 0; x < 256; ++x)
         for (int32_t z = 0; z < 256; ++z) full->setBlock(x, 62, z, 1);
-    AnimalManager herd(camera.get(), full.get());
-    herd.spawnHerd();
+    AnimalHerd herd(full.get(), true);
+    herd.spawnHerd(camera->getPosition());
     EXPECT_EQ(herd.count(), 0);
 }
 
 TEST_F(Animals, NoHerdWhenAnimalsAreOff) {
-    toggleAnimals = 1;
-    manager->spawnHerd();
-    EXPECT_EQ(manager->count(), 0);
+    AnimalHerd off(terrain.get(), false);
+    off.spawnHerd(camera->getPosition());
+    EXPECT_EQ(off.count(), 0);
 }
 
 TEST(AnimalMesh, FrontFacesShowTheirKindsCells) {
@@ -278,7 +289,7 @@ TEST(AnimalMesh, FrontFacesShowTheirKindsCells) {
 TEST(AnimalMesh, PickBoxIsThreeQuartersWideAroundTheBodysCentre) {
     Animal a;
     a.pos = Vec3(10.0f, 20.0f, 30.0f);
-    auto tris = a.pickTriangles();
+    auto tris = animalPickTriangles(a);
     float lo[3] = {1e9f, 1e9f, 1e9f}, hi[3] = {-1e9f, -1e9f, -1e9f};
     for (int v = 0; v < ANIMAL_PICK_FLOATS; v += 3)
         for (int axis = 0; axis < 3; ++axis) {

@@ -1,13 +1,11 @@
-#include "Managers/Animal.h"
+#include "World/Animal.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstring>
 
-#include "Framework/Clock.h"
 #include "Framework/Random.h"
-#include "Rendering/Meshes/CubeVertices.h"
 #include "World/Terrain.h"
 
 namespace kw {
@@ -23,8 +21,6 @@ constexpr float GRAVITY_PER_MS = 0.000981f;
 constexpr float MAX_FALL_STEP = -0.9999f;
 constexpr float TURN_STEP = 2.0f;
 constexpr float DEATH_DEGREES_PER_MS = 0.125f;
-constexpr float BODY_HALF = 0.25f;
-constexpr float PICK_BOX_SCALE = 1.5f;
 constexpr float DEG_TO_RAD = 3.14159265f / 180.0f;
 
 void setName(char* out, const char* name) {
@@ -52,7 +48,7 @@ Animal Animal::fromRecord(const Animal& r) {
     return a;
 }
 
-void Animal::update(uint32_t frameMs, const Terrain& terrain) {
+void Animal::update(uint32_t frameMs, uint32_t now, const Terrain& terrain) {
     const float ms = static_cast<float>(frameMs);
     if (terrain.isFree(pos.x, pos.y - 1.0f, pos.z)) {
         falling = 1;
@@ -64,7 +60,6 @@ void Animal::update(uint32_t frameMs, const Terrain& terrain) {
         falling = 0;
     }
 
-    const uint32_t now = ticks();
     if (now - lastTurn > ANIMAL_WANDER_MS) {
         targetHeading = static_cast<float>(gameRand() % 365);
         lastTurn = now;
@@ -107,45 +102,8 @@ bool Animal::inChunk(int32_t i, int32_t j) const {
 }
 
 BoundingBox Animal::boundingBox() const {
-    const Vec3 half(BODY_HALF, BODY_HALF, BODY_HALF);
+    const Vec3 half(ANIMAL_BODY_HALF, ANIMAL_BODY_HALF, ANIMAL_BODY_HALF);
     return BoundingBox(pos - half, pos + half);
-}
-
-std::array<float, ANIMAL_PICK_FLOATS> Animal::pickTriangles() const {
-    std::array<float, ANIMAL_PICK_FLOATS> tris = animalPickBox();
-    for (int v = 0; v < ANIMAL_PICK_FLOATS; v += 3) {
-        tris[v] += pos.x;
-        tris[v + 1] += pos.y - BODY_HALF;
-        tris[v + 2] += pos.z;
-    }
-    return tris;
-}
-
-void buildAnimalMesh(int32_t kind, float brightness, float* out) {
-    // Faces +z (the front), -z, -x, +x, bottom, top.
-    static const TexCell CELLS[ANIMAL_KINDS][FACES_PER_BOX] = {
-        {{7, 7}, {1, 9}, {0, 9}, {0, 9}, {0, 9}, {0, 9}},
-        {{1, 11}, {3, 11}, {2, 11}, {2, 11}, {2, 11}, {2, 11}},
-    };
-    const int numCoords =
-        fillBoxVertices(CELLS[kind == 0 ? 0 : 1], FACES_PER_BOX, out, 2.0f * BODY_HALF, true, brightness);
-    assert(numCoords == FACES_PER_BOX * VERTICES_PER_QUAD * NUM_COMPS);
-    (void)numCoords;
-}
-
-const std::array<float, ANIMAL_PICK_FLOATS>& animalPickBox() {
-    static const std::array<float, ANIMAL_PICK_FLOATS> box = [] {
-        float body[BOX_FLOATS];
-        buildAnimalMesh(1, 1.0f, body);
-        std::array<float, ANIMAL_PICK_FLOATS> b{};
-        for (int v = 0; v < ANIMAL_PICK_FLOATS / 3; ++v) {
-            for (int axis = 0; axis < 3; ++axis) {
-                b[v * 3 + axis] = body[v * NUM_COMPS + axis] * PICK_BOX_SCALE;
-            }
-        }
-        return b;
-    }();
-    return box;
 }
 
 }  // namespace kw

@@ -1,4 +1,4 @@
-#include "Managers/AnimalFiles.h"
+#include "World/AnimalFiles.h"
 
 #include <algorithm>
 #include <cmath>

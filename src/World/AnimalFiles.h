@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Managers/Animal.h"
+#include "World/Animal.h"
 
 namespace kw {
 

@@ -1,11 +1,10 @@
 // One animal: a named box of one of two kinds that wanders, turns away at
 // walls and edges, falls when its ground goes, and dies after four hits,
-// tipping over before the manager removes it. Plain logic: the terrain it
-// walks on and the frame time are arguments. The kinds' box meshes are built
-// here as floats; uploading and drawing them is the manager's (AnimalDraw).
+// tipping over before the herd removes it. Plain logic: the terrain it
+// walks on, the frame length and the time are arguments. Its box mesh and
+// pick box are the animal view's (Managers/AnimalMesh.h).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "Framework/Geometry.h"
@@ -24,7 +23,7 @@ extern const char* const ANIMAL_NAMES[ANIMAL_NAME_COUNT];
 constexpr int16_t ANIMAL_FULL_HEALTH = 100;
 constexpr int16_t ANIMAL_HIT_DAMAGE = 25;
 constexpr uint32_t ANIMAL_WANDER_MS = 10000;
-constexpr int32_t ANIMAL_PICK_FLOATS = 108;  // 36 vertices, positions only
+constexpr float ANIMAL_BODY_HALF = 0.25f;  // the drawn body is a cube this far around pos
 
 class Animal {
 public:
@@ -36,17 +35,16 @@ public:
     // as new (full health, not falling, not dying, not in view).
     static Animal fromRecord(const Animal& r);
 
-    // Falling, wandering, turning and one step of walking. frameMs scales
-    // the walk and the fall; turning is 2 degrees per update whatever it is.
-    void update(uint32_t frameMs, const Terrain& terrain);
+    // Falling, wandering, turning and one step of walking at time now (ms).
+    // frameMs scales the walk and the fall; turning is 2 degrees per update
+    // whatever it is.
+    void update(uint32_t frameMs, uint32_t now, const Terrain& terrain);
     void hit();
     // True once the animal has tipped over and may be removed.
     bool deathStep(uint32_t frameMs);
     bool inChunk(int32_t i, int32_t j) const;
     // The drawn body: 0.25 around pos.
     BoundingBox boundingBox() const;
-    // The pick box (side 0.75, not turned) around the body's centre.
-    std::array<float, ANIMAL_PICK_FLOATS> pickTriangles() const;
 
     Vec3 pos;           // y is the top of the body
     float heading = 0;  // degrees; 0 is +z, 90 is +x
@@ -61,12 +59,5 @@ public:
     uint8_t dying = 0;
     float deathAngle = 0;  // degrees tipped over so far
 };
-
-// The box of a kind (0 or 1): side 0.5 around the origin, its +z face the
-// front, every vertex coloured (brightness, brightness, brightness, 1).
-// Writes BOX_FLOATS floats.
-void buildAnimalMesh(int32_t kind, float brightness, float* out);
-// The 36 positions of the pick box around the origin.
-const std::array<float, ANIMAL_PICK_FLOATS>& animalPickBox();
 
 }  // namespace kw
