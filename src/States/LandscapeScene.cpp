@@ -11,6 +11,7 @@
 #include "Framework/Pointer.h"
 #include "Framework/Random.h"
 #include "Framework/Settings.h"
+#include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/ViewDistance.h"
 #include "Managers/AnimalManager.h"
@@ -22,13 +23,13 @@
 #include "States/MenuState.h"
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
-#include "States/WorldKeeper.h"
 #include "World/Animal.h"
 #include "World/AnimalHerd.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/TntManager.h"
 #include "World/WorldFiles.h"
+#include "World/WorldKeeper.h"
 #include "World/WorldSlots.h"
 
 namespace kw {
