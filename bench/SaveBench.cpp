@@ -11,8 +11,8 @@
 #include <string>
 
 #include "Framework/Files.h"
-#include "States/WorldKeeper.h"
 #include "World/Terrain.h"
+#include "World/WorldKeeper.h"
 
 namespace {
 

@@ -2,11 +2,9 @@
 // on the first free mixer channel unless sound is switched off.
 #pragma once
 
+#include "Framework/SoundId.h"
+
 namespace kw {
-
-enum class SoundId { Put = 0, Fall, Jump, Dig, Step1, Step2, Step3, Step4 };
-
-constexpr int SOUND_COUNT = 8;
 
 // File name under data/sounds/ of an effect.
 const char* soundFileName(SoundId id);

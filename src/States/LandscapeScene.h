@@ -20,9 +20,9 @@
 #include "Framework/State.h"
 #include "Framework/Vec.h"
 #include "States/ScenePresses.h"
-#include "States/WorldEdit.h"
 #include "World/IBurstSink.h"
 #include "World/PlayerBody.h"
+#include "World/WorldEdit.h"
 
 namespace kw {
 

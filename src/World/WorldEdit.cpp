@@ -1,4 +1,4 @@
-#include "States/WorldEdit.h"
+#include "World/WorldEdit.h"
 
 #include <cstdlib>
 #include <vector>

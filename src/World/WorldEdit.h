@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "Framework/Sound.h"
+#include "Framework/SoundId.h"
 #include "Framework/Vec.h"
 #include "World/Items.h"
 #include "World/PlayerBody.h"

@@ -1,4 +1,4 @@
-#include "States/WorldKeeper.h"
+#include "World/WorldKeeper.h"
 
 #include <cerrno>
 #include <cstdio>

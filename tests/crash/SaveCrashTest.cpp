@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "Framework/Files.h"
-#include "States/WorldKeeper.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldKeeper.h"
 #include "World/WorldSlots.h"
 #include "support/TestSupport.h"
 

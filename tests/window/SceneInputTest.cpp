@@ -19,8 +19,8 @@
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/PlayerControl.h"
-#include "States/WorldKeeper.h"
 #include "World/Terrain.h"
+#include "World/WorldKeeper.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "States/WorldEdit.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
+#include "World/WorldEdit.h"
 
 namespace {
 

@@ -12,9 +12,9 @@
 
 #include "Framework/Clock.h"
 #include "Framework/Files.h"
-#include "States/WorldKeeper.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
+#include "World/WorldKeeper.h"
 #include "World/WorldSlots.h"
 #include "support/TestSupport.h"
 
