@@ -289,7 +289,14 @@ void LandscapeScene::doAction() {
 void LandscapeScene::openMenu() {
     saveWorld();
     savedOnLeaving = true;
-    manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
+    manager->setState(std::make_unique<MenuState>(manager, 1));
+}
+
+bool LandscapeScene::hitAnimal(int32_t x, int32_t y) {
+    const int32_t hit = animals->hitTest(x, y, scrH, selectedBlockDistance());
+    if (hit < 0) return false;
+    herd->animalAt(hit).hit();
+    return true;
 }
 
 float LandscapeScene::selectedBlockDistance() const {
