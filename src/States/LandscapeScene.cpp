@@ -289,7 +289,7 @@ void LandscapeScene::doAction() {
 void LandscapeScene::openMenu() {
     saveWorld();
     savedOnLeaving = true;
-    manager->setState(std::make_unique<MenuState>(manager, 1));
+    manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
 }
 
 bool LandscapeScene::hitAnimal(int32_t x, int32_t y) {
