@@ -9,27 +9,24 @@
 #include "Framework/FrameClear.h"
 #include "Framework/GLState.h"
 #include "Framework/Pointer.h"
-#include "Framework/Random.h"
 #include "Framework/Settings.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/ViewDistance.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/CartView.h"
-#include "Managers/MovementWorld.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
 #include "States/MenuState.h"
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
-#include "World/Animal.h"
 #include "World/AnimalHerd.h"
+#include "World/LocalWorldLink.h"
+#include "World/MovementWorld.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
-#include "World/TntManager.h"
-#include "World/WorldFiles.h"
-#include "World/WorldKeeper.h"
+#include "World/WorldSimulation.h"
 #include "World/WorldSlots.h"
 
 namespace kw {
@@ -48,58 +45,46 @@ bool isUsableSpawn(const BlockPos& p) {
     return p.x >= 0 && p.x < TERRAIN_SIZE_X && p.z >= 0 && p.z < TERRAIN_SIZE_Z && p.y >= 0 && p.y <= EYE_MAX_Y;
 }
 
-constexpr int32_t MAX_ANIMALS = 64;
-
 }  // namespace
 
 LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool)
     : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
-    terrain = std::make_unique<Terrain>(source, seed);
-    worldIndex = firstFreeSlot();
-    keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(worldIndex, ticks()));
-    buildWorld(true, std::string());
+    link = std::make_unique<LocalWorldLink>(std::make_unique<WorldSimulation>(
+        source, seed, firstFreeSlot(), toggleAnimals == 0, ticks(), static_cast<IWorldEvents*>(this)));
+    buildWorld(true);
 }
 
 LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool)
     : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
-    terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, static_cast<int32_t>(std::time(nullptr)));
-    terrain->loadBlocks(slotFileName);
-    terrain->loadEntities(slotFileName);
-    worldIndex = parseSlotNumber(slotFileName);
-    // A name that is no slot is played like a new world: it never overwrites a slot.
-    keeper = std::make_unique<WorldKeeper>(worldIndex > 0 ? WorldKeeper::forSlot(worldIndex, ticks())
-                                                          : WorldKeeper::forNewWorld(firstFreeSlot(), ticks()));
-    BlockPos spawn{-1, -1, -1};
-    if (loadSpawnPos(slotFileName, spawn)) {
-        spawnPos = spawn;
-        if (isUsableSpawn(spawn)) {
+    link = std::make_unique<LocalWorldLink>(
+        std::make_unique<WorldSimulation>(slotFileName, toggleAnimals == 0, ticks(), static_cast<IWorldEvents*>(this)));
+    if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
+        spawnPos = *spawn;
+        if (isUsableSpawn(*spawn)) {
             camera.setPosition(
-                Vec3(static_cast<float>(spawn.x), static_cast<float>(spawn.y), static_cast<float>(spawn.z)));
+                Vec3(static_cast<float>(spawn->x), static_cast<float>(spawn->y), static_cast<float>(spawn->z)));
         }
     }
-    buildWorld(false, slotFileName);
+    buildWorld(false);
 }
 
-void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) {
+void LandscapeScene::buildWorld(bool newWorld) {
+    WorldSimulation& world = link->world();
+    Terrain* terrain = &world.getTerrain();
+    worldIndex = world.getWorldIndex();
     pickRadius = viewDistanceRow(viewDistance).pickRadius;
     nearBlocksPos = camera.getPosition();
     nearBlocksDir = camera.getForward();
-    herd = std::make_unique<AnimalHerd>(terrain.get(), toggleAnimals == 0);
-    animals = std::make_unique<AnimalManager>(&camera, herd.get());
-    if (!newWorld) herd->load(slotFileName);
-    rails = std::make_unique<RailManager>(terrain.get());
-    cartView = std::make_unique<CartView>(rails.get());
+    animals = std::make_unique<AnimalManager>(&camera, &world.getHerd());
+    cartView = std::make_unique<CartView>(&world.getRails());
     body.position = camera.getPosition();
-    movementWorld = std::make_unique<MovementWorld>(terrain.get(), rails.get());
-    movement = std::make_unique<PlayerControl>(&camera, &body, movementWorld.get());
-    renderer = std::make_unique<LandscapeRenderer>(terrain.get(), rails.get(), &camera, animals.get());
+    movement = std::make_unique<PlayerControl>(&camera, &body, &world.getMovementWorld());
+    renderer = std::make_unique<LandscapeRenderer>(terrain, &world.getRails(), &camera, animals.get());
     terrain->addObserver(renderer.get());
-    terrain->addObserver(keeper.get());
-    hud = std::make_unique<HudRenderer>(terrain.get(), &camera, animals.get());
+    hud = std::make_unique<HudRenderer>(terrain, &camera, animals.get());
     nearBlocksDirty = true;
-    explosives = std::make_unique<TntManager>(renderer.get(), terrain.get(), this);
     setClearColour(0.6289f, 0.6953f, 0.9f, 1.0f);
     inputScheme = createInputMethod(inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
     hud->selectItem(selectedItem);
@@ -109,7 +94,7 @@ void LandscapeScene::buildWorld(bool newWorld, const std::string& slotFileName) 
             terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y), static_cast<int32_t>(eye.z));
         body.position = Vec3(eye.x, static_cast<float>(ground + 5), eye.z);
         movement->follow();
-        herd->spawnHerd(camera.getPosition());
+        world.spawnHerd(camera.getPosition());
     }
     shiftHeld = false;
     pressReady = false;
@@ -119,29 +104,22 @@ LandscapeScene::~LandscapeScene() {
     if (!savedOnLeaving) saveWorld();
     inputScheme.reset();
     animals.reset();
-    herd.reset();
-    explosives.reset();
     cartView.reset();
-    rails.reset();
     movement.reset();
-    movementWorld.reset();
-    terrain.reset();
-    keeper.reset();
+    link.reset();
     hud.reset();
     renderer.reset();
     nearBlocks.clear();
 }
 
 void LandscapeScene::saveWorld() {
-    AnimalHerd* animalsToSave = herd.get();
-    keeper->saveNow(
-        *terrain, camera.getPosition(), [animalsToSave](const std::string& name) { return animalsToSave->save(name); },
-        ticks());
+    link->save(camera.getPosition(), ticks());
     showSaveFailure();
 }
 
 void LandscapeScene::showSaveFailure() {
-    if (!keeper->failureMessage().empty()) hud->showNotice(keeper->failureMessage(), ticks());
+    const std::string& failure = link->world().getKeeper().failureMessage();
+    if (!failure.empty()) hud->showNotice(failure, ticks());
 }
 
 void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) {
@@ -219,19 +197,14 @@ void LandscapeScene::tick(uint32_t frameMs) {
     camera.updateView();
     loadMatrices(camera);
     movement->update(frameMs, shiftHeld);
-    explosives->update(ticks());
-    herd->update(frameMs, ticks());
+    const bool saveAttempted = link->tick(frameMs, ticks(), body);
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     // Held items bake the daylight into their meshes.
     if (renderer->draw()) hud->selectItem(-1);
     cartView->draw();
     hud->draw(pickerOpen);
-    AnimalHerd* animalsToSave = herd.get();
-    if (keeper->tick(ticks(), *terrain, camera.getPosition(),
-                     [animalsToSave](const std::string& name) { return animalsToSave->save(name); })) {
-        showSaveFailure();
-    }
+    if (saveAttempted) showSaveFailure();
 }
 
 void LandscapeScene::updateNearBlocks() {
@@ -245,7 +218,7 @@ void LandscapeScene::updateNearBlocks() {
     nearBlocksPos = pos;
     nearBlocksDir = dir;
     nearBlocks.clear();
-    terrain->collectNearBlocks(pos, dir, pickRadius, nearBlocks);
+    link->world().getTerrain().collectNearBlocks(pos, dir, pickRadius, nearBlocks);
     nearBlocksDirty = false;
 }
 
@@ -273,14 +246,10 @@ void LandscapeScene::doAction() {
     if (!selected) return;
     const BlockPos t = *selected;
     const int32_t face = renderer->getSelectedFace();
-    const BlockPos n = neighbourAcross(t, face);
-    EditContext ctx{*terrain, *rails, body, *this};
-    if (!digMode && Terrain::inBounds(n.x, n.y, n.z)) {
-        putItem(ctx, t, n, face, selectedItem);
-    } else if (digMode && Terrain::inBounds(t.x, t.y, t.z)) {
-        digBlock(ctx, t, face);
+    if (digMode) {
+        link->dig(body, t, face, ticks());
     } else {
-        return;
+        link->put(body, t, face, selectedItem, ticks());
     }
     movement->follow();
     nearBlocksDirty = true;
@@ -292,10 +261,20 @@ void LandscapeScene::openMenu() {
     manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
 }
 
+Terrain& LandscapeScene::getTerrain() { return link->world().getTerrain(); }
+
+RailManager& LandscapeScene::getRails() { return link->world().getRails(); }
+
+AnimalHerd& LandscapeScene::getHerd() { return link->world().getHerd(); }
+
+TntManager& LandscapeScene::getExplosives() { return link->world().getExplosives(); }
+
+WorldKeeper& LandscapeScene::getKeeper() { return link->world().getKeeper(); }
+
 bool LandscapeScene::hitAnimal(int32_t x, int32_t y) {
     const int32_t hit = animals->hitTest(x, y, scrH, selectedBlockDistance());
     if (hit < 0) return false;
-    herd->animalAt(hit).hit();
+    link->hitAnimal(hit);
     return true;
 }
 
@@ -307,25 +286,14 @@ float LandscapeScene::selectedBlockDistance() const {
     return (corner - camera.getPosition()).length();
 }
 
-void LandscapeScene::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
+void LandscapeScene::burst(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
     renderer->startExplosion(x, y, z, tile, floorY);
 }
 
-void LandscapeScene::startPut() { hud->startPut(); }
+void LandscapeScene::sound(SoundId id) { playSound(id); }
 
-void LandscapeScene::startSwing() { hud->startSwing(); }
+void LandscapeScene::swing() { hud->startSwing(); }
 
-void LandscapeScene::playEffect(SoundId id) { playSound(id); }
-
-void LandscapeScene::armExplosives(const BlockPos& cell) { explosives->arm(cell.x, cell.y, cell.z, ticks()); }
-
-void LandscapeScene::spawnAnimal(float x, float y, float z) {
-    if (herd->count() >= MAX_ANIMALS) return;
-    herd->addAnimal(Animal(x, y, z, gameRand() % 2));
-}
-
-void LandscapeScene::blastWentOff(const BlockPos&) { playSound(SoundId::Dig); }
-
-void LandscapeScene::blockBlasted(const BlockPos& pos) { rails->removeRail(pos); }
+void LandscapeScene::put() { hud->startPut(); }
 
 }  // namespace kw

@@ -20,9 +20,9 @@
 #include "Framework/State.h"
 #include "Framework/Vec.h"
 #include "States/ScenePresses.h"
-#include "World/IBurstSink.h"
+#include "World/IWorldEvents.h"
+#include "World/IWorldLink.h"
 #include "World/PlayerBody.h"
-#include "World/WorldEdit.h"
 
 namespace kw {
 
@@ -32,7 +32,7 @@ class CartView;
 class HudRenderer;
 class InputMethod;
 class LandscapeRenderer;
-class MovementWorld;
+class WorldSimulation;
 class PlayerControl;
 class RailManager;
 class StateManager;
@@ -44,7 +44,7 @@ class WorldKeeper;
 // Process-wide: it keeps its value from one scene to the next.
 extern bool clickReady;
 
-class LandscapeScene : public State, public IScenePresses, private IEditEffects, public IBlastWatcher {
+class LandscapeScene : public State, public IScenePresses, private IWorldEvents {
 public:
     // A new world of the terrain source, generated from seed.
     LandscapeScene(int32_t seed, StateManager* manager, int32_t source, bool server);
@@ -77,38 +77,34 @@ public:
     bool hitAnimal(int32_t x, int32_t y);
 
     Camera& getCamera() { return camera; }
-    Terrain& getTerrain() { return *terrain; }
-    RailManager& getRails() { return *rails; }
+    WorldSimulation& getWorld() { return link->world(); }
+    Terrain& getTerrain();
+    RailManager& getRails();
     PlayerControl& getMovement() { return *movement; }
     const PlayerBody& getBody() const { return body; }
     LandscapeRenderer& getRenderer() { return *renderer; }
     HudRenderer& getHud() { return *hud; }
     AnimalManager& getAnimals() { return *animals; }
-    AnimalHerd& getHerd() { return *herd; }
-    TntManager& getExplosives() { return *explosives; }
-    WorldKeeper& getKeeper() { return *keeper; }
+    AnimalHerd& getHerd();
+    TntManager& getExplosives();
+    WorldKeeper& getKeeper();
     uint8_t getSelectedItem() const { return selectedItem; }
     int32_t getWorldIndex() const { return worldIndex; }
 
 private:
-    // The parts both constructors share, after the terrain exists.
-    void buildWorld(bool newWorld, const std::string& slotFileName);
+    // The parts both constructors share, after the world exists.
+    void buildWorld(bool newWorld);
     void updateNearBlocks();
     // Writes the world as the keeper decides; once when play ends.
     void saveWorld();
     // A failed save is said on the HUD too (the keeper prints it).
     void showSaveFailure();
 
-    // IEditEffects: what a click causes besides the world change.
-    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
-    void startPut() override;
-    void startSwing() override;
-    void playEffect(SoundId id) override;
-    void armExplosives(const BlockPos& cell) override;
-    void spawnAnimal(float x, float y, float z) override;
-    // IBlastWatcher: a blast is heard; a rail on a blasted block leaves the rail set.
-    void blastWentOff(const BlockPos& pos) override;
-    void blockBlasted(const BlockPos& pos) override;
+    // IWorldEvents: the world's effects, seen and heard.
+    void burst(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
+    void sound(SoundId id) override;
+    void swing() override;
+    void put() override;
 
     uint8_t selectedItem = 0;
     bool pickerOpen = false;
@@ -116,9 +112,8 @@ private:
     bool digMode = true;
     StateManager* manager;
     std::unique_ptr<InputMethod> inputScheme;
-    std::unique_ptr<Terrain> terrain;
+    std::unique_ptr<IWorldLink> link;
     PlayerBody body;
-    std::unique_ptr<MovementWorld> movementWorld;
     std::unique_ptr<PlayerControl> movement;
     std::unique_ptr<LandscapeRenderer> renderer;
     std::unique_ptr<HudRenderer> hud;
@@ -129,12 +124,8 @@ private:
     bool nearBlocksDirty = true;
     int32_t worldIndex = -1;
     BlockPos spawnPos{-1, -1, -1};
-    std::unique_ptr<TntManager> explosives;
-    std::unique_ptr<AnimalHerd> herd;
     std::unique_ptr<AnimalManager> animals;
-    std::unique_ptr<RailManager> rails;
     std::unique_ptr<CartView> cartView;
-    std::unique_ptr<WorldKeeper> keeper;
     bool savedOnLeaving = false;
     bool shiftHeld = false;
     Camera camera;

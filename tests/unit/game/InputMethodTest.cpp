@@ -8,13 +8,13 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Managers/MovementWorld.h"
 #include "States/AltIM.h"
 #include "States/DefaultIM.h"
 #include "States/InputMethodFactory.h"
 #include "States/PcIM.h"
 #include "States/PlayerControl.h"
 #include "States/ScenePresses.h"
+#include "World/MovementWorld.h"
 #include "World/Terrain.h"
 
 using namespace kw;

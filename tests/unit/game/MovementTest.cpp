@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "Framework/Camera.h"
-#include "Managers/MovementWorld.h"
 #include "States/PlayerControl.h"
 #include "World/Entity.h"
 #include "World/Movement.h"
+#include "World/MovementWorld.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
 

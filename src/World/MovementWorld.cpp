@@ -1,4 +1,4 @@
-#include "Managers/MovementWorld.h"
+#include "World/MovementWorld.h"
 
 #include "World/RailManager.h"
 #include "World/Terrain.h"

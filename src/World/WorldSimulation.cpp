@@ -1,0 +1,126 @@
+#include "World/WorldSimulation.h"
+
+#include <ctime>
+
+#include "Framework/Random.h"
+#include "World/AnimalHerd.h"
+#include "World/IWorldEvents.h"
+#include "World/MovementWorld.h"
+#include "World/RailManager.h"
+#include "World/Terrain.h"
+#include "World/TntManager.h"
+#include "World/WorldFiles.h"
+#include "World/WorldSlots.h"
+
+namespace kw {
+
+WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, bool animals, uint32_t now,
+                                 IWorldEvents* events_)
+    : events(events_) {
+    terrain = std::make_unique<Terrain>(source, seed);
+    worldIndex = wishedSlot;
+    keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(wishedSlot, now));
+    build(animals);
+}
+
+WorldSimulation::WorldSimulation(const std::string& slotFileName, bool animals, uint32_t now, IWorldEvents* events_)
+    : events(events_) {
+    terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, static_cast<int32_t>(std::time(nullptr)));
+    terrain->loadBlocks(slotFileName);
+    terrain->loadEntities(slotFileName);
+    worldIndex = parseSlotNumber(slotFileName);
+    keeper = std::make_unique<WorldKeeper>(worldIndex > 0 ? WorldKeeper::forSlot(worldIndex, now)
+                                                          : WorldKeeper::forNewWorld(firstFreeSlot(), now));
+    BlockPos spawn{-1, -1, -1};
+    if (loadSpawnPos(slotFileName, spawn)) savedSpawn = spawn;
+    build(animals);
+    herd->load(slotFileName);
+}
+
+void WorldSimulation::build(bool animals) {
+    herd = std::make_unique<AnimalHerd>(terrain.get(), animals);
+    rails = std::make_unique<RailManager>(terrain.get());
+    movementWorld = std::make_unique<MovementWorld>(terrain.get(), rails.get());
+    explosives =
+        std::make_unique<TntManager>(static_cast<IBurstSink*>(this), terrain.get(), static_cast<IBlastWatcher*>(this));
+    terrain->addObserver(keeper.get());
+}
+
+WorldSimulation::~WorldSimulation() {
+    // The explosives and the rails refer to the terrain; the keeper watches it.
+    explosives.reset();
+    movementWorld.reset();
+    rails.reset();
+    herd.reset();
+    terrain.reset();
+    keeper.reset();
+}
+
+void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }
+
+bool WorldSimulation::tick(uint32_t frameMs, uint32_t now, const Vec3& savePosition) {
+    explosives->update(now);
+    herd->update(frameMs, now);
+    AnimalHerd* animalsToSave = herd.get();
+    return keeper->tick(now, *terrain, savePosition,
+                        [animalsToSave](const std::string& name) { return animalsToSave->save(name); });
+}
+
+EditContext WorldSimulation::editContext(PlayerBody& player) { return EditContext{*terrain, *rails, player, *this}; }
+
+void WorldSimulation::dig(PlayerBody& player, const BlockPos& t, int32_t face, uint32_t now) {
+    if (!Terrain::inBounds(t.x, t.y, t.z)) return;
+    actionTime = now;
+    EditContext ctx = editContext(player);
+    digBlock(ctx, t, face);
+}
+
+void WorldSimulation::put(PlayerBody& player, const BlockPos& t, int32_t face, uint8_t& selectedItem, uint32_t now) {
+    const BlockPos n = neighbourAcross(t, face);
+    if (!Terrain::inBounds(n.x, n.y, n.z)) return;
+    actionTime = now;
+    EditContext ctx = editContext(player);
+    putItem(ctx, t, n, face, selectedItem);
+}
+
+void WorldSimulation::hitAnimal(int32_t index) {
+    if (index < 0 || index >= herd->count()) return;
+    herd->animalAt(index).hit();
+}
+
+SaveOutcome WorldSimulation::save(const Vec3& playerPosition, uint32_t now) {
+    AnimalHerd* animalsToSave = herd.get();
+    return keeper->saveNow(
+        *terrain, playerPosition, [animalsToSave](const std::string& name) { return animalsToSave->save(name); }, now);
+}
+
+void WorldSimulation::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
+    if (events) events->burst(x, y, z, tile, floorY);
+}
+
+void WorldSimulation::startPut() {
+    if (events) events->put();
+}
+
+void WorldSimulation::startSwing() {
+    if (events) events->swing();
+}
+
+void WorldSimulation::playEffect(SoundId id) {
+    if (events) events->sound(id);
+}
+
+void WorldSimulation::armExplosives(const BlockPos& cell) { explosives->arm(cell.x, cell.y, cell.z, actionTime); }
+
+void WorldSimulation::spawnAnimal(float x, float y, float z) {
+    if (herd->count() >= MAX_ANIMALS) return;
+    herd->addAnimal(Animal(x, y, z, gameRand() % 2));
+}
+
+void WorldSimulation::blastWentOff(const BlockPos&) {
+    if (events) events->sound(SoundId::Dig);
+}
+
+void WorldSimulation::blockBlasted(const BlockPos& pos) { rails->removeRail(pos); }
+
+}  // namespace kw

@@ -1,0 +1,101 @@
+// One world's whole life, without a window: the terrain with its entities,
+// the rails and the cart, the herd, the armed explosives, the world keeper
+// that writes it to its slot, and the world a body moves through. It is
+// advanced by tick and changed by the players' actions, which apply the
+// click rules (WorldEdit) and report their effects through IWorldEvents.
+// The time always comes in as an argument; the simulation reads no clock,
+// no settings and no window. The players' bodies are the callers'.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "World/IBurstSink.h"
+#include "World/PlayerBody.h"
+#include "World/WorldEdit.h"
+#include "World/WorldKeeper.h"
+
+namespace kw {
+
+class AnimalHerd;
+class IWorldEvents;
+class MovementWorld;
+class RailManager;
+class Terrain;
+class TntManager;
+
+// A world holds at most this many animals; the animal item adds no more.
+constexpr int32_t MAX_ANIMALS = 64;
+
+class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
+public:
+    // A new world of the terrain source, generated from seed; it would like
+    // slot wishedSlot once it is worth saving. Its herd is spawned around
+    // `start` (the column the player starts in) when animals are on.
+    WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, bool animals, uint32_t now, IWorldEvents* events);
+    // The saved world of a slot file "World<n>.dump"; a name that is no slot
+    // is played as a new world that never overwrites a slot.
+    WorldSimulation(const std::string& slotFileName, bool animals, uint32_t now, IWorldEvents* events);
+    ~WorldSimulation() override;
+    WorldSimulation(const WorldSimulation&) = delete;
+    WorldSimulation& operator=(const WorldSimulation&) = delete;
+
+    // A new world's first animals, around the player's start.
+    void spawnHerd(const Vec3& around);
+    // One frame at time now (ms): at most one explosion, the animals, and
+    // the autosave (around the player at savePosition). True when the
+    // autosave tried to write the world.
+    bool tick(uint32_t frameMs, uint32_t now, const Vec3& savePosition);
+
+    // A player's actions on block t, clicked on face `face`, at time now.
+    void dig(PlayerBody& player, const BlockPos& t, int32_t face, uint32_t now);
+    // Puts selectedItem into the cell across the face; a door in the way is
+    // toggled and leaves the door item in hand.
+    void put(PlayerBody& player, const BlockPos& t, int32_t face, uint8_t& selectedItem, uint32_t now);
+    void hitAnimal(int32_t index);
+
+    // Writes the world as the keeper decides (see WorldKeeper).
+    SaveOutcome save(const Vec3& playerPosition, uint32_t now);
+
+    Terrain& getTerrain() { return *terrain; }
+    const Terrain& getTerrain() const { return *terrain; }
+    RailManager& getRails() { return *rails; }
+    AnimalHerd& getHerd() { return *herd; }
+    const AnimalHerd& getHerd() const { return *herd; }
+    TntManager& getExplosives() { return *explosives; }
+    WorldKeeper& getKeeper() { return *keeper; }
+    MovementWorld& getMovementWorld() { return *movementWorld; }
+    int32_t getWorldIndex() const { return worldIndex; }
+    // The spawn cell a loaded world's file gave, when it had one.
+    const std::optional<BlockPos>& getSavedSpawn() const { return savedSpawn; }
+
+private:
+    void build(bool animals);
+    EditContext editContext(PlayerBody& player);
+
+    // IEditEffects, IBurstSink, IBlastWatcher: the rules' effects.
+    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
+    void startPut() override;
+    void startSwing() override;
+    void playEffect(SoundId id) override;
+    void armExplosives(const BlockPos& cell) override;
+    void spawnAnimal(float x, float y, float z) override;
+    void blastWentOff(const BlockPos& pos) override;
+    void blockBlasted(const BlockPos& pos) override;
+
+    IWorldEvents* events;
+    std::unique_ptr<Terrain> terrain;
+    std::unique_ptr<WorldKeeper> keeper;
+    std::unique_ptr<AnimalHerd> herd;
+    std::unique_ptr<RailManager> rails;
+    std::unique_ptr<MovementWorld> movementWorld;
+    std::unique_ptr<TntManager> explosives;
+    int32_t worldIndex = -1;
+    std::optional<BlockPos> savedSpawn;
+    // The time of the action being applied: arming explosives needs it.
+    uint32_t actionTime = 0;
+};
+
+}  // namespace kw
