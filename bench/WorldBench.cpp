@@ -63,7 +63,7 @@ void BM_NoiseOctaves(benchmark::State& state) {
                     float f = float(1 << o);
                     acc += kw::noise2D((i * f) / 87.0f, (j / 87.0f) * f, 12345);
                 }
-                acc += float(kw::hillOffset(i, j));
+                acc += float(kw::hillOffset(i, j, 4242));
             }
         benchmark::DoNotOptimize(acc);
     }

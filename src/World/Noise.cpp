@@ -3,8 +3,6 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "Framework/Random.h"
-
 namespace kw {
 
 namespace {
@@ -13,9 +11,6 @@ constexpr float PI_F = 3.1415927f;
 constexpr float HILL_SPACING = 60.0f;
 constexpr float HILL_FREQUENCY = 4.0f;
 constexpr float HILL_AMPLITUDE = 8.0f;
-
-bool hillSeedDrawn = false;
-int32_t hillSeed = 0;
 
 }  // namespace
 
@@ -55,13 +50,7 @@ float noise2D(const NoiseAxis& x, const NoiseAxis& y, int32_t seed) {
 
 float noise2D(float x, float y, int32_t seed) { return noise2D(noiseAxis(x), noiseAxis(y), seed); }
 
-void forgetHillSeed() { hillSeedDrawn = false; }
-
-int32_t hillOffset(int32_t x, int32_t z) {
-    if (!hillSeedDrawn) {
-        hillSeed = gameRand();
-        hillSeedDrawn = true;
-    }
+int32_t hillOffset(int32_t x, int32_t z, int32_t hillSeed) {
     float nx = (static_cast<float>(x) * HILL_FREQUENCY) / HILL_SPACING;
     float nz = (static_cast<float>(z) / HILL_SPACING) * HILL_FREQUENCY;
     return static_cast<int32_t>(noise2D(nx, nz, hillSeed) * HILL_AMPLITUDE);

@@ -1,6 +1,5 @@
 // Value noise for the landscape generator: a hashed lattice smoothed with
-// cosine interpolation, plus the coarse hill layer. Pure functions except
-// hillOffset, whose seed is drawn once per run (see there).
+// cosine interpolation, plus the coarse hill layer. Pure functions.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +25,8 @@ NoiseAxis noiseAxis(float v);
 // Bit for bit noise2D(x, y, seed) with x and y given as axes.
 float noise2D(const NoiseAxis& x, const NoiseAxis& y, int32_t seed);
 
-// A coarse noise of amplitude 8 under the octave sum. Its seed is drawn with
-// rand() on the first call of the run and reused by every later call, so
-// only the first noise world of a run follows from its own seed alone.
-int32_t hillOffset(int32_t x, int32_t z);
-// The next hillOffset draws its seed again, as the first call of a run does.
-void forgetHillSeed();
+// A coarse noise of amplitude 8 under the octave sum, of its own seed (each
+// noise world draws one from its generator).
+int32_t hillOffset(int32_t x, int32_t z, int32_t hillSeed);
 
 }  // namespace kw

@@ -154,6 +154,8 @@ void Terrain::generateNoise() {
     clear();
     gameSrand(static_cast<unsigned>(seed));
     const int32_t s = gameRand();
+    // The hills' own seed: the next draw, as the first hill sample once took it.
+    const int32_t hillSeed = gameRand();
     const int32_t k = s % 10;
     const float p = 0.3f + 0.01f * static_cast<float>(k);
     const float d = static_cast<float>(90 - k);
@@ -179,7 +181,7 @@ void Terrain::generateNoise() {
             for (int32_t o = 0; o < NOISE_OCTAVES; ++o) {
                 sum += noise2D(axisX[o][i], axisZ[o][j], s) * amplitude[o];
             }
-            int32_t h = hillOffset(i, j) + static_cast<int32_t>(sum * 16.0f + 16.0f);
+            int32_t h = hillOffset(i, j, hillSeed) + static_cast<int32_t>(sum * 16.0f + 16.0f);
             if (h > NOISE_MAX_HEIGHT) h = NOISE_MAX_HEIGHT;
             if (h <= 0) h = 1;
 

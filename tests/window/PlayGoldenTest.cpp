@@ -20,7 +20,6 @@
 #include "States/PickerLayout.h"
 #include "World/AnimalHerd.h"
 #include "World/Items.h"
-#include "World/Noise.h"
 #include "World/Terrain.h"
 #include "support/TestSupport.h"
 
@@ -50,7 +49,6 @@ protected:
         kw::toggleNight = 0;
         kw::toggleAnimals = 0;
         kw::gameSrand(1);
-        kw::forgetHillSeed();  // the noise world's hills follow from its own seed, as in a fresh run
         kw::useManualClock(1000);
         kw::setPointerSource(fakePointer);
         kw::clickReady = false;

@@ -145,8 +145,6 @@ TEST(Generators, ShortRandomColumns) {
 }
 
 TEST(Generators, NoiseGoldenWorld) {
-    // As the first noise world of a run: the hill seed is drawn from this seed.
-    forgetHillSeed();
     auto t = makeTerrain(TERRAIN_NOISE, GOLDEN_SEED);
     EXPECT_EQ(gridHash(*t), 0x4998cf32676f9b3aull) << std::hex << gridHash(*t);
 }
@@ -288,23 +286,26 @@ TEST(Noise, IntegerPointsAreLatticeValuesAndBlendsStayBetween) {
     EXPECT_NEAR(cosineInterpolate(2.0f, 6.0f, 0.5f), 4.0f, 1e-6);
 }
 
-TEST(Noise, HillSeedIsDrawnOnceForTheRun) {
-    forgetHillSeed();
+TEST(Noise, HillsFollowTheirSeed) {
+    // A hill seed: the first number the generator gives after a seed of 21.
     gameSrand(21);
-    const int first = gameRand();
-    const int second = gameRand();
-    gameSrand(21);
-    int32_t h = hillOffset(0, 253);
-    EXPECT_EQ(gameRand(), second);  // the first call took one draw
-    // The hills of seed 21's first draw at a few places.
-    EXPECT_EQ(h, -7);
-    EXPECT_EQ(hillOffset(17, 92), 5);
-    EXPECT_EQ(hillOffset(34, 0), -5);
-    gameSrand(21);
-    EXPECT_EQ(hillOffset(0, 253), h);
-    EXPECT_EQ(gameRand(), first);  // later calls draw nothing
-    EXPECT_GE(h, -8);
-    EXPECT_LE(h, 8);
+    const int32_t hillSeed = gameRand();
+    // The hills of that seed at a few places.
+    EXPECT_EQ(hillOffset(0, 253, hillSeed), -7);
+    EXPECT_EQ(hillOffset(17, 92, hillSeed), 5);
+    EXPECT_EQ(hillOffset(34, 0, hillSeed), -5);
+    for (int32_t x = 0; x < 256; x += 15)
+        for (int32_t z = 0; z < 256; z += 15) {
+            EXPECT_GE(hillOffset(x, z, hillSeed), -8);
+            EXPECT_LE(hillOffset(x, z, hillSeed), 8);
+        }
+}
+
+// The same seed makes the same world, however many worlds were made before it.
+TEST(Generators, NoiseWorldOfASeedIsTheSameTheSecondTime) {
+    const uint64_t first = gridHash(*makeTerrain(TERRAIN_NOISE, GOLDEN_SEED));
+    makeTerrain(TERRAIN_NOISE, 4242);
+    EXPECT_EQ(gridHash(*makeTerrain(TERRAIN_NOISE, GOLDEN_SEED)), first);
 }
 
 TEST(GeneratorsDeathTest, UnknownSourceEndsTheProgram) {

@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Framework/ViewDistance.h"
 #include "World/Terrain.h"
 #include "WorldTestSupport.h"
@@ -279,7 +278,6 @@ TEST(TerrainPicking, OrderedWithinRadiusAndGrid) {
     }));
     // Straight down from the eye is in the list.
     EXPECT_NE(std::find(out.begin(), out.end(), BlockPos(1, 30, 254)), out.end());
-    resetSettings();
 }
 
 TEST(TerrainPicking, CellDeadAheadIsKeptDespiteRounding) {

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Clock.h"
 #include "Framework/Random.h"
 #include "World/IBurstSink.h"
 #include "World/Terrain.h"
@@ -48,17 +47,16 @@ constexpr uint32_t T0 = 100000;
 class Tnt : public ::testing::Test {
 protected:
     void SetUp() override {
-        useManualClock(T0);
+        now = T0;
         gameSrand(1);
         terrain = kwtest::makeTerrain(TERRAIN_EMPTY);
         tnt = std::make_unique<TntManager>(&log, terrain.get(), &log);
     }
-    void TearDown() override { setClockSource(nullptr); }
-    // The time the explosives are told: the driven clock's.
-    static uint32_t nowMs() { return ticks(); }
+    // The time the explosives are told.
+    uint32_t nowMs() const { return now; }
     // Advances the clock to T0 + ms and runs one update.
     void updateAt(uint32_t ms) {
-        setManualClock(T0 + ms);
+        now = T0 + ms;
         tnt->update(T0 + ms);
     }
     void fill(int32_t x0, int32_t x1, int32_t y0, int32_t y1, int32_t z0, int32_t z1, uint8_t v) {
@@ -67,6 +65,7 @@ protected:
                 for (int32_t z = z0; z <= z1; ++z) terrain->setBlock(x, y, z, v);
     }
 
+    uint32_t now = T0;
     BurstLog log;
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<TntManager> tnt;
@@ -110,7 +109,7 @@ TEST_F(Tnt, NeighboursGoOffInArmingOrderAtLeast500msApart) {
 TEST_F(Tnt, ArmingAnArmedExplosiveKeepsItsTime) {
     terrain->setBlock(10, 5, 10, BLOCK_TNT);
     tnt->arm(10, 5, 10, nowMs());
-    setManualClock(T0 + 600);
+    now = T0 + 600;
     tnt->arm(10, 5, 10, nowMs());
     ASSERT_EQ(tnt->getArmed().size(), 1u);
     EXPECT_EQ(tnt->getArmed()[0].armedAt, T0);
@@ -242,7 +241,7 @@ TEST_F(Tnt, BlastBesideStackedDoorsTakesOnlyWholeDoorsItReaches) {
         log = BurstLog();
         tnt = std::make_unique<TntManager>(&log, terrain.get(), &log);
         gameSrand(c.seed);
-        setManualClock(T0);
+        now = T0;
         for (int32_t y = 6; y <= 9; ++y) terrain->setBlock(40, y, 41, BLOCK_DOOR);
         terrain->addEntity(Entity(40, 6, 41, ENTITY_DOOR_A_CLOSED, FACE_TOP));
         terrain->addEntity(Entity(40, 8, 41, ENTITY_DOOR_B_CLOSED, FACE_TOP));
