@@ -61,14 +61,11 @@ public:
     Vec3 getRight() const { return right; }
     Vec3 getUp() const { return up; }
     // Direct access for collision handling; such writes notify nobody.
-    Vec3& positionRef() { return position; }
-    Vec3& rightRef() { return right; }
     // Refuses a turn that would leave up.y below 0 (upside down).
     void rotate(const Vec3& axis, float angle);
     float getYaw() const { return yaw; }
     Frustum* getFrustum() { return frustum.get(); }
     const Frustum* getFrustum() const { return frustum.get(); }
-    float getFov() const { return fov; }
 
     // Ray through window point (x, y), origin bottom left; direction of unit length.
     Ray pickRay(float x, float y) const;

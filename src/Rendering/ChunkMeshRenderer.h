@@ -68,8 +68,6 @@ public:
     bool isWithinReach(int32_t i, int32_t j, int32_t ci, int32_t cj) const;
     // The chunk of a world position, each coordinate truncated, then divided.
     static void cameraChunk(const Vec3& p, int32_t& ci, int32_t& cj);
-    int32_t getChunkRadius() const { return chunkRadius; }
-    uint32_t getStepInterval() const { return stepInterval; }
     const std::deque<ChunkRequest>& getToBuild() const { return toBuild; }
     const std::deque<ChunkRequest>& getToDelete() const { return toDelete; }
     const std::vector<ChunkRequest>& getChanges() const { return changes; }

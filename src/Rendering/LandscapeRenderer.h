@@ -40,7 +40,6 @@ public:
 
     const BlockPos* getSelected() const { return selected.get(); }
     int32_t getSelectedFace() const { return selectedFace; }
-    Vec3 getHitPoint() const { return hitPoint; }
     IVoxelRenderer* getVoxelRenderer() const { return voxels.get(); }
 
 private:

@@ -77,14 +77,11 @@ public:
     bool hitAnimal(int32_t x, int32_t y);
 
     Camera& getCamera() { return camera; }
-    WorldSimulation& getWorld() { return link->world(); }
     Terrain& getTerrain();
     RailManager& getRails();
     PlayerControl& getMovement() { return *movement; }
-    const PlayerBody& getBody() const { return body; }
     LandscapeRenderer& getRenderer() { return *renderer; }
     HudRenderer& getHud() { return *hud; }
-    AnimalManager& getAnimals() { return *animals; }
     AnimalHerd& getHerd();
     TntManager& getExplosives();
     WorldKeeper& getKeeper();

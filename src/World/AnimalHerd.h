@@ -34,7 +34,6 @@ public:
     // One frame at time now (ms).
     void update(uint32_t frameMs, uint32_t now);
 
-    bool isEnabled() const { return enabled; }
     int32_t count() const { return static_cast<int32_t>(animals.size()); }
     void addAnimal(const Animal& a);
     const Animal& animalAt(int32_t index) const { return *animals[static_cast<size_t>(index)]; }

@@ -35,7 +35,6 @@ public:
     // The events since the last call, oldest first.
     std::vector<BodyEvent> takeEvents();
 
-    const PlayerBody& getBody() const { return *body; }
     bool isFlying() const { return body->flying; }
     bool isFalling() const { return body->falling; }
     bool isJumping() const { return body->jumping; }

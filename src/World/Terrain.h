@@ -148,7 +148,6 @@ public:
     uint8_t noiseColumnBlock(int32_t y, int32_t h);
     void plantTree(int32_t x, int32_t y, int32_t z);
 
-    int32_t getSeed() const { return seed; }
     int32_t getLowFillCount() const { return lowFillCount; }
 
 private:

@@ -72,9 +72,10 @@ TEST(CameraTest, SetPositionNotifiesInOrderPositionRefDoesNot) {
     EXPECT_EQ(log[0].first, 1);
     EXPECT_EQ(log[1].first, 2);
     EXPECT_EQ(log[3].second, Vec3(1, 2, 3));
-    cam.positionRef() = Vec3(5, 5, 5);
+    // Every move is told: there is no silent way to set the position.
+    cam.setPosition(Vec3(5, 5, 5));
     cam.updateView();
-    EXPECT_EQ(log.size(), 4u);
+    EXPECT_EQ(log.size(), 6u);
     EXPECT_FLOAT_EQ(cam.view.get(0, 3), 5.0f);  // row 0 = right (-1, 0, 0) times -5
 }
 
