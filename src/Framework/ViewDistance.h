@@ -28,4 +28,12 @@ inline const ViewDistanceRow& viewDistanceRow(int32_t viewDistance) {
     return VIEW_DISTANCE_ROWS[known ? viewDistance : VIEW_DISTANCE_COUNT - 1];
 }
 
+// What the world's renderers are built with, read from the settings once
+// where play starts: how far they reach, and whether every chunk is built
+// at once (the "performance" memory mode) or as the player comes near.
+struct ViewSettings {
+    int32_t viewDistance = 4;
+    bool buildAllChunks = false;
+};
+
 }  // namespace kw

@@ -6,7 +6,6 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Framework/Settings.h"
 #include "Framework/ViewDistance.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/IChunkContents.h"
@@ -20,16 +19,18 @@ int32_t chunkRadiusFor(int32_t vd) { return viewDistanceRow(vd).chunkRadius; }
 
 uint32_t stepIntervalFor(int32_t vd) { return viewDistanceRow(vd).stepInterval; }
 
-ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, IRailShapes* rails_, Camera* camera_, IChunkContents* contents_)
+ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, IRailShapes* rails_, Camera* camera_, IChunkContents* contents_,
+                                     const ViewSettings& view)
     : terrain(terrain_),
       rails(rails_),
       camera(camera_),
       frustum(camera_->getFrustum()),
       contents(contents_),
-      stepInterval(stepIntervalFor(viewDistance)),
+      stepInterval(stepIntervalFor(view.viewDistance)),
       createdAt(ticks()),
-      chunkRadius(chunkRadiusFor(viewDistance)),
-      buildAll(memoryMode) {
+      chunkRadius(chunkRadiusFor(view.viewDistance)),
+      viewDistance(view.viewDistance),
+      buildAll(view.buildAllChunks) {
     resetDaylight();
     camera->addObserver(this);
     notify(camera->getPosition());
@@ -193,7 +194,7 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
 }
 
 bool ChunkMeshRenderer::draw() {
-    const bool daylightChanged = updateDaylight();
+    const bool daylightChanged = updateDaylight(viewDistance);
     relightStep(daylightChanged);
     applyChanges();
     const Vec3 camPos = camera->getPosition();

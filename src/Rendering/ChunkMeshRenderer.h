@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Framework/Observer.h"
+#include "Framework/ViewDistance.h"
 #include "Rendering/IVoxelRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
 
@@ -48,7 +49,8 @@ uint32_t stepIntervalFor(int32_t viewDistance);
 class ChunkMeshRenderer : public IVoxelRenderer, public Observer<Vec3> {
 public:
     // rails and contents may be null (no rail shapes, nothing standing in chunks).
-    ChunkMeshRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents);
+    ChunkMeshRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents,
+                      const ViewSettings& view);
     ~ChunkMeshRenderer() override;
 
     // Queues the chunk holding pos, and its neighbour across an edge.
@@ -106,6 +108,7 @@ private:
     int32_t cameraY = 0;
     int32_t chunkRadius;
     int32_t stepCount = 0;
+    int32_t viewDistance;
     bool buildAll;  // "performance" memory mode: every chunk and section at once
     bool cullFaces = true;
     ChunkDrawCounts chunkPassCounts;

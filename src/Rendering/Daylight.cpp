@@ -35,10 +35,10 @@ bool stepDaylight() {
     return true;
 }
 
-bool updateDaylight() {
+bool updateDaylight(int32_t viewDistance) {
     if (!stepDaylight()) return false;
     setClearColour(0.6289f * daylight, 0.6953f * daylight, 0.9f * daylight, 1.0f);
-    setFog(daylight);
+    setFog(daylight, viewDistance);
     return true;
 }
 
@@ -54,7 +54,7 @@ void fogRange(int32_t vd, float& start, float& end) {
     end = row.fogEnd;
 }
 
-void setFog(float b) {
+void setFog(float b, int32_t viewDistance) {
     float start, end;
     fogRange(viewDistance, start, end);
     setLinearFog(0.6289f * b, 0.6953f * b, 0.8633f * b, start, end);

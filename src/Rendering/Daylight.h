@@ -22,12 +22,12 @@ float daylightLevelAt(uint32_t elapsedMs);
 bool stepDaylight();
 // One step of the cycle; true when the level changed and meshes must be rebuilt.
 // Sets the clear colour and fog on a change.
-bool updateDaylight();
+bool updateDaylight(int32_t viewDistance);
 // Full day again, cycle restarted now.
 void resetDaylight();
 
-// Fog colour scaled by brightness; start and end by viewDistance.
-void setFog(float brightness);
+// Fog colour scaled by brightness; start and end by the view distance.
+void setFog(float brightness, int32_t viewDistance);
 // Fog start and end in world units for a view distance.
 void fogRange(int32_t viewDistance, float& start, float& end);
 

@@ -17,13 +17,14 @@ const float FACE_LIFT[6][3] = {{0, 0, 0.01f}, {0, 0, -0.01f}, {-0.01f, 0, 0},
                                {0.01f, 0, 0}, {0, -0.01f, 0}, {0, 0.01f, 0}};
 }  // namespace
 
-LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, IRailShapes* rails, Camera* camera_, IChunkContents* contents)
-    : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, rails, camera_, contents)),
+LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, IRailShapes* rails, Camera* camera_, IChunkContents* contents,
+                                     const ViewSettings& view)
+    : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, rails, camera_, contents, view)),
       terrain(terrain_),
       camera(camera_),
       highlight(std::make_unique<BlockMesh>(0.25f, daylight)),
       explosions(std::make_unique<BlockExplAnimManager>(terrain_)) {
-    setFog(1.0f);
+    setFog(1.0f, view.viewDistance);
 }
 
 LandscapeRenderer::~LandscapeRenderer() {

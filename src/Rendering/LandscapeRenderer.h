@@ -9,6 +9,7 @@
 
 #include "Framework/Observer.h"
 #include "Framework/Vec.h"
+#include "Framework/ViewDistance.h"
 #include "Rendering/Picking.h"
 #include "World/IBurstSink.h"
 
@@ -25,7 +26,8 @@ class Terrain;
 class LandscapeRenderer : public Observer<BlockPos>, public IBurstSink {
 public:
     // rails and contents may be null; they are handed to the chunk renderer.
-    LandscapeRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents);
+    LandscapeRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents,
+                      const ViewSettings& view);
     ~LandscapeRenderer() override;
 
     void notify(const BlockPos& pos) override;

@@ -81,7 +81,8 @@ void LandscapeScene::buildWorld(bool newWorld) {
     cartView = std::make_unique<CartView>(&world.getRails());
     body.position = camera.getPosition();
     movement = std::make_unique<PlayerControl>(&camera, &body, &world.getMovementWorld());
-    renderer = std::make_unique<LandscapeRenderer>(terrain, &world.getRails(), &camera, animals.get());
+    renderer = std::make_unique<LandscapeRenderer>(terrain, &world.getRails(), &camera, animals.get(),
+                                                   ViewSettings{viewDistance, memoryMode});
     terrain->addObserver(renderer.get());
     hud = std::make_unique<HudRenderer>(terrain, &camera, animals.get());
     nearBlocksDirty = true;

@@ -41,7 +41,8 @@ protected:
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
         terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 1);  // ground top at y = 2
         camera = std::make_unique<Camera>(40.0f, Vec3(128.5f, 5.5f, 128.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
-        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
+        renderer =
+            std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr, ViewSettings{4, false});
         terrain->addObserver(renderer.get());
         for (int i = 0; i < 16; ++i) {
             frame(false);

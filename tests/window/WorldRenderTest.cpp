@@ -54,14 +54,17 @@ protected:
 
     // A flat world (grass on two layers) seen from 3.5 cells above the ground, looking along +z.
     void makeWorld(int32_t vd, const Vec3& eye = Vec3(128.5f, 5.5f, 128.5f)) {
-        viewDistance = vd;
+        this->vd = vd;
         terrain = std::make_unique<Terrain>(terrainSource, 1);
         extraBlocks();
         camera = std::make_unique<Camera>(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
-        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
+        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr,
+                                                       ViewSettings{vd, buildAll});
         terrain->addObserver(renderer.get());
     }
     virtual void extraBlocks() {}
+    int32_t vd = 4;
+    bool buildAll = false;  // the "performance" memory mode
 
     void frame() {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -143,7 +146,7 @@ double fogLineDistance(const Rgba& c, const Rgba& texel, const Rgba& fog) {
 }
 
 TEST_F(WorldRenderTest, GroundShowsOnlyGrassTexels) {
-    memoryMode = true;  // the whole ground at once, out to the world's edge
+    buildAll = true;  // the whole ground at once, out to the world's edge
     makeWorld(4);
     frame();
     // Every pixel below the far edge of the world is flat grass: a texel of
@@ -319,7 +322,7 @@ protected:
 
 TEST_F(FaceCullingRenderTest, CullingChangesNoPixel) {
     terrainSource = TERRAIN_NOISE;
-    memoryMode = true;  // every section built before the first frame
+    buildAll = true;  // every section built before the first frame
     makeWorld(2);
     auto* chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
     ASSERT_NE(chunks, nullptr);
@@ -333,7 +336,8 @@ TEST_F(FaceCullingRenderTest, CullingChangesNoPixel) {
     };
     for (const auto& v : views) {
         camera = std::make_unique<Camera>(40.0f, v.eye, v.forward, v.up);
-        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
+        renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr,
+                                                       ViewSettings{vd, buildAll});
         chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
         chunks->setFaceCulling(true);
         frame();

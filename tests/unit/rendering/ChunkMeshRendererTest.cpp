@@ -24,10 +24,11 @@ protected:
         terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 1);
     }
     std::unique_ptr<ChunkMeshRenderer> makeRenderer(const Vec3& cameraPos, int32_t vd) {
-        viewDistance = vd;
         camera = std::make_unique<Camera>(40.0f, cameraPos, Vec3(0, 0, 1), Vec3(0, 1, 0));
-        return std::make_unique<ChunkMeshRenderer>(terrain.get(), nullptr, camera.get(), nullptr);
+        return std::make_unique<ChunkMeshRenderer>(terrain.get(), nullptr, camera.get(), nullptr,
+                                                   ViewSettings{vd, buildAll});
     }
+    bool buildAll = false;  // the "performance" memory mode
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
 };
@@ -203,7 +204,7 @@ TEST_F(ChunkMeshRendererTest, DaylightChangeRelightsOneChunkPerInterval) {
 }
 
 TEST_F(ChunkMeshRendererTest, PerformanceModeMakesEveryChunkAtOnce) {
-    memoryMode = true;
+    buildAll = true;
     auto r = makeRenderer(Vec3(130.5f, 40, 70.2f), 0);
     EXPECT_EQ(r->chunkCount(), 256);
     EXPECT_TRUE(r->chunkAt(0, 15)->hasSection(3));

@@ -314,10 +314,8 @@ public:
 
 TEST_F(EntityBatchTest, ChunkRendererRebuildsTheBatchOfTheChangedChunkOnly) {
     useManualClock(100000);
-    viewDistance = 0;
-    memoryMode = false;
     Camera camera(40.0f, Vec3(56.5f, 40, 56.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
-    ChunkMeshRenderer r(terrain.get(), nullptr, &camera, nullptr);
+    ChunkMeshRenderer r(terrain.get(), nullptr, &camera, nullptr, ViewSettings{0, false});
     for (int n = 0; n < 8; ++n) r.creationStep(3, 3);  // the ring around chunk (3, 3)
     ASSERT_EQ(r.chunkCount(), 9);
     for (int i = 2; i <= 4; ++i)
