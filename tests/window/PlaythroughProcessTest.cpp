@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Managers/AnimalFiles.h"
+#include "World/AnimalFiles.h"
 #include "window/GameDriver.h"
 
 namespace {
