@@ -30,13 +30,6 @@ Bytes fileBytes(const std::string& path) {
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
-void click(GameDriver& game, int x, int y) { game.click(x, y); }
-
-void tap(GameDriver& game, const std::string& key) {
-    game.tap(key);
-    game.sleepMs(300);
-}
-
 bool isWhite(const kwtest::Rgba& c) { return c[0] > 230 && c[1] > 230 && c[2] > 230; }
 
 using kwtest::whitePixels;
@@ -56,90 +49,107 @@ constexpr int ROW_Y[] = {114, 190, 266, 342, 418};
 constexpr int RIGHT_X = 715;
 constexpr int BACK_Y = 38;
 
+// A click that changes a button's label: waits until the button's region
+// shows it (the other screens stand still, any change is the click's).
+// `screen` is the screen before and after.
+void clickTo(GameDriver& game, int x, int y, Screenshot& screen, const kwtest::Region& r, const char* what) {
+    EXPECT_TRUE(game.clickUntil(x, y, kwtest::changedFrom(screen, r, 0.1), kwtest::SCREEN_WAIT_MS, &screen))
+        << what << " changed nothing";
+}
+
+// A click that leads to another screen: far more change than the main
+// screen's swaying slogan makes.
+void clickTo(GameDriver& game, int x, int y, Screenshot& screen, const char* what) {
+    EXPECT_TRUE(
+        game.clickUntil(x, y, kwtest::changedFrom(screen, screen.whole(), 2.0), kwtest::SCREEN_WAIT_MS, &screen))
+        << what << " led nowhere";
+}
+
+// "Generating new world" centred on black: white only in the middle band.
+bool generatingShown(const Screenshot& s) {
+    return whitePixels(s, 280, 230, 520, 250) > 100 && whitePixels(s, 0, 0, 800, 200) == 0;
+}
+
+// No settings files here: this is a first start.
 TEST(FrontEndProcess, FirstStartSettingsNewWorldInGameMenuAndQuit) {
     GameDriver game;
-    ASSERT_TRUE(game.start());
-    game.sleepMs(700);
-    const Screenshot credit = game.screenshot();
+    ASSERT_TRUE(game.start()) << game.output();
+    // The credit line is the first frame: start caught it within its two seconds.
+    const Screenshot credit = game.firstFrame();
     keep(credit, "frontend-1-credit.png");
     EXPECT_GT(whitePixels(credit, 250, 230, 550, 250), 100) << "no credit line";
     EXPECT_EQ(whitePixels(credit, 0, 0, 800, 200), 0) << "the credit screen is black around the line";
 
-    game.sleepMs(2500);
-    const Screenshot title = game.screenshot();
+    Screenshot title;
+    EXPECT_TRUE(game.waitForScreen(kwtest::titleShown, kwtest::SCREEN_WAIT_MS, &title)) << "no title screen";
     keep(title, "frontend-2-title.png");
     EXPECT_GT(title.difference(credit, 0, 0, 800, 200), 10.0) << "no tiled title screen";
     EXPECT_GT(whitePixels(title, 180, 220, 620, 260), 1000) << "no large title";
 
-    tap(game, "Return");
-    const Screenshot packs = game.screenshot();
+    Screenshot packs;
+    ASSERT_TRUE(game.holdKeyUntil(
+        "Return", [](const Screenshot& s) { return !kwtest::titleShown(s); }, kwtest::SCREEN_WAIT_MS, &packs))
+        << "Return did not leave the title screen";
     keep(packs, "frontend-3-texture-pack.png");
     EXPECT_FALSE(exists(game.dir() + "/texmapselection.settings"));
     EXPECT_GT(packs.difference(title, 0, 0, 800, 480), 5.0);
 
-    click(game, COLUMN_X, ROW_Y[0]);  // Classic
+    Screenshot main = packs;
+    clickTo(game, COLUMN_X, ROW_Y[0], main, "Classic");
+    ASSERT_TRUE(game.waitForFile("texmapselection.settings"));
     EXPECT_EQ(fileBytes(game.dir() + "/texmapselection.settings"), (Bytes{0, 0, 0, 0}));
-    const Screenshot main = game.screenshot();
     keep(main, "frontend-4-main.png");
     // "Serv" on the server button runs about 43 pixels from x 480.
     EXPECT_GT(rightmostWhite(main, 470, 120, 560, 134), 515);
 
-    click(game, COLUMN_X, ROW_Y[2]);  // Settings
-    click(game, COLUMN_X, ROW_Y[2]);  // Normal
-    click(game, RIGHT_X, ROW_Y[2]);   // animals
-    keep(game.screenshot(), "frontend-5-settings.png");
+    Screenshot screen = main;
+    clickTo(game, COLUMN_X, ROW_Y[2], screen, "Settings");
+    // The mark " (X)" moves from the fifth view distance to the third, "animals x" loses its mark.
+    clickTo(game, COLUMN_X, ROW_Y[2], screen, kwtest::Region{250, 228, 550, 304}, "Normal");
+    clickTo(game, RIGHT_X, ROW_Y[2], screen, kwtest::Region{640, 228, 790, 304}, "animals");
+    keep(screen, "frontend-5-settings.png");
     EXPECT_FALSE(exists(game.dir() + "/general.settings"));
-    click(game, RIGHT_X, BACK_Y);  // Back
+    clickTo(game, RIGHT_X, BACK_Y, screen, "Back");
+    ASSERT_TRUE(game.waitForFile("general.settings"));
+    ASSERT_TRUE(game.waitForFile("toggles.settings"));
     EXPECT_EQ(fileBytes(game.dir() + "/general.settings"), (Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
     EXPECT_EQ(fileBytes(game.dir() + "/toggles.settings"), (Bytes{0, 1, 0}));
 
-    click(game, 360, ROW_Y[0]);  // New World
-    keep(game.screenshot(), "frontend-6-terrain.png");
-    click(game, COLUMN_X, ROW_Y[0]);  // Terrain (noise)
-    const Screenshot memory = game.screenshot();
+    clickTo(game, 360, ROW_Y[0], screen, "New World");
+    keep(screen, "frontend-6-terrain.png");
+    clickTo(game, COLUMN_X, ROW_Y[0], screen, "Terrain");  // noise
+    const Screenshot memory = screen;
     keep(memory, "frontend-7-memory.png");
 
     // Performance: the loading text stays up while the world is generated.
-    game.pointAt(400, 190);
-    game.sleepMs(150);
-    game.send("mousedown 1");
-    bool sawLoading = false;
-    for (int i = 0; i < 100 && !sawLoading; ++i) {
-        const Screenshot s = game.screenshot();
-        // "Generating new world" centred on black: white only in the middle band.
-        if (whitePixels(s, 280, 230, 520, 250) > 100 && whitePixels(s, 0, 0, 800, 200) == 0) {
-            keep(s, "frontend-8-generating.png");
-            sawLoading = true;
-        }
-        game.sleepMs(20);
-    }
-    game.send("mouseup 1");
-    EXPECT_TRUE(sawLoading) << "no \"Generating new world\" frame";
+    Screenshot generating;
+    EXPECT_TRUE(game.clickUntil(COLUMN_X, ROW_Y[1], generatingShown, kwtest::SCREEN_WAIT_MS, &generating))
+        << "no \"Generating new world\" frame";
+    keep(generating, "frontend-8-generating.png");
 
-    game.sleepMs(3000);
-    const Screenshot world = game.screenshot();
+    EXPECT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << "the world never showed";
+    const Screenshot world = game.waitForSteadyScreen();
     keep(world, "frontend-9-world.png");
     EXPECT_GT(world.difference(memory, 0, 0, 800, 480), 10.0) << "the world did not appear";
 
-    tap(game, "o");
-    const Screenshot inGame = game.screenshot();
+    Screenshot inGame;
+    EXPECT_TRUE(game.holdKeyUntil(
+        "o", [](const Screenshot& s) { return !kwtest::hudStatsShown(s); }, kwtest::SCREEN_WAIT_MS, &inGame))
+        << "o did not leave the world";
     keep(inGame, "frontend-10-in-game-menu.png");
     // Play's menu offers Load World where the first start's main screen had none.
     EXPECT_GT(inGame.difference(main, 250, 170, 550, 210), 10.0) << "no Load World button";
     EXPECT_LT(inGame.difference(main, 600, 300, 800, 420), 1.0) << "not the main screen";
 
-    click(game, COLUMN_X, ROW_Y[3]);  // Quit
-    EXPECT_EQ(game.waitForExit(10000), 0) << game.output();
+    EXPECT_EQ(game.clickUntilExit(COLUMN_X, ROW_Y[3]), 0) << game.output();  // Quit
 }
 
 TEST(FrontEndProcess, MissingHighDefinitionPackIsFatalAndNotStored) {
     GameDriver game;
     ASSERT_EQ(unlink((game.dir() + "/data/texmapHidef.png").c_str()), 0);
-    ASSERT_TRUE(game.start());
-    game.sleepMs(500);
-    tap(game, "Return");
-    click(game, COLUMN_X, ROW_Y[2]);  // High Definition
-    EXPECT_EQ(game.waitForExit(10000), 1);
+    ASSERT_TRUE(game.start()) << game.output();
+    ASSERT_TRUE(game.passTitle());
+    EXPECT_EQ(game.clickUntilExit(COLUMN_X, ROW_Y[2]), 1);  // High Definition
     EXPECT_NE(game.output().find("Error: Unable to load texture: data/texmapHidef.png!\n"), std::string::npos)
         << game.output();
     EXPECT_FALSE(exists(game.dir() + "/texmapselection.settings"));
@@ -155,10 +165,10 @@ TEST(FrontEndProcess, LowWindowsShowSvAndFourDistances) {
     const LowWindow cases[] = {{320, 178, true}, {300, 167, false}};
     for (const LowWindow& c : cases) {
         GameDriver game;
+        // Only the pack: the texture pack screen is skipped, the other settings are the game's own.
         std::ofstream(game.dir() + "/texmapselection.settings", std::ios::binary).write("\0\0\0\0", 4);
-        ASSERT_TRUE(game.start("scrW 400 scrH " + std::to_string(c.height)));
-        game.sleepMs(500);
-        tap(game, "Return");
+        ASSERT_TRUE(game.start("scrW 400 scrH " + std::to_string(c.height))) << game.output();
+        ASSERT_TRUE(game.passTitle());
         const Screenshot main = game.screenshot();
         keep(main, "frontend-low-" + std::to_string(c.height) + "-main.png");
         if (c.height == 320) {
@@ -167,8 +177,8 @@ TEST(FrontEndProcess, LowWindowsShowSvAndFourDistances) {
             EXPECT_GT(right, 256);
             EXPECT_LT(right, 280);
         }
-        click(game, 200, c.settingsY);
-        const Screenshot settings = game.screenshot();
+        Screenshot settings = main;
+        clickTo(game, 200, c.settingsY, settings, "Settings");
         keep(settings, "frontend-low-" + std::to_string(c.height) + "-settings.png");
         // Below the fourth view distance button, left of the right-hand column.
         const int text = whitePixels(settings, 100, 240, 290, c.height);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -22,22 +23,28 @@ constexpr int COLUMN_X = 400;
 constexpr int ROW_Y[] = {114, 190, 266, 342, 418};
 
 // A picker cell of the 8 x 8 cube grid at 800 x 480 (cells of 60 from x = 160).
+// The grid changes the middle of the window far more than animals walking
+// through it do.
 void pickCube(GameDriver& game, int item) {
-    game.tap("Return");
-    game.sleepMs(400);
-    game.click(160 + (item % 8) * 60 + 30, (item / 8) * 60 + 30);
-    game.sleepMs(300);
+    const Screenshot playing = game.screenshot();
+    Screenshot picker;
+    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::changedFrom(playing, playing.centre(150), 15.0),
+                                  kwtest::SCREEN_WAIT_MS, &picker))
+        << "Return opened no picker";
+    ASSERT_TRUE(game.clickUntil(160 + (item % 8) * 60 + 30, (item / 8) * 60 + 30,
+                                kwtest::changedFrom(picker, picker.centre(150), 15.0)))
+        << "the picker did not close on item " << item;
 }
 
 // The view turns with mouse travel times frame length; plenty of travel
 // ends straight down, where the pitch stops.
-void lookStraightDown(GameDriver& game) {
+Screenshot lookStraightDown(GameDriver& game) {
     game.pointAt(400, 240);
     for (int i = 0; i < 40; ++i) {
         game.send("mousemove_relative -- 0 40");
         game.sleepMs(30);
     }
-    game.sleepMs(400);
+    return game.waitForSteadyScreen(kwtest::SETTLE_WAIT_MS, 1.0);
 }
 
 // Pig pink, or cow white (not the sky's blue-white), anywhere in the 3D
@@ -64,63 +71,103 @@ uint8_t cellOf(const std::vector<unsigned char>& grid, int x, int y, int z) {
     return grid[size_t(x) * 64 * 256 + size_t(y) * 256 + size_t(z)];
 }
 
+// Under the crosshair: the top of the cube under the feet, straight down;
+// and the held item, which swings with every put.
+constexpr kwtest::Region UNDER_FEET{350, 190, 450, 290};
+constexpr kwtest::Region HELD_ITEM{600, 300, 800, 480};
+
+// The explosive's red under the crosshair (grass is green, dirt brown).
+int explosiveRed(const Screenshot& s) {
+    int n = 0;
+    for (int y = UNDER_FEET.y0; y < UNDER_FEET.y1; ++y)
+        for (int x = UNDER_FEET.x0; x < UNDER_FEET.x1; ++x) {
+            const kwtest::Rgba c = s.at(x, y);
+            n += c[0] > c[1] + 60 && c[0] > c[2] + 60 ? 1 : 0;
+        }
+    return n;
+}
+
+bool statsHidden(const Screenshot& s) { return kwtest::whitePixels(s, 0, 0, 250, 150) == 0; }
+
 TEST(LivingWorldProcess, HudAnimalsAndAnExplosiveInAFlatWorld) {
     GameDriver game;
-    ASSERT_TRUE(game.start());
-    game.sleepMs(2500);
-    game.tap("Return");  // title screen
-    game.sleepMs(600);
-    game.click(COLUMN_X, ROW_Y[0]);  // first start: the Classic pack
-    game.click(360, ROW_Y[0]);       // New World
-    game.click(COLUMN_X, ROW_Y[2]);  // Flat
-    game.click(COLUMN_X, ROW_Y[1]);  // Performance
-    game.sleepMs(3000);
+    // Animals on; no night, so that they keep their colours.
+    kwtest::GameSettings settings;
+    settings.animals = true;
+    ASSERT_TRUE(game.writeSettings(settings));
+    ASSERT_TRUE(game.start()) << game.output();
+    ASSERT_TRUE(game.passTitle()) << "no title screen, or Return did not leave it";
+    Screenshot screen = game.screenshot();
+    const auto next = [&](int x, int y, const char* what) {
+        EXPECT_TRUE(
+            game.clickUntil(x, y, kwtest::changedFrom(screen, screen.whole(), 2.0), kwtest::SCREEN_WAIT_MS, &screen))
+            << what << " led nowhere";
+    };
+    next(360, ROW_Y[0], "New World");
+    next(COLUMN_X, ROW_Y[2], "Flat");
+    next(COLUMN_X, ROW_Y[1], "Performance");
+    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << "the world never showed";
 
     // The item icon in the top left corner, the stats texts beside it.
-    const Screenshot shown = game.screenshot();
+    const Screenshot shown = game.waitForSteadyScreen(kwtest::SETTLE_WAIT_MS, 2.0);
+    ASSERT_TRUE(shown.valid()) << "the world never came to rest";
     kwtest::keepScreenshot(shown, "living-1-hud.png");
     EXPECT_GT(kwtest::whitePixels(shown, 0, 0, 250, 150), 100) << "no stats texts";
-    game.tap("p");
-    game.sleepMs(300);
-    const Screenshot hidden = game.screenshot();
+    Screenshot hidden;
+    EXPECT_TRUE(game.holdKeyUntil("p", statsHidden, kwtest::SCREEN_WAIT_MS, &hidden)) << "p left the stats texts up";
     kwtest::keepScreenshot(hidden, "living-2-hud-hidden.png");
     EXPECT_EQ(kwtest::whitePixels(hidden, 0, 0, 250, 150), 0) << "p left the stats texts up";
     EXPECT_GT(hidden.difference(shown, 4, 4, 68, 68), 3.0) << "p left the item icon up";
-    game.tap("p");
-    game.sleepMs(300);
+    EXPECT_TRUE(game.holdKeyUntil("p", kwtest::hudStatsShown)) << "p did not bring the HUD back";
 
-    // The herd stands around the player: turning once around shows some of it.
+    // The herd stands around the player: turning around shows some of it.
     int mostAnimal = 0;
     game.send("keydown Left");
-    for (int i = 0; i < 12; ++i) {
-        game.sleepMs(350);
-        const Screenshot s = game.screenshot();
-        const int n = animalPixels(s);
-        if (n > mostAnimal) {
-            mostAnimal = n;
-            kwtest::keepScreenshot(s, "living-3-animals.png");
-        }
-    }
+    game.waitForScreen(
+        [&](const Screenshot& s) {
+            const int n = animalPixels(s);
+            if (n > mostAnimal) {
+                mostAnimal = n;
+                kwtest::keepScreenshot(s, "living-3-animals.png");
+            }
+            return n > 40;
+        },
+        30000);
     game.send("keyup Left");
     EXPECT_GT(mostAnimal, 40) << "no animal seen while turning around";
 
     // The explosive block from the picker, put under the feet (the player is lifted onto it) ...
-    pickCube(game, 46);
-    lookStraightDown(game);
-    game.pressButton(3);
-    game.sleepMs(300);
+    ASSERT_NO_FATAL_FAILURE(pickCube(game, 46));
+    const Screenshot down = lookStraightDown(game);
+    ASSERT_TRUE(down.valid()) << "the view did not settle looking down";
+    EXPECT_TRUE(game.holdButtonUntil(3, kwtest::changedFrom(down, UNDER_FEET, 3.0))) << "no explosive put";
     // ... and lit with the igniter from on top of it.
-    pickCube(game, 45);
-    lookStraightDown(game);
-    game.pressButton(3);
-    kwtest::keepScreenshot(game.screenshot(), "living-4-lit.png");
-    game.sleepMs(2500);
-    kwtest::keepScreenshot(game.screenshot(), "living-5-crater.png");
+    ASSERT_NO_FATAL_FAILURE(pickCube(game, 45));
+    const Screenshot onExplosive = lookStraightDown(game);
+    ASSERT_TRUE(onExplosive.valid());
+    ASSERT_GT(explosiveRed(onExplosive), 2000) << "no explosive under the feet";
+    Screenshot lit;
+    EXPECT_TRUE(game.holdButtonUntil(3, kwtest::changedFrom(onExplosive, HELD_ITEM, 3.0), kwtest::SCREEN_WAIT_MS, &lit))
+        << "the igniter was not used";
+    kwtest::keepScreenshot(lit, "living-4-lit.png");
+    // Gone off after its fuse: the view at rest again and no red under the
+    // feet (the cloud of a blast is red too, but never at rest).
+    Screenshot crater;
+    bool blown = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kwtest::SETTLE_WAIT_MS);
+    while (!blown && std::chrono::steady_clock::now() < deadline && game.running()) {
+        crater = game.waitForSteadyScreen(kwtest::SETTLE_WAIT_MS, 1.0);
+        blown = crater.valid() && explosiveRed(crater) < 100;
+    }
+    kwtest::keepScreenshot(crater, "living-5-crater.png");
+    EXPECT_TRUE(blown) << "the explosive never went off";
 
     // Leaving with o writes the world: the explosive is gone and the ground around it torn.
-    game.tap("o");
-    game.sleepMs(800);
-    kwtest::keepScreenshot(game.screenshot(), "living-6-menu.png");
+    ASSERT_TRUE(game.holdKeyUntil(
+        "o", [](const Screenshot& s) { return !kwtest::hudStatsShown(s); }, kwtest::SCREEN_WAIT_MS, &screen))
+        << "o did not leave the world";
+    kwtest::keepScreenshot(screen, "living-6-menu.png");
+    ASSERT_TRUE(game.waitForFile("World1.dump"));
     const std::vector<unsigned char> grid = fileBytes(game.dir() + "/World1.dump");
     ASSERT_EQ(grid.size(), size_t(256) * 64 * 256);
     EXPECT_EQ(std::count(grid.begin(), grid.end(), 47), 0) << "the explosive did not go off";
@@ -132,8 +179,7 @@ TEST(LivingWorldProcess, HudAnimalsAndAnExplosiveInAFlatWorld) {
         }
     EXPECT_GT(torn, 0) << "no crater in the ground";
 
-    game.click(COLUMN_X, ROW_Y[3]);  // Quit
-    EXPECT_EQ(game.waitForExit(10000), 0);
+    EXPECT_EQ(game.clickUntilExit(COLUMN_X, ROW_Y[3]), 0);  // Quit
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 namespace {
 
 using kwtest::GameDriver;
+using kwtest::Screenshot;
 using Bytes = std::vector<unsigned char>;
 
 // Button centres at 800 x 480: the menu column, and the worlds screen's column.
@@ -41,69 +42,104 @@ Bytes le32(std::initializer_list<int32_t> values) {
     return out;
 }
 
-void lookStraightDown(GameDriver& game) {
+// Whole-window change that tells one menu screen from the next (the main
+// screen's slogan alone moves far less).
+constexpr double NEXT_SCREEN = 2.0;
+
+// Clicks a menu button and waits for the screen it leads to.
+void clickTo(GameDriver& game, int x, int y, Screenshot& screen, const char* what) {
+    ASSERT_TRUE(game.clickUntil(x, y, kwtest::changedFrom(screen, screen.whole(), NEXT_SCREEN), kwtest::SCREEN_WAIT_MS,
+                                &screen))
+        << what << " led nowhere";
+}
+
+// Waits until the world entered from the memory screen is drawn and at rest.
+void waitForWorld(GameDriver& game) {
+    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << "the world never showed";
+    ASSERT_TRUE(game.waitForSteadyScreen().valid()) << "the world never came to rest";
+}
+
+Screenshot lookStraightDown(GameDriver& game) {
     game.pointAt(400, 240);
     for (int i = 0; i < 40; ++i) {
         game.send("mousemove_relative -- 0 40");
         game.sleepMs(30);
     }
-    game.sleepMs(400);
+    return game.waitForSteadyScreen();
 }
 
-// From the title screen through a first start's texture pack to the main menu.
-void toMainMenu(GameDriver& game) {
-    game.sleepMs(2500);
-    game.tap("Return");
-    game.sleepMs(600);
-    game.click(COLUMN_X, ROW_Y[0]);  // Classic
+// From the title screen to the main menu (the settings files skip the
+// texture pack screen).
+Screenshot toMainMenu(GameDriver& game) {
+    EXPECT_TRUE(game.passTitle()) << "no title screen, or Return did not leave it";
+    return game.screenshot();
 }
 
-// Load World, the selected slot, Performance.
-void loadSelectedWorld(GameDriver& game) {
-    game.click(COLUMN_X, ROW_Y[1]);
-    game.click(COLUMN_X, WORLDS_LOAD_Y);
-    game.click(COLUMN_X, ROW_Y[1]);
-    game.sleepMs(3000);
+// Load World, the selected slot, Performance, and the world drawn.
+void loadSelectedWorld(GameDriver& game, Screenshot& screen) {
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Load World"));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, WORLDS_LOAD_Y, screen, "Load"));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Performance"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(game));
 }
 
+// Leaving with o saves the world before the menu is drawn.
+void leaveWorld(GameDriver& game, Screenshot& screen) {
+    ASSERT_TRUE(game.holdKeyUntil(
+        "o", [](const Screenshot& s) { return !kwtest::hudStatsShown(s); }, kwtest::SCREEN_WAIT_MS, &screen))
+        << "o did not leave the world";
+}
+
+// A flat world, so that the dig under the feet always takes a block.
 TEST(PlaythroughProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
     GameDriver game;
-    ASSERT_TRUE(game.start());
-    toMainMenu(game);
-    game.click(360, ROW_Y[0]);       // New World
-    game.click(COLUMN_X, ROW_Y[0]);  // Terrain (noise)
-    game.click(COLUMN_X, ROW_Y[1]);  // Performance
-    game.sleepMs(3500);
+    ASSERT_TRUE(game.writeSettings());
+    ASSERT_TRUE(game.start()) << game.output();
+    Screenshot screen = toMainMenu(game);
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, 360, ROW_Y[0], screen, "New World"));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[2], screen, "Flat"));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Performance"));
+    ASSERT_NO_FATAL_FAILURE(waitForWorld(game));
 
     game.send("keydown w");
     game.sleepMs(1000);
     game.send("keyup w");
-    lookStraightDown(game);
-    game.pressButton(1);  // dig
-    game.sleepMs(500);
-    game.pressButton(3);  // place
-    game.tap("Return");   // the picker: take the cube of column 2, row 1
-    game.sleepMs(400);
-    game.click(160 + 2 * 60 + 30, 60 + 30);
-    kwtest::keepScreenshot(game.screenshot(), "playthrough-1-played.png");
+    const Screenshot down = lookStraightDown(game);
+    ASSERT_TRUE(down.valid()) << "the view did not settle looking down";
+    // The dig's burst cloud rises under the crosshair; the put swings the
+    // held item in the bottom right corner.
+    EXPECT_TRUE(game.holdButtonUntil(1, kwtest::changedFrom(down, down.centre(60), 3.0))) << "the dig did not show";
+    const Screenshot dug = game.waitForSteadyScreen();
+    ASSERT_TRUE(dug.valid());
+    EXPECT_TRUE(game.holdButtonUntil(3, kwtest::changedFrom(dug, kwtest::Region{600, 300, 800, 480}, 3.0)))
+        << "the put did not show";
+    const Screenshot put = game.waitForSteadyScreen();
+    ASSERT_TRUE(put.valid());
+    // The picker: take the cube of column 2, row 1.
+    Screenshot picker;
+    ASSERT_TRUE(
+        game.holdKeyUntil("Return", kwtest::changedFrom(put, put.centre(150), 5.0), kwtest::SCREEN_WAIT_MS, &picker))
+        << "Return opened no picker";
+    EXPECT_TRUE(game.clickUntil(160 + 2 * 60 + 30, 60 + 30, kwtest::changedFrom(picker, picker.centre(150), 5.0)))
+        << "the picker did not close";
+    kwtest::keepScreenshot(game.waitForSteadyScreen(), "playthrough-1-played.png");
 
-    game.tap("o");  // leaving writes the changed world into the first free slot
-    game.sleepMs(800);
-    EXPECT_TRUE(exists(game.dir() + "/World1.dump"));
+    // Leaving writes the changed world into the first free slot.
+    ASSERT_NO_FATAL_FAILURE(leaveWorld(game, screen));
+    EXPECT_TRUE(game.waitForFile("World1.dump"));
     EXPECT_TRUE(exists(game.dir() + "/World1.dump.spawnpos"));
-    loadSelectedWorld(game);
+    ASSERT_NO_FATAL_FAILURE(loadSelectedWorld(game, screen));
     kwtest::keepScreenshot(game.screenshot(), "playthrough-2-loaded.png");
     EXPECT_TRUE(game.running());
 
-    game.tap("o");
-    game.sleepMs(800);
-    game.click(COLUMN_X, ROW_Y[1]);         // Load World
-    game.click(COLUMN_X, WORLDS_DELETE_Y);  // Delete: the last world goes, back to the main screen
-    kwtest::keepScreenshot(game.screenshot(), "playthrough-3-deleted.png");
+    ASSERT_NO_FATAL_FAILURE(leaveWorld(game, screen));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Load World"));
+    // Delete: the last world goes, back to the main screen.
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, WORLDS_DELETE_Y, screen, "Delete"));
+    kwtest::keepScreenshot(screen, "playthrough-3-deleted.png");
     EXPECT_FALSE(exists(game.dir() + "/World1.dump"));
     EXPECT_FALSE(exists(game.dir() + "/World1.dump.spawnpos"));
-    game.click(COLUMN_X, ROW_Y[3]);  // Quit
-    EXPECT_EQ(game.waitForExit(15000), 0);
+    EXPECT_EQ(game.clickUntilExit(COLUMN_X, ROW_Y[3]), 0);  // Quit
     EXPECT_EQ(game.sanitizerReports(), "");
 }
 
@@ -164,16 +200,19 @@ TEST(PlaythroughProcess, HostileWorldFilesLoadAndPlayOn) {
         writeBytes(base + ".spawnpos", w.spawnpos);
         writeBytes(base + ".adescr", w.adescr);
         writeBytes(base + ".animals", w.animals);
-        ASSERT_TRUE(game.start());
-        toMainMenu(game);
-        loadSelectedWorld(game);
+        // The animals stay on: their files are among the hostile ones.
+        kwtest::GameSettings settings;
+        settings.animals = true;
+        ASSERT_TRUE(game.writeSettings(settings));
+        ASSERT_TRUE(game.start()) << game.output();
+        Screenshot screen = toMainMenu(game);
+        ASSERT_NO_FATAL_FAILURE(loadSelectedWorld(game, screen));
         ASSERT_TRUE(game.running());
         game.send("keydown w");
         game.sleepMs(500);
         game.send("keyup w");
         kwtest::keepScreenshot(game.screenshot(), "hostile-" + std::to_string(i) + ".png");
-        game.tap("Escape");
-        EXPECT_EQ(game.waitForExit(15000), 0);
+        EXPECT_EQ(game.holdKeyUntilExit("Escape"), 0);
         EXPECT_EQ(game.sanitizerReports(), "");
     }
 }
