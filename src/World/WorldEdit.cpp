@@ -31,8 +31,12 @@ const Entity* findDoor(const std::vector<Entity>& list) {
 
 // Items the player's own cells refuse (or lift the player for): solid
 // cubes, glass, standing sprites and fences. Wall sprites, rails and doors
-// are not tested against the player.
-bool blocksPlayer(uint8_t item) { return item < ITEM_ENTITY_FIRST || (item >= 65 && item <= 68) || item == ITEM_FENCE; }
+// are not tested against the player, nor the igniter and the animal item,
+// which put no block down.
+bool blocksPlayer(uint8_t item) {
+    const bool cube = item < ITEM_ENTITY_FIRST && item != ITEM_IGNITER && item != ITEM_ANIMAL;
+    return cube || (item >= 65 && item <= 68) || item == ITEM_FENCE;
+}
 
 void putDone(EditContext& ctx) {
     ctx.effects.startPut();

@@ -1,6 +1,7 @@
 #include "window/WindowEnv.h"
 
 #include <GL/glew.h>
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
 #include <sys/wait.h>
@@ -22,6 +23,11 @@ class WindowEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         ASSERT_EQ(chdir(KW_GAME_DIR), 0);
+        // A busy X server turns a connection away now and then; the game's
+        // start-up would end the program on the first refusal. Wait, a
+        // bounded while, until one gets through.
+        for (int attempt = 0; attempt < 100 && SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt) usleep(100000);
+        SDL_Quit();
         platform = std::make_unique<kw::SdlPlatform>();
     }
     void TearDown() override { platform.reset(); }

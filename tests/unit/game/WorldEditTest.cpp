@@ -238,6 +238,30 @@ TEST_F(WorldEditTest, DoorNeedsAFreeCellAboveInsideTheWorld) {
     EXPECT_TRUE(terrain->allEntities().empty());
 }
 
+// The igniter and the animal item put no block down: aimed into the feet
+// cell they neither lift the player nor are refused in the head cell.
+TEST_F(WorldEditTest, IgniterAndAnimalIntoThePlayersCellsLiftNobody) {
+    terrain->setBlock(5, 10, 5, 0);
+    player.position = kw::Vec3(5.5f, 11.0f, 5.5f);  // feet 10, head 11
+    for (uint8_t item : {uint8_t(kw::ITEM_IGNITER), uint8_t(kw::ITEM_ANIMAL)}) {
+        SCOPED_TRACE(int(item));
+        effects.log.clear();
+        uint8_t held = item;
+        put(BlockPos(5, 9, 5), kw::FACE_TOP, held);  // into the feet cell
+        EXPECT_FLOAT_EQ(player.position.y, 11.0f);
+        EXPECT_EQ(cell(5, 10, 5), 0);
+        ASSERT_FALSE(effects.log.empty());
+        EXPECT_EQ(effects.log.back(), "sound put");
+    }
+    effects.log.clear();
+    terrain->setBlock(6, 11, 5, 2);
+    uint8_t igniter = kw::ITEM_IGNITER;
+    put(BlockPos(6, 11, 5), kw::FACE_NEG_X, igniter);  // into the head cell
+    ASSERT_FALSE(effects.log.empty()) << "refused";
+    EXPECT_EQ(effects.log.back(), "sound put");
+    EXPECT_FLOAT_EQ(player.position.y, 11.0f);
+}
+
 TEST_F(WorldEditTest, DiggingTheBottomLayerTakesOnlyARail) {
     terrain->setBlock(15, 1, 15, 0);
     dig(BlockPos(15, 0, 15), kw::FACE_TOP);
