@@ -73,7 +73,7 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
     scene.name = "flight";
     scene.firstFrameMs = driver.startScene();
     Camera& camera = driver.scene().getCamera();
-    camera.setPosition(FLIGHT_FROM);
+    driver.scene().placePlayer(FLIGHT_FROM);
     const Wall::time_point built = Wall::now();
     const bool ok = waitForBuild(driver, lengths);
     const double buildMs = elapsedMs(built, Wall::now());

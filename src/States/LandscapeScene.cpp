@@ -262,6 +262,11 @@ void LandscapeScene::openMenu() {
     manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
 }
 
+void LandscapeScene::placePlayer(const Vec3& p) {
+    body.position = p;
+    movement->follow();
+}
+
 Terrain& LandscapeScene::getTerrain() { return link->world().getTerrain(); }
 
 RailManager& LandscapeScene::getRails() { return link->world().getRails(); }

@@ -77,6 +77,8 @@ public:
     bool hitAnimal(int32_t x, int32_t y);
 
     Camera& getCamera() { return camera; }
+    // Puts the player's body, and the eye with it, at p (a scripted start).
+    void placePlayer(const Vec3& p);
     Terrain& getTerrain();
     RailManager& getRails();
     PlayerControl& getMovement() { return *movement; }

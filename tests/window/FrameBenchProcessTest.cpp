@@ -76,6 +76,8 @@ TEST(FrameBenchProcessTest, OneSceneWithItsTrace) {
     const std::vector<std::string> row = rowOf(out, "flight");
     ASSERT_EQ(row.size(), ROW_WORDS) << out;
     EXPECT_NE(out.find("flight: all built"), std::string::npos) << out;
+    // The flight starts where the scene puts the player, not where the world began.
+    EXPECT_NE(out.find("then z 40.5 ->"), std::string::npos) << out;
     std::ifstream lines(trace);
     std::string line;
     long frames = 0;
