@@ -1,9 +1,8 @@
-// A scripted session in the play scene on a noise world, with the night and
-// the herd on and a driven clock: walking, jumping, digging, building, a
-// door, rails and the cart, a chain of explosives, an animal put down and
-// hit. The files the world is saved to must come out byte for byte as they
-// did when this script was written down: whatever is reorganised inside
-// the game, a player's saved world stays the same.
+// A player's session on a noise world, night and herd on, with a driven
+// clock: walking, jumping, digging, building, a door, rails and the cart, a
+// chain of explosives, an animal put down and hit. The same moves in the
+// same world always save the same files, byte for byte: their hashes are
+// known, so any change to what a saved world holds shows here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -39,7 +38,7 @@ uint64_t fileHash(const std::string& path) {
     return h ^ bytes.size();
 }
 
-class PlayGolden : public kwtest::ScratchDirTest {
+class SavedSession : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
@@ -109,7 +108,7 @@ protected:
     std::unique_ptr<kw::LandscapeScene> scene;
 };
 
-TEST_F(PlayGolden, AScriptedSessionSavesTheKnownFiles) {
+TEST_F(SavedSession, AScriptedSessionSavesTheKnownFiles) {
     scene = std::make_unique<kw::LandscapeScene>(7, nullptr, kw::TERRAIN_NOISE, false);
     frames(200);
     kw::KeyFlags w, a, jump, up;
@@ -181,16 +180,16 @@ TEST_F(PlayGolden, AScriptedSessionSavesTheKnownFiles) {
     EXPECT_EQ(scene->getHerd().count(), 16);
     scene.reset();
 
-    struct Golden {
+    struct SavedFile {
         const char* file;
         uint64_t hash;
     };
-    const Golden golden[] = {
+    const SavedFile saved[] = {
         {"World1.dump", 0x63bb2a93058797f3ull},          {"World1.dump.edescr", 0x91599a98306c74a6ull},
         {"World1.dump.entities", 0xc1efd55668389ddeull}, {"World1.dump.spawnpos", 0x520ee40606b06bf6ull},
         {"World1.dump.adescr", 0x30ff0725e9fdfa47ull},   {"World1.dump.animals", 0xe7bf54d32162e15aull},
     };
-    for (const Golden& g : golden) {
+    for (const SavedFile& g : saved) {
         ASSERT_TRUE(kw::fileExists(g.file)) << g.file;
         EXPECT_EQ(fileHash(g.file), g.hash) << g.file << " 0x" << std::hex << fileHash(g.file);
     }
