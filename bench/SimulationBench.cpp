@@ -44,9 +44,10 @@ void BM_SimulationTick(benchmark::State& state) {
     kw::WorldSimulation world(kw::TERRAIN_NOISE, 5, 1, true, 0, nullptr);
     world.spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
     kw::AnimalHerd& herd = world.getHerd();
+    kw::GameRandom random(3);
     for (int32_t i = 0; herd.count() < 64; ++i) {
         const float x = 30.0f + static_cast<float>((i * 29) % 200), z = 30.0f + static_cast<float>((i * 47) % 200);
-        herd.addAnimal(kw::Animal(x, 40.0f, z, i % 2));
+        herd.addAnimal(kw::Animal(x, 40.0f, z, i % 2, random));
     }
     uint32_t now = 0;
     int32_t round = 0;

@@ -20,16 +20,17 @@ kw::Terrain& noiseWorld() {
 // How many rand() draws one generateNoise makes: find where the generator
 // left the sequence by replaying it from the seed.
 long countNoiseDraws(kw::Terrain& t) {
-    t.generateNoise();
+    kw::GameRandom random;
+    t.generateNoise(random);
     std::array<int, 4> next;
-    for (int& v : next) v = kw::gameRand();
-    kw::gameSrand(static_cast<unsigned>(BENCH_SEED));
+    for (int& v : next) v = random.next();
+    random.reseed(static_cast<unsigned>(BENCH_SEED));
     std::array<int, 4> window;
-    for (int& v : window) v = kw::gameRand();
+    for (int& v : window) v = random.next();
     long drawn = 0;
     while (window != next && drawn < 100000000) {
         for (int i = 0; i < 3; ++i) window[i] = window[i + 1];
-        window[3] = kw::gameRand();
+        window[3] = random.next();
         ++drawn;
     }
     return drawn;
@@ -37,9 +38,9 @@ long countNoiseDraws(kw::Terrain& t) {
 
 void BM_GenerateNoise(benchmark::State& state) {
     auto t = std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, BENCH_SEED);
-    t->generateNoise();  // the run-wide hill seed is drawn once, before timing
+    kw::GameRandom random;
     for (auto _ : state) {
-        t->generateNoise();
+        t->generateNoise(random);
         benchmark::DoNotOptimize(t->rawBlocks());
     }
     state.counters["randDraws"] = static_cast<double>(countNoiseDraws(*t));
@@ -48,8 +49,8 @@ BENCHMARK(BM_GenerateNoise)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 
 // The price of the draws alone, to set against BM_GenerateNoise.
 void BM_Rand(benchmark::State& state) {
-    kw::gameSrand(1);
-    for (auto _ : state) benchmark::DoNotOptimize(kw::gameRand() % 20);
+    kw::GameRandom random(1);
+    for (auto _ : state) benchmark::DoNotOptimize(random.next() % 20);
 }
 BENCHMARK(BM_Rand);
 

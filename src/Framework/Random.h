@@ -49,13 +49,20 @@ struct RandomState {
     }
 };
 
-// Unseeded, the generator behaves as after a seed of 1.
-inline RandomState randomState(1);
-
 }  // namespace detail
 
-inline int gameRand() { return detail::randomState.next(); }
+// One stream of the game's random numbers. A world's simulation owns one, so
+// that the same seed and the same actions give the same world; nothing in
+// the game shares a process-wide stream.
+class GameRandom {
+public:
+    // Seed 0 behaves as 1, as srand does.
+    explicit GameRandom(unsigned seed = 1) : state(seed) {}
+    int next() { return state.next(); }
+    void reseed(unsigned seed) { state.reseed(seed); }
 
-inline void gameSrand(unsigned seed) { detail::randomState.reseed(seed); }
+private:
+    detail::RandomState state;
+};
 
 }  // namespace kw

@@ -3,10 +3,6 @@
 #include <GL/glew.h>
 
 #include <cassert>
-#include <cstdlib>
-#include <ctime>
-
-#include "Framework/Random.h"
 
 namespace kw {
 
@@ -15,15 +11,16 @@ namespace {
 constexpr float MAX_SCALE = 1.3f;
 constexpr float ROOF_SHADOW = 0.5f;
 
-float particleOffset(int r) { return float(r % 98 + 1) * 0.01f; }
+float particleOffset(uint8_t hundredths) { return float(hundredths) * 0.01f; }
 
 }  // namespace
 
-void buildParticles(int tile, float light, float* out) {
+void buildParticles(const BurstCloud& cloud, float light, float* out) {
+    const int tile = cloud.tile;
     for (int i = 0; i < PARTICLE_COUNT; ++i) {
-        const float fa = particleOffset(gameRand());
-        const float fb = particleOffset(gameRand());
-        const float fc = particleOffset(gameRand());
+        const float fa = particleOffset(cloud.spread[size_t(i) * 3]);
+        const float fb = particleOffset(cloud.spread[size_t(i) * 3 + 1]);
+        const float fc = particleOffset(cloud.spread[size_t(i) * 3 + 2]);
         float* o = out + i * 9;
         o[0] = fa - 0.5f;
         o[1] = fb - 0.5f;
@@ -46,15 +43,15 @@ CloudPose cloudPoseAt(int32_t y, float phase) {
     return p;
 }
 
-BlockExplAnim::BlockExplAnim(int32_t x_, int32_t y_, int32_t z_, int tile, int32_t floorY_, float daylight,
-                             const VertexComponents& components, const Terrain* terrain)
-    : Animation(0), x(x_), y(y_), z(z_), points(components, true), floorY(floorY_) {
+BlockExplAnim::BlockExplAnim(const BurstCloud& cloud, float daylight, const VertexComponents& components,
+                             const Terrain* terrain)
+    : Animation(0), x(cloud.cell.x), y(cloud.cell.y), z(cloud.cell.z), points(components, true), floorY(cloud.floorY) {
     const int cpv = points.getStorage().getFloatsPerVertex();
     assert(cpv == 9);
     (void)cpv;
     const float light = daylight * (terrain->isUnderRoof(x, y, z) ? ROOF_SHADOW : 1.0f);
     float floats[PARTICLE_FLOATS];
-    buildParticles(tile, light, floats);
+    buildParticles(cloud, light, floats);
     points.upload(floats, PARTICLE_FLOATS);
     start();
 }
@@ -83,13 +80,10 @@ BlockExplAnimManager::BlockExplAnimManager(const Terrain* terrain_) : terrain(te
     }
 }
 
-BlockExplAnimManager::~BlockExplAnimManager() {
-    gameSrand(static_cast<unsigned>(time(nullptr)));
-    clouds.clear();
-}
+BlockExplAnimManager::~BlockExplAnimManager() = default;
 
-void BlockExplAnimManager::add(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY, float daylight) {
-    clouds.push_back(std::make_unique<BlockExplAnim>(x, y, z, tile, floorY, daylight, components, terrain));
+void BlockExplAnimManager::add(const BurstCloud& cloud, float daylight) {
+    clouds.push_back(std::make_unique<BlockExplAnim>(cloud, daylight, components, terrain));
 }
 
 void BlockExplAnimManager::updateAndDraw(CloudDrawer drawOne) {

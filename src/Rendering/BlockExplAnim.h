@@ -17,19 +17,20 @@
 
 #include "Framework/Mesh.h"
 #include "Rendering/Animation.h"
+#include "World/BurstCloud.h"
 #include "World/Terrain.h"
 
 namespace kw {
 
-constexpr int PARTICLE_COUNT = 100;
+constexpr int PARTICLE_COUNT = BURST_PARTICLES;
 constexpr int PARTICLE_FLOATS = PARTICLE_COUNT * 9;
 constexpr float POINT_SIZE = 24.0f;
 
-// Fills PARTICLE_FLOATS floats: for each particle three rand() draws a, b, c
-// in that order give an offset in 0.01 .. 0.98 per axis from the cell's
-// corner, placed around its centre, and a texel of tile t's cell (u from a,
-// v from c); the colour is (light, light, light, 1).
-void buildParticles(int tile, float light, float* out);
+// Fills PARTICLE_FLOATS floats: for each particle the three spread values
+// a, b, c of the cloud give an offset in 0.01 .. 0.98 per axis from the
+// cell's corner, placed around its centre, and a texel of the cloud's tile
+// (u from a, v from c); the colour is (light, light, light, 1).
+void buildParticles(const BurstCloud& cloud, float light, float* out);
 
 // Where a cloud stands at a phase: swollen by up to 1.3, lifted by
 // 0.25 - 0.2 p^2, its centre at y + lift + 0.5.
@@ -43,8 +44,7 @@ CloudPose cloudPoseAt(int32_t y, float phase);
 class BlockExplAnim : public Animation {
 public:
     // Builds the particles, lit by `daylight` (halved under a roof), and starts.
-    BlockExplAnim(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY, float daylight,
-                  const VertexComponents& components, const Terrain* terrain);
+    BlockExplAnim(const BurstCloud& cloud, float daylight, const VertexComponents& components, const Terrain* terrain);
     ~BlockExplAnim() override;
 
     // Draws the cloud at the current phase; false once its centre is below floorY.
@@ -71,7 +71,7 @@ public:
     BlockExplAnimManager& operator=(const BlockExplAnimManager&) = delete;
 
     // The cloud is lit by `daylight` as it is now; it keeps that light.
-    void add(int32_t x, int32_t y, int32_t z, int tile, int32_t floorY, float daylight);
+    void add(const BurstCloud& cloud, float daylight);
     // Point sprites on, then every cloud updated and drawn in creation order.
     void draw();
 

@@ -45,9 +45,7 @@ void LandscapeRenderer::pick(const std::vector<BlockPos>& candidates, float scre
     selected = std::make_unique<BlockPos>(r.block);
 }
 
-void LandscapeRenderer::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
-    explosions->add(x, y, z, tile, floorY, daylight);
-}
+void LandscapeRenderer::addBurst(const BurstCloud& cloud) { explosions->add(cloud, daylight); }
 
 bool LandscapeRenderer::draw() {
     const bool daylightChanged = voxels->draw();

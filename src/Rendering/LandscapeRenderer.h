@@ -11,7 +11,7 @@
 #include "Framework/Vec.h"
 #include "Framework/ViewDistance.h"
 #include "Rendering/Picking.h"
-#include "World/IBurstSink.h"
+#include "World/BurstCloud.h"
 
 namespace kw {
 
@@ -23,7 +23,7 @@ class IRailShapes;
 class IVoxelRenderer;
 class Terrain;
 
-class LandscapeRenderer : public Observer<BlockPos>, public IBurstSink {
+class LandscapeRenderer : public Observer<BlockPos> {
 public:
     // rails and contents may be null; they are handed to the chunk renderer.
     LandscapeRenderer(Terrain* terrain, IRailShapes* rails, Camera* camera, IChunkContents* contents,
@@ -37,8 +37,8 @@ public:
     bool draw();
     // Selects the block face under the window point among the candidates.
     void pick(const std::vector<BlockPos>& candidates, float screenX, float screenY);
-    // tile: texture cell index (block value - 1 for a block).
-    void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
+    // A cloud for a broken cell, lit by the daylight of now.
+    void addBurst(const BurstCloud& cloud);
 
     const BlockPos* getSelected() const { return selected.get(); }
     int32_t getSelectedFace() const { return selectedFace; }

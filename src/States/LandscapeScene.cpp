@@ -292,9 +292,7 @@ float LandscapeScene::selectedBlockDistance() const {
     return (corner - camera.getPosition()).length();
 }
 
-void LandscapeScene::burst(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
-    renderer->startExplosion(x, y, z, tile, floorY);
-}
+void LandscapeScene::burst(const BurstCloud& cloud) { renderer->addBurst(cloud); }
 
 void LandscapeScene::sound(SoundId id) { playSound(id); }
 

@@ -100,7 +100,7 @@ private:
     void showSaveFailure();
 
     // IWorldEvents: the world's effects, seen and heard.
-    void burst(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
+    void burst(const BurstCloud& cloud) override;
     void sound(SoundId id) override;
     void swing() override;
     void put() override;

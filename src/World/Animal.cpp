@@ -30,9 +30,9 @@ void setName(char* out, const char* name) {
 
 }  // namespace
 
-Animal::Animal(float x, float y, float z, int32_t kind_) : pos(x, y, z), kind(kind_) {
-    heading = targetHeading = static_cast<float>(gameRand() % 360);
-    const int nameIndex = kind != 0 ? gameRand() % 6 : 6 + gameRand() % 5;
+Animal::Animal(float x, float y, float z, int32_t kind_, GameRandom& random) : pos(x, y, z), kind(kind_) {
+    heading = targetHeading = static_cast<float>(random.next() % 360);
+    const int nameIndex = kind != 0 ? random.next() % 6 : 6 + random.next() % 5;
     setName(name, ANIMAL_NAMES[nameIndex]);
 }
 
@@ -48,7 +48,7 @@ Animal Animal::fromRecord(const Animal& r) {
     return a;
 }
 
-void Animal::update(uint32_t frameMs, uint32_t now, const Terrain& terrain) {
+void Animal::update(uint32_t frameMs, uint32_t now, const Terrain& terrain, GameRandom& random) {
     const float ms = static_cast<float>(frameMs);
     if (terrain.isFree(pos.x, pos.y - 1.0f, pos.z)) {
         falling = 1;
@@ -61,7 +61,7 @@ void Animal::update(uint32_t frameMs, uint32_t now, const Terrain& terrain) {
     }
 
     if (now - lastTurn > ANIMAL_WANDER_MS) {
-        targetHeading = static_cast<float>(gameRand() % 365);
+        targetHeading = static_cast<float>(random.next() % 365);
         lastTurn = now;
     }
 

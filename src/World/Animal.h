@@ -12,6 +12,8 @@
 
 namespace kw {
 
+class GameRandom;
+
 class Terrain;
 
 constexpr int32_t ANIMAL_KINDS = 2;
@@ -29,8 +31,8 @@ class Animal {
 public:
     // A zero record: kind 0 at the origin with no name (the file parser's start).
     Animal() = default;
-    // A new animal: heading then name drawn from gameRand, full health.
-    Animal(float x, float y, float z, int32_t kind);
+    // A new animal: heading then name drawn from `random`, full health.
+    Animal(float x, float y, float z, int32_t kind, GameRandom& random);
     // Position, heading, fall speed, last turn, kind and name of r; the rest
     // as new (full health, not falling, not dying, not in view).
     static Animal fromRecord(const Animal& r);
@@ -38,7 +40,7 @@ public:
     // Falling, wandering, turning and one step of walking at time now (ms).
     // frameMs scales the walk and the fall; turning is 2 degrees per update
     // whatever it is.
-    void update(uint32_t frameMs, uint32_t now, const Terrain& terrain);
+    void update(uint32_t frameMs, uint32_t now, const Terrain& terrain, GameRandom& random);
     void hit();
     // True once the animal has tipped over and may be removed.
     bool deathStep(uint32_t frameMs);

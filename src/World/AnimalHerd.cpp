@@ -18,7 +18,8 @@ float distance(const Vec3& a, const Vec3& b) { return (a - b).length(); }
 
 }  // namespace
 
-AnimalHerd::AnimalHerd(Terrain* terrain_, bool enabled_) : terrain(terrain_), enabled(enabled_) {}
+AnimalHerd::AnimalHerd(Terrain* terrain_, GameRandom* random_, bool enabled_)
+    : terrain(terrain_), random(random_), enabled(enabled_) {}
 
 void AnimalHerd::spawnHerd(const Vec3& c) {
     if (!enabled) return;
@@ -26,17 +27,17 @@ void AnimalHerd::spawnHerd(const Vec3& c) {
         for (int32_t attempt = 0; attempt < HERD_ATTEMPTS; ++attempt) {
             float x, z;
             if (i < 8) {
-                x = c.x + static_cast<float>(gameRand() % 32 - 16);
-                z = c.z + static_cast<float>(gameRand() % 32 - 16);
+                x = c.x + static_cast<float>(random->next() % 32 - 16);
+                z = c.z + static_cast<float>(random->next() % 32 - 16);
             } else {
-                z = static_cast<float>(gameRand() % 256);
-                x = static_cast<float>(gameRand() % 256);
+                z = static_cast<float>(random->next() % 256);
+                x = static_cast<float>(random->next() % 256);
             }
             const int32_t y =
                 terrain->groundBelow(static_cast<int32_t>(x), TERRAIN_SIZE_Y, static_cast<int32_t>(z)) + 2;
             if (y < TERRAIN_SIZE_Y) {
-                const int32_t kind = gameRand() % 2;
-                addAnimal(Animal(x, static_cast<float>(y), z, kind));
+                const int32_t kind = random->next() % 2;
+                addAnimal(Animal(x, static_cast<float>(y), z, kind, *random));
                 break;
             }
             // The first animal gets no second try.
@@ -52,7 +53,7 @@ void AnimalHerd::update(uint32_t frameMs, uint32_t now) {
             animals.erase(animals.begin() + static_cast<std::ptrdiff_t>(n));
             continue;
         }
-        a.update(frameMs, now, *terrain);
+        a.update(frameMs, now, *terrain, *random);
         for (size_t m = 0; m < animals.size(); ++m) {
             Animal& b = *animals[m];
             if (m == n || b.dying) continue;

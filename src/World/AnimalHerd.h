@@ -18,6 +18,7 @@
 
 namespace kw {
 
+class GameRandom;
 class Terrain;
 
 constexpr int32_t HERD_SIZE = 16;
@@ -25,7 +26,8 @@ constexpr float ANIMAL_CLOSE_DISTANCE = 2.0f;
 
 class AnimalHerd {
 public:
-    AnimalHerd(Terrain* terrain, bool enabled);
+    // The herd draws from the world's random stream.
+    AnimalHerd(Terrain* terrain, GameRandom* random, bool enabled);
     AnimalHerd(const AnimalHerd&) = delete;
     AnimalHerd& operator=(const AnimalHerd&) = delete;
 
@@ -49,6 +51,7 @@ public:
 private:
     std::vector<std::unique_ptr<Animal>> animals;
     Terrain* terrain;
+    GameRandom* random;
     bool enabled;
 };
 

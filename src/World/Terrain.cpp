@@ -17,6 +17,13 @@ constexpr float NO_LIGHT_DISTANCE = 256.0f;
 }  // namespace
 
 Terrain::Terrain(int32_t source, int32_t seed_) : seed(seed_) {
+    GameRandom random;
+    generate(source, random);
+}
+
+Terrain::Terrain(int32_t source, int32_t seed_, GameRandom& random) : seed(seed_) { generate(source, random); }
+
+void Terrain::generate(int32_t source, GameRandom& random) {
     switch (source) {
         case TERRAIN_EMPTY: clear(); break;
         case TERRAIN_DEFAULT_FILE:
@@ -25,8 +32,8 @@ Terrain::Terrain(int32_t source, int32_t seed_) : seed(seed_) {
             break;
         case TERRAIN_SPHERE: generateSphere(); break;
         case TERRAIN_PYRAMID: generatePyramid(); break;
-        case TERRAIN_RANDOM: generateRandom(true); break;
-        case TERRAIN_NOISE: generateNoise(); break;
+        case TERRAIN_RANDOM: generateRandom(true, random); break;
+        case TERRAIN_NOISE: generateNoise(random); break;
         case TERRAIN_FLAT: generateFlat(1); break;
         default: fatalError("Unknown terrain source!");
     }

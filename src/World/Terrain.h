@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Framework/Observer.h"
+#include "Framework/Random.h"
 #include "Framework/Vec.h"
 #include "World/Entity.h"
 
@@ -48,7 +49,10 @@ inline constexpr const char* DEFAULT_WORLD_NAME = "terrain.dump";
 class Terrain : public Observable<BlockPos> {
 public:
     // Fills the grid from the source (see the TERRAIN_ constants); any other
-    // source ends the program with "Unknown terrain source!".
+    // source ends the program with "Unknown terrain source!". The generators
+    // draw from `random` (reseeding it), which a simulation then goes on
+    // drawing from; without one they draw from a stream of their own.
+    Terrain(int32_t source, int32_t seed, GameRandom& random);
     Terrain(int32_t source, int32_t seed);
     ~Terrain() override = default;
     Terrain(const Terrain&) = delete;
@@ -141,16 +145,16 @@ public:
     void generateFlat(uint8_t v);
     void generateSphere();
     void generatePyramid();
-    // Seeds rand from the clock, not from the terrain seed.
-    void generateRandom(bool tall);
-    void generateNoise();
-    uint8_t randomBlock();
-    uint8_t noiseColumnBlock(int32_t y, int32_t h);
-    void plantTree(int32_t x, int32_t y, int32_t z);
+    // Seeds the stream from the clock, not from the terrain seed.
+    void generateRandom(bool tall, GameRandom& random);
+    void generateNoise(GameRandom& random);
+    uint8_t noiseColumnBlock(int32_t y, int32_t h, GameRandom& random);
+    void plantTree(int32_t x, int32_t y, int32_t z, GameRandom& random);
 
     int32_t getLowFillCount() const { return lowFillCount; }
 
 private:
+    void generate(int32_t source, GameRandom& random);
     // Appends and notifies; the identity check is the caller's.
     void appendEntity(const Entity& e);
     void notifyEntity(const BlockPos& p, int32_t type);

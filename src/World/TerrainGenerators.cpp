@@ -1,5 +1,5 @@
 // The terrain generators. Each fills the grid in one pass, writing cells
-// directly, and rebuilds the roof table at its end. The order of the rand()
+// directly, and rebuilds the roof table at its end. The order of the random
 // draws decides which world a seed gives; keep it when changing anything.
 #include <algorithm>
 #include <cstdlib>
@@ -84,32 +84,30 @@ void Terrain::generatePyramid() {
     }
 }
 
-uint8_t Terrain::randomBlock() { return static_cast<uint8_t>(gameRand() % 64 + 1); }
-
-void Terrain::generateRandom(bool tall) {
-    gameSrand(static_cast<unsigned>(std::time(nullptr)));
+void Terrain::generateRandom(bool tall, GameRandom& random) {
+    random.reseed(static_cast<unsigned>(std::time(nullptr)));
     for (int32_t x = 0; x < TERRAIN_SIZE_X; ++x) {
         for (int32_t z = 0; z < TERRAIN_SIZE_Z; ++z) {
-            int32_t h = tall ? 31 + gameRand() % 5 : gameRand() % 5;
+            int32_t h = tall ? 31 + random.next() % 5 : random.next() % 5;
             uint8_t* column = blocks + cellIndex(x, 0, z);
             for (int32_t y = 0; y < TERRAIN_SIZE_Y; ++y) {
-                column[y * COLUMN_STRIDE] = y <= h ? randomBlock() : BLOCK_AIR;
+                column[y * COLUMN_STRIDE] = y <= h ? static_cast<uint8_t>(random.next() % 64 + 1) : BLOCK_AIR;
             }
         }
     }
     rebuildRoofs();
 }
 
-uint8_t Terrain::noiseColumnBlock(int32_t y, int32_t h) {
+uint8_t Terrain::noiseColumnBlock(int32_t y, int32_t h, GameRandom& random) {
     const float r = static_cast<float>(y) / static_cast<float>(h);
     const float yn = static_cast<float>(y) / 32.0f;
     const float hn = static_cast<float>(h) / 32.0f;
-    const float e = 0.01f * static_cast<float>(gameRand() % 5 - 2);
+    const float e = 0.01f * static_cast<float>(random.next() % 5 - 2);
     if (yn >= 0.3f) {
-        if (r <= 0.3f + e) return gameRand() % 5 == 0 ? 20 : 34;
+        if (r <= 0.3f + e) return random.next() % 5 == 0 ? 20 : 34;
         if (r <= 0.45f + e) return 26;
-        if (r <= 0.75f + 0.01f * static_cast<float>(gameRand() % 8)) {
-            return gameRand() % 100 == 0 ? 21 : 20;
+        if (r <= 0.75f + 0.01f * static_cast<float>(random.next() % 8)) {
+            return random.next() % 100 == 0 ? 21 : 20;
         }
         if (r <= 0.9f + e) return 2;
         if (NOISE_MAX_HEIGHT - h < 2) return 7;
@@ -121,28 +119,28 @@ uint8_t Terrain::noiseColumnBlock(int32_t y, int32_t h) {
         ++lowFillCount;
         return v;
     }
-    if (yn <= 0.2f + e && hn < 0.2f) return gameRand() % 5 == 0 ? 36 : LOW_GROUND;
+    if (yn <= 0.2f + e && hn < 0.2f) return random.next() % 5 == 0 ? 36 : LOW_GROUND;
     return e == 0.0f ? 20 : 26;
 }
 
-void Terrain::plantTree(int32_t x, int32_t y, int32_t z) {
+void Terrain::plantTree(int32_t x, int32_t y, int32_t z, GameRandom& random) {
     if (!inBounds(x - 1, y, z - 1) || !inBounds(x + 1, y + 8, z + 1)) return;
     if (y + 8 >= NOISE_MAX_HEIGHT) return;
-    if (gameRand() % 2 == 0) return;
-    const int32_t t = gameRand() % 4 + 4;
+    if (random.next() % 2 == 0) return;
+    const int32_t t = random.next() % 4 + 4;
     for (int32_t k = 1; k <= t; ++k) setBlock(x, y + k, z, TREE_TRUNK);
     for (int32_t dx = -2; dx <= 2; ++dx) {
         for (int32_t dz = -2; dz <= 2; ++dz) {
             if (dx == 0 && dz == 0) continue;
             if ((dx == -2 || dx == 2) && (dz == -2 || dz == 2)) continue;
             setBlock(x + dx, y + t - 1, z + dz, TREE_CROWN);
-            if (dx >= -1 && dx <= 1 && dz >= -1 && dz <= 1 && gameRand() % 3 != 0) {
+            if (dx >= -1 && dx <= 1 && dz >= -1 && dz <= 1 && random.next() % 3 != 0) {
                 setBlock(x + dx, y + t - 2, z + dz, TREE_CROWN);
                 setBlock(x + dx, y + t, z + dz, TREE_CROWN);
             }
         }
     }
-    if (gameRand() % 5 == 0) return;
+    if (random.next() % 5 == 0) return;
     setBlock(x - 1, y + t + 1, z, TREE_CROWN);
     setBlock(x + 1, y + t + 1, z, TREE_CROWN);
     setBlock(x, y + t + 1, z - 1, TREE_CROWN);
@@ -150,12 +148,12 @@ void Terrain::plantTree(int32_t x, int32_t y, int32_t z) {
     setBlock(x, y + t + 1, z, TREE_CROWN);
 }
 
-void Terrain::generateNoise() {
+void Terrain::generateNoise(GameRandom& random) {
     clear();
-    gameSrand(static_cast<unsigned>(seed));
-    const int32_t s = gameRand();
+    random.reseed(static_cast<unsigned>(seed));
+    const int32_t s = random.next();
     // The hills' own seed: the next draw, as the first hill sample once took it.
-    const int32_t hillSeed = gameRand();
+    const int32_t hillSeed = random.next();
     const int32_t k = s % 10;
     const float p = 0.3f + 0.01f * static_cast<float>(k);
     const float d = static_cast<float>(90 - k);
@@ -188,16 +186,16 @@ void Terrain::generateNoise() {
             uint8_t* column = blocks + cellIndex(i, 0, j);
             uint8_t b = BLOCK_AIR;
             for (int32_t y = 0; y < NOISE_MAX_HEIGHT && y <= h; ++y) {
-                b = noiseColumnBlock(y, h);
+                b = noiseColumnBlock(y, h, random);
                 column[y * COLUMN_STRIDE] = b;
                 // Now and then the top cell sinks by one, roughening the surface.
-                if (gameRand() % 20 == 0 && y == h && y > 1) {
+                if (random.next() % 20 == 0 && y == h && y > 1) {
                     column[y * COLUMN_STRIDE] = BLOCK_AIR;
                     column[(y - 1) * COLUMN_STRIDE] = b;
                 }
             }
             if (i % TREE_SPACING == 0 && j % TREE_SPACING == 0 && h >= TREE_MIN_GROUND && b != LOW_FILL) {
-                plantTree(i, h, j);
+                plantTree(i, h, j, random);
             }
         }
     }

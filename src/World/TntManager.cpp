@@ -18,8 +18,8 @@ int32_t burstTileFor(uint8_t v) {
 
 }  // namespace
 
-TntManager::TntManager(IBurstSink* bursts_, Terrain* terrain_, IBlastWatcher* watcher_)
-    : bursts(bursts_), terrain(terrain_), watcher(watcher_) {}
+TntManager::TntManager(IBurstSink* bursts_, Terrain* terrain_, GameRandom* random_, IBlastWatcher* watcher_)
+    : bursts(bursts_), terrain(terrain_), random(random_), watcher(watcher_) {}
 
 void TntManager::arm(int32_t x, int32_t y, int32_t z, uint32_t now) {
     for (int32_t i = x - 1; i <= x + 1; ++i) {
@@ -64,7 +64,7 @@ void TntManager::blastAround(int32_t cx, int32_t cy, int32_t cz, uint32_t now) {
         for (int32_t j = cy - TNT_BLAST_RADIUS; j <= cy + TNT_BLAST_RADIUS; ++j) {
             for (int32_t k = cz - TNT_BLAST_RADIUS; k <= cz + TNT_BLAST_RADIUS; ++k) {
                 if (i == cx && j == cy && k == cz) continue;
-                if ((gameRand() & 3) != 0) destroy(i, j, k, cy - 4, now);
+                if ((random->next() & 3) != 0) destroy(i, j, k, cy - 4, now);
             }
         }
     }

@@ -15,6 +15,7 @@
 
 namespace kw {
 
+class GameRandom;
 class IBlastWatcher;
 class IBurstSink;
 class Terrain;
@@ -33,7 +34,8 @@ struct ArmedTnt {
 
 class TntManager {
 public:
-    TntManager(IBurstSink* bursts, Terrain* terrain, IBlastWatcher* watcher = nullptr);
+    // Blasts draw from the world's random stream.
+    TntManager(IBurstSink* bursts, Terrain* terrain, GameRandom* random, IBlastWatcher* watcher = nullptr);
 
     // Arms every explosive in the 3 x 3 x 3 cells around (x, y, z), the cell
     // itself included, at time now (ms); one already armed keeps its time.
@@ -55,6 +57,7 @@ private:
 
     IBurstSink* bursts;
     Terrain* terrain;
+    GameRandom* random;
     IBlastWatcher* watcher;
     std::vector<ArmedTnt> armed;
     uint32_t lastExplosion = 0;

@@ -17,7 +17,7 @@ namespace kw {
 WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, bool animals, uint32_t now,
                                  IWorldEvents* events_)
     : events(events_) {
-    terrain = std::make_unique<Terrain>(source, seed);
+    terrain = std::make_unique<Terrain>(source, seed, random);
     worldIndex = wishedSlot;
     keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(wishedSlot, now));
     build(animals);
@@ -25,7 +25,9 @@ WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlo
 
 WorldSimulation::WorldSimulation(const std::string& slotFileName, bool animals, uint32_t now, IWorldEvents* events_)
     : events(events_) {
-    terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, static_cast<int32_t>(std::time(nullptr)));
+    const auto clockSeed = static_cast<unsigned>(std::time(nullptr));
+    random.reseed(clockSeed);
+    terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, static_cast<int32_t>(clockSeed), random);
     terrain->loadBlocks(slotFileName);
     terrain->loadEntities(slotFileName);
     worldIndex = parseSlotNumber(slotFileName);
@@ -38,11 +40,11 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, bool animals, 
 }
 
 void WorldSimulation::build(bool animals) {
-    herd = std::make_unique<AnimalHerd>(terrain.get(), animals);
+    herd = std::make_unique<AnimalHerd>(terrain.get(), &random, animals);
     rails = std::make_unique<RailManager>(terrain.get());
     movementWorld = std::make_unique<MovementWorld>(terrain.get(), rails.get());
-    explosives =
-        std::make_unique<TntManager>(static_cast<IBurstSink*>(this), terrain.get(), static_cast<IBlastWatcher*>(this));
+    explosives = std::make_unique<TntManager>(static_cast<IBurstSink*>(this), terrain.get(), &random,
+                                              static_cast<IBlastWatcher*>(this));
     terrain->addObserver(keeper.get());
 }
 
@@ -95,7 +97,9 @@ SaveOutcome WorldSimulation::save(const Vec3& playerPosition, uint32_t now) {
 }
 
 void WorldSimulation::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
-    if (events) events->burst(x, y, z, tile, floorY);
+    // Drawn even when no one shows it, so that the stream does not depend on the viewer.
+    const BurstCloud cloud = drawBurstCloud(BlockPos{x, y, z}, tile, floorY, random);
+    if (events) events->burst(cloud);
 }
 
 void WorldSimulation::startPut() {
@@ -114,7 +118,8 @@ void WorldSimulation::armExplosives(const BlockPos& cell) { explosives->arm(cell
 
 void WorldSimulation::spawnAnimal(float x, float y, float z) {
     if (herd->count() >= MAX_ANIMALS) return;
-    herd->addAnimal(Animal(x, y, z, gameRand() % 2));
+    const int32_t kind = random.next() % 2;
+    herd->addAnimal(Animal(x, y, z, kind, random));
 }
 
 void WorldSimulation::blastWentOff(const BlockPos&) {

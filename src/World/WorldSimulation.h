@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 
+#include "Framework/Random.h"
 #include "World/IBurstSink.h"
 #include "World/PlayerBody.h"
 #include "World/WorldEdit.h"
@@ -86,6 +87,9 @@ private:
     void blockBlasted(const BlockPos& pos) override;
 
     IWorldEvents* events;
+    // The world's one random stream: the generators, the herd, the blasts
+    // and the burst clouds draw from it in the order things happen.
+    GameRandom random;
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<WorldKeeper> keeper;
     std::unique_ptr<AnimalHerd> herd;

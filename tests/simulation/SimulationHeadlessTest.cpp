@@ -33,7 +33,7 @@ constexpr uint32_t TEN_MINUTES_MS = 10 * 60 * 1000;
 constexpr int32_t SEED = 9;
 
 struct EventCount : kw::IWorldEvents {
-    void burst(int32_t, int32_t, int32_t, int32_t, int32_t) override { ++bursts; }
+    void burst(const kw::BurstCloud&) override { ++bursts; }
     void sound(kw::SoundId id) override { ++sounds[static_cast<int>(id)]; }
     void swing() override { ++swings; }
     void put() override { ++puts; }
@@ -130,8 +130,9 @@ private:
 };
 
 // Ten minutes of play in the working directory; the files the world was saved to.
-std::map<std::string, std::vector<unsigned char>> liveTenMinutes(RunLog& log) {
-    kw::WorldSimulation world(kw::TERRAIN_NOISE, SEED, 1, true, 0, &log.events);
+// listened: whether anyone hears the world's events (a server hears none).
+std::map<std::string, std::vector<unsigned char>> liveTenMinutes(RunLog& log, bool listened) {
+    kw::WorldSimulation world(kw::TERRAIN_NOISE, SEED, 1, true, 0, listened ? &log.events : nullptr);
     Bot bot(world, log);
     bot.start();
     uint32_t now = 0;
@@ -152,16 +153,18 @@ std::map<std::string, std::vector<unsigned char>> liveTenMinutes(RunLog& log) {
     return files;
 }
 
+// The second run has no one listening: the clouds of broken cells still draw
+// from the world's stream, so the world cannot depend on who watches it.
 TEST(SimulationHeadless, TwoRunsOfTheSameScriptWriteTheSameWorld) {
     RunLog first, second;
     std::map<std::string, std::vector<unsigned char>> a, b;
     {
         kwtest::ScratchDir dir;
-        a = liveTenMinutes(first);
+        a = liveTenMinutes(first, true);
     }
     {
         kwtest::ScratchDir dir;
-        b = liveTenMinutes(second);
+        b = liveTenMinutes(second, false);
     }
     for (const auto& [name, bytes] : a) {
         EXPECT_FALSE(bytes.empty()) << name;

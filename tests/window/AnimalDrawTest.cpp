@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Framework/Camera.h"
+#include "Framework/Random.h"
 #include "Managers/AnimalManager.h"
 #include "Rendering/Daylight.h"
 #include "World/AnimalHerd.h"
@@ -37,7 +38,7 @@ protected:
         camera = std::make_unique<Camera>(40.0f, Vec3(20.5f, 11.25f, 16.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
         camera->updateView();
         camera->getFrustum()->update();
-        herd = std::make_unique<AnimalHerd>(terrain.get(), true);
+        herd = std::make_unique<AnimalHerd>(terrain.get(), &random, true);
         animals = std::make_unique<AnimalManager>(camera.get(), herd.get());
         Animal a;
         a.pos = Vec3(20.5f, 11.5f, 20.5f);
@@ -65,6 +66,7 @@ protected:
         return readPixel(int(w.x), int(w.y));
     }
 
+    GameRandom random{1};
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
     std::unique_ptr<AnimalHerd> herd;

@@ -34,7 +34,6 @@ protected:
     void SetUp() override {
         initGLState();  // the fixed state the game sets at start-up: texturing, alpha and blend functions
         resetSettings();
-        gameSrand(1);  // explosion clouds draw their particles from it
         viewDistance = 4;
         selectTexmap(0);
         useManualClock(50000);

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/Random.h"
 #include "World/AnimalFiles.h"
 #include "window/GameDriver.h"
 
@@ -151,7 +152,8 @@ struct HostileWorld {
 Bytes animalRecords(const std::vector<kw::Animal>& list) { return kw::encodeAnimals(list); }
 
 kw::Animal animalAt(float x, float y, float z, int32_t kind) {
-    kw::Animal a(1, 1, 1, 0);
+    kw::GameRandom random(1);
+    kw::Animal a(1, 1, 1, 0, random);
     a.pos = kw::Vec3(x, y, z);
     a.kind = kind;
     return a;

@@ -47,7 +47,6 @@ protected:
         kw::toggleSound = 1;
         kw::toggleNight = 0;
         kw::toggleAnimals = 0;
-        kw::gameSrand(1);
         kw::useManualClock(1000);
         kw::setPointerSource(fakePointer);
         kw::clickReady = false;

@@ -40,7 +40,6 @@ protected:
         kw::toggleSound = 1;
         // No herd: an animal under the crosshair would take the clicks these tests make.
         kw::toggleAnimals = 1;
-        kw::gameSrand(1);
         kw::useManualClock(1000);
         kw::setPointerSource(fakePointer);
         kw::clickReady = false;

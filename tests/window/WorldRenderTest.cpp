@@ -39,7 +39,6 @@ protected:
     void SetUp() override {
         initGLState();  // texturing and the rest of the game's fixed state
         resetSettings();
-        gameSrand(1);  // explosion clouds draw their particles from it
         selectTexmap(0);
         useManualClock(50000);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
@@ -283,7 +282,9 @@ TEST_F(HighlightRenderTest, ExplosionCloudDrawsParticlesUntilItFalls) {
             for (int x = cx - 20; x <= cx + 20; x += 4) changed += !kwtest::near(readPixel(x, y), before[k++], 6);
         return changed;
     };
-    renderer->startExplosion(128, 5, 131, 0, 0);  // grass-coloured particles before the grey wall
+    GameRandom random(1);
+    renderer->addBurst(
+        drawBurstCloud(BlockPos{128, 5, 131}, 0, 0, random));  // grass-coloured particles before the grey wall
     frame();
     EXPECT_GT(changedPixels(), 20);
     advanceManualClock(3000);

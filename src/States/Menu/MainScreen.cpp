@@ -51,8 +51,9 @@ void MenuState::showMain(MenuMode mode) {
         addButton(b.x, b.y, labelText(MAIN_BUTTONS[i].label), MAIN_BUTTONS[i].action, b.width, b.height);
     }
 
-    gameSrand(platform->calendarSeconds());
-    overlayBatch->addText(0, 0, sloganText(gameRand() % MENU_SLOGAN_COUNT), 1.0f, false);
+    // The slogan of this second: the first draw of a stream seeded by the clock.
+    GameRandom sloganRandom(platform->calendarSeconds());
+    overlayBatch->addText(0, 0, sloganText(sloganRandom.next() % MENU_SLOGAN_COUNT), 1.0f, false);
 
     addButton(10.0f, 96.0f, labelText(LABEL_CONNECT), MenuAction::Connect, 70.0f * e, 38.0f * e);
     screen = MenuScreen::MainScreen;

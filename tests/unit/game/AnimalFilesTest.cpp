@@ -43,16 +43,16 @@ protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
         resetSettings();
-        gameSrand(1);
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         camera = std::make_unique<Camera>(40.0f, Vec3(128.5f, 69.0f, 128.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
-        manager = std::make_unique<AnimalHerd>(terrain.get(), true);
+        manager = std::make_unique<AnimalHerd>(terrain.get(), &random, true);
     }
     void writeWorld(int32_t count, const std::vector<unsigned char>& records) {
         writeBytes("W.adescr", kwtest::le32({count}));
         writeBytes("W.animals", records);
     }
 
+    GameRandom random{1};
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
     std::unique_ptr<AnimalHerd> manager;
@@ -97,7 +97,7 @@ TEST_F(AnimalFiles, SaveAndLoadGiveTheAnimalsAsNew) {
     EXPECT_EQ(readWholeFile("W.adescr", 100), kwtest::le32({2}));
     ASSERT_EQ(readWholeFile("W.animals", 1000).size(), 152u);
 
-    AnimalHerd loaded(terrain.get(), true);
+    AnimalHerd loaded(terrain.get(), &random, true);
     loaded.load("W");
     ASSERT_EQ(loaded.count(), 2);
     const Animal& a = loaded.animalAt(0);
@@ -212,7 +212,7 @@ TEST_F(AnimalFiles, MissingFileLeavesTheAnimalsInPlace) {
 
 TEST_F(AnimalFiles, AnimalsOffNeitherReadNorWrite) {
     writeWorld(1, bytesOf({record(5, 6, 7, 1, "New")}));
-    manager = std::make_unique<AnimalHerd>(terrain.get(), false);
+    manager = std::make_unique<AnimalHerd>(terrain.get(), &random, false);
     manager->load("W");
     EXPECT_EQ(manager->count(), 0);
     manager->addAnimal(record(1, 2, 3, 0, "Spawned"));  // the item still spawns them
@@ -237,7 +237,7 @@ TEST_F(AnimalFiles, AnimalsThatWalkedAnywhereLoadBackUnchanged) {
     for (const Floor& f : floors) {
         for (int32_t n = 0; n < 4; ++n) {
             Animal a(static_cast<float>(f.x0) + 0.5f + static_cast<float>(n % 2) * (f.size - 1), 11.5f,
-                     static_cast<float>(f.z0) + 0.5f + static_cast<float>(n / 2) * (f.size - 1), n % 2);
+                     static_cast<float>(f.z0) + 0.5f + static_cast<float>(n / 2) * (f.size - 1), n % 2, random);
             manager->addAnimal(a);
         }
     }
@@ -252,7 +252,7 @@ TEST_F(AnimalFiles, AnimalsThatWalkedAnywhereLoadBackUnchanged) {
             highest = std::max({highest, manager->animalAt(i).pos.x, manager->animalAt(i).pos.z});
         }
         ASSERT_TRUE(manager->save("W"));
-        AnimalHerd loaded(terrain.get(), true);
+        AnimalHerd loaded(terrain.get(), &random, true);
         loaded.load("W");
         ASSERT_EQ(loaded.count(), manager->count()) << "round " << round;
         for (int32_t i = 0; i < manager->count(); ++i) {

@@ -29,13 +29,12 @@ protected:
     void SetUp() override {
         resetSettings();
         useManualClock(T0);
-        gameSrand(1);
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         for (int32_t x = 96; x < 128; ++x)
             for (int32_t z = 96; z < 128; ++z) terrain->setBlock(x, 10, z, 1);
         camera = std::make_unique<Camera>(40.0f, Vec3(110.5f, 11.25f, 100.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
         camera->getFrustum()->update();
-        herd = std::make_unique<AnimalHerd>(terrain.get(), true);
+        herd = std::make_unique<AnimalHerd>(terrain.get(), &random, true);
         manager = std::make_unique<AnimalManager>(camera.get(), herd.get());
     }
     void TearDown() override { setClockSource(nullptr); }
@@ -50,6 +49,7 @@ protected:
         return a;
     }
 
+    GameRandom random{1};
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<Camera> camera;
     std::unique_ptr<AnimalHerd> herd;
@@ -171,7 +171,7 @@ TEST_F(Animals, WallsAndEdgesTurnTheAnimalBack) {
         SCOPED_TRACE(c.what);
         Animal a = calm(c.x, 11.5f, c.z, 0);
         setManualClock(T0 + 7);
-        a.update(100, ticks(), *terrain);
+        a.update(100, ticks(), *terrain, random);
         EXPECT_FLOAT_EQ(a.pos.z, c.expectZ);
         EXPECT_FLOAT_EQ(a.pos.x, c.x);
         EXPECT_FLOAT_EQ(a.targetHeading, c.expectTarget);
@@ -182,21 +182,21 @@ TEST_F(Animals, WallsAndEdgesTurnTheAnimalBack) {
 TEST_F(Animals, TurnsTwoDegreesPerUpdateTowardsItsTarget) {
     Animal a = calm(104.5f, 11.5f, 104.5f, 10.0f);
     a.targetHeading = 15.0f;
-    a.update(16, ticks(), *terrain);
+    a.update(16, ticks(), *terrain, random);
     EXPECT_FLOAT_EQ(a.heading, 12.0f);
-    a.update(500, ticks(), *terrain);
+    a.update(500, ticks(), *terrain, random);
     EXPECT_FLOAT_EQ(a.heading, 14.0f);
-    a.update(16, ticks(), *terrain);
+    a.update(16, ticks(), *terrain, random);
     EXPECT_FLOAT_EQ(a.heading, 14.0f);  // within one degree: stays
 }
 
 TEST_F(Animals, WandersAfterTenSeconds) {
     Animal a = calm(104.5f, 11.5f, 104.5f, 0);
     setManualClock(T0 + 10000);
-    a.update(16, ticks(), *terrain);
+    a.update(16, ticks(), *terrain, random);
     EXPECT_EQ(a.lastTurn, T0);
     setManualClock(T0 + 10001);
-    a.update(16, ticks(), *terrain);
+    a.update(16, ticks(), *terrain, random);
     EXPECT_EQ(a.lastTurn, T0 + 10001);
     EXPECT_GE(a.targetHeading, 0.0f);
     EXPECT_LT(a.targetHeading, 365.0f);
@@ -204,15 +204,15 @@ TEST_F(Animals, WandersAfterTenSeconds) {
 
 TEST_F(Animals, FallsAtMostAlmostACellPerUpdateAndRestsHalfACellUp) {
     Animal a = calm(104.5f, 30.5f, 104.5f, 0);
-    a.update(100, ticks(), *terrain);
+    a.update(100, ticks(), *terrain, random);
     EXPECT_FLOAT_EQ(a.pos.y, 30.5f);  // speed starts at 0
     EXPECT_EQ(a.falling, 1);
-    a.update(100, ticks(), *terrain);
+    a.update(100, ticks(), *terrain, random);
     EXPECT_FLOAT_EQ(a.pos.y, 30.4019f);
     EXPECT_FLOAT_EQ(a.pos.z, 104.5f);  // no walking while falling
     float lowest = a.pos.y;
     for (int i = 0; i < 60; ++i) {
-        a.update(100, ticks(), *terrain);
+        a.update(100, ticks(), *terrain, random);
         EXPECT_GE(a.pos.y - lowest, -0.9999f - 1e-4f);
         lowest = a.pos.y;
     }
@@ -221,17 +221,17 @@ TEST_F(Animals, FallsAtMostAlmostACellPerUpdateAndRestsHalfACellUp) {
 }
 
 TEST_F(Animals, NewAnimalDrawsHeadingThenName) {
-    gameSrand(7);
-    const int heading = gameRand() % 360;
-    const int kind1Name = gameRand() % 6;
-    gameSrand(7);
-    Animal a(1.0f, 2.0f, 3.0f, 1);
+    random.reseed(7);
+    const int heading = random.next() % 360;
+    const int kind1Name = random.next() % 6;
+    random.reseed(7);
+    Animal a(1.0f, 2.0f, 3.0f, 1, random);
     EXPECT_FLOAT_EQ(a.heading, float(heading));
     EXPECT_FLOAT_EQ(a.targetHeading, float(heading));
     EXPECT_STREQ(a.name, ANIMAL_NAMES[kind1Name]);
     EXPECT_EQ(a.health, 100);
 
-    Animal pig(1.0f, 2.0f, 3.0f, 0);
+    Animal pig(1.0f, 2.0f, 3.0f, 0, random);
     bool pigName = false;
     for (const char* n : {"Porkchop", "Hamlet", "Piglet", "Piggy", "Porky"}) pigName |= std::strcmp(pig.name, n) == 0;
     EXPECT_TRUE(pigName) << pig.name;
@@ -239,7 +239,7 @@ TEST_F(Animals, NewAnimalDrawsHeadingThenName) {
 
 TEST_F(Animals, HerdOfANewWorldStandsTwoAboveTheGround) {
     auto flat = std::make_unique<Terrain>(TERRAIN_FLAT, 0);
-    AnimalHerd herd(flat.get(), true);
+    AnimalHerd herd(flat.get(), &random, true);
     herd.spawnHerd(camera->getPosition());
     ASSERT_EQ(herd.count(), 16);
     for (int32_t i = 0; i < 8; ++i) {
@@ -254,13 +254,13 @@ TEST_F(Animals, HerdGivesUpOnAWorldFullToTheTop) {
     auto full = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
     for (int32_t x = 0; x < 256; ++x)
         for (int32_t z = 0; z < 256; ++z) full->setBlock(x, 62, z, 1);
-    AnimalHerd herd(full.get(), true);
+    AnimalHerd herd(full.get(), &random, true);
     herd.spawnHerd(camera->getPosition());
     EXPECT_EQ(herd.count(), 0);
 }
 
 TEST_F(Animals, NoHerdWhenAnimalsAreOff) {
-    AnimalHerd off(terrain.get(), false);
+    AnimalHerd off(terrain.get(), &random, false);
     off.spawnHerd(camera->getPosition());
     EXPECT_EQ(off.count(), 0);
 }

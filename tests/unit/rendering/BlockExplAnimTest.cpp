@@ -45,13 +45,16 @@ TEST(AnimationTest, UnlimitedAnimationRunsAcrossTheTickWrap) {
 }
 
 TEST(ParticlesTest, UseThreeDrawsPerParticleInOrder) {
-    gameSrand(99);
+    GameRandom replay(99);
     std::vector<int> draws(301);
-    for (int& d : draws) d = gameRand();
-    gameSrand(99);
+    for (int& d : draws) d = replay.next();
+    GameRandom random(99);
+    const BurstCloud cloud = drawBurstCloud(BlockPos{4, 5, 6}, 13, 2, random);
+    EXPECT_EQ(random.next(), draws[300]) << "exactly 300 draws";
+    EXPECT_EQ(cloud.cell, BlockPos(4, 5, 6));
+    EXPECT_EQ(cloud.floorY, 2);
     float out[PARTICLE_FLOATS];
-    buildParticles(13, 0.7f, out);
-    EXPECT_EQ(gameRand(), draws[300]) << "exactly 300 draws";
+    buildParticles(cloud, 0.7f, out);
     const auto vs = kwtest::verticesOf(out, PARTICLE_FLOATS);
     ASSERT_EQ(vs.size(), 100u);
     // Seed 99 draws 988039572, 1878189524, 2021321749, ...: offsets 0.45, 0.23,
@@ -85,7 +88,8 @@ TEST(ParticlesTest, TexelsStayInsideTheTileCell) {
     } cases[] = {{46, {5, 6}}, {0, {0, 0}}, {6, {0, 6}}, {45, {5, 5}}, {63, {7, 7}}};
     for (const auto& c : cases) {
         float out[PARTICLE_FLOATS];
-        buildParticles(c.tile, 1.0f, out);
+        GameRandom random(5);
+        buildParticles(drawBurstCloud(BlockPos{0, 0, 0}, c.tile, 0, random), 1.0f, out);
         for (const Vertex& v : kwtest::verticesOf(out, PARTICLE_FLOATS)) {
             ASSERT_EQ(kwtest::cellAt(v.u, v.v), c.cell) << "tile " << c.tile;
             ASSERT_TRUE(v.x > -0.5f && v.x < 0.5f && v.y > -0.5f && v.y < 0.5f);
@@ -115,13 +119,19 @@ protected:
     std::unique_ptr<Terrain> terrain;
 };
 
+// A cloud of tile `tile` at (x, y, z) falling to floorY.
+BurstCloud cloudAt(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
+    GameRandom random(1);
+    return drawBurstCloud(BlockPos{x, y, z}, tile, floorY, random);
+}
+
 // Draws without GL: the pose alone decides whether the cloud lives on.
 bool poseOnly(BlockExplAnim& cloud) { return cloud.isAboveFloor(cloud.pose()); }
 
 TEST_F(BlockExplAnimTest, CloudIsLitByDaylightHalvedUnderARoof) {
     terrain->setBlock(5, 30, 5, 3);
-    BlockExplAnim open(5, 40, 5, 2, 30, 0.8f, VertexComponents{}, terrain.get());
-    BlockExplAnim covered(5, 20, 5, 2, 10, 0.8f, VertexComponents{}, terrain.get());
+    BlockExplAnim open(cloudAt(5, 40, 5, 2, 30), 0.8f, VertexComponents{}, terrain.get());
+    BlockExplAnim covered(cloudAt(5, 20, 5, 2, 10), 0.8f, VertexComponents{}, terrain.get());
     EXPECT_TRUE(open.isRunning());
     EXPECT_EQ(open.getPoints().getVertexCount(), 100);
     EXPECT_FLOAT_EQ(kwtest::verticesOf(open.getPoints())[0].r, 0.8f);
@@ -131,7 +141,7 @@ TEST_F(BlockExplAnimTest, CloudIsLitByDaylightHalvedUnderARoof) {
 TEST_F(BlockExplAnimTest, CloudFallsThroughItsFloorOnTime) {
     // From an explosion (floor y - 4) the cloud lasts about 812 ms.
     BlockExplAnimManager manager(terrain.get());
-    manager.add(5, 20, 5, 46, 16, 0.8f);
+    manager.add(cloudAt(5, 20, 5, 46, 16), 0.8f);
     manager.updateAndDraw(poseOnly);
     EXPECT_EQ(manager.cloudCount(), 1u);
     EXPECT_FLOAT_EQ(manager.cloud(0).pose().lift, 0.25f);
@@ -145,9 +155,9 @@ TEST_F(BlockExplAnimTest, CloudFallsThroughItsFloorOnTime) {
 
 TEST_F(BlockExplAnimTest, CloudStartingBelowItsFloorEndsAtOnceWithoutDisturbingOthers) {
     BlockExplAnimManager manager(terrain.get());
-    manager.add(1, 20, 1, 0, 10, 0.8f);
-    manager.add(2, 20, 2, 0, 21, 0.8f);  // floor above the starting centre (20.75)
-    manager.add(3, 20, 3, 0, 10, 0.8f);
+    manager.add(cloudAt(1, 20, 1, 0, 10), 0.8f);
+    manager.add(cloudAt(2, 20, 2, 0, 21), 0.8f);  // floor above the starting centre (20.75)
+    manager.add(cloudAt(3, 20, 3, 0, 10), 0.8f);
     static std::vector<int> drawn;
     drawn.clear();
     const auto record = [](BlockExplAnim& cloud) {

@@ -134,7 +134,8 @@ TEST(Generators, RandomColumnsIgnoreTheTerrainSeed) {
 
 TEST(Generators, ShortRandomColumns) {
     auto t = makeTerrain(TERRAIN_EMPTY);
-    t->generateRandom(false);
+    GameRandom random;
+    t->generateRandom(false, random);
     for (int x = 0; x < 256; x += 3)
         for (int z = 0; z < 256; z += 3) {
             int n = 0;
@@ -188,19 +189,20 @@ TEST(Generators, NoiseStaysBelow32AndCapsLowFill) {
 
 TEST(Generators, LowFillCountCapsAt320) {
     auto t = makeTerrain(TERRAIN_EMPTY);
+    GameRandom random;
     ASSERT_EQ(t->getLowFillCount(), 0);
-    for (int i = 0; i < 320; ++i) ASSERT_EQ(t->noiseColumnBlock(i % 2, 1), 11) << i;
-    EXPECT_EQ(t->noiseColumnBlock(0, 1), 13);
-    EXPECT_EQ(t->noiseColumnBlock(1, 1), 13);
+    for (int i = 0; i < 320; ++i) ASSERT_EQ(t->noiseColumnBlock(i % 2, 1, random), 11) << i;
+    EXPECT_EQ(t->noiseColumnBlock(0, 1, random), 13);
+    EXPECT_EQ(t->noiseColumnBlock(1, 1, random), 13);
     EXPECT_EQ(t->getLowFillCount(), 322);
 }
 
 TEST(Generators, NoiseColumnBlockValues) {
     auto t = makeTerrain(TERRAIN_EMPTY);
-    gameSrand(3);
+    GameRandom random(3);
     for (int h = 1; h <= 32; ++h)
         for (int y = 0; y <= h && y < 32; ++y) {
-            uint8_t v = t->noiseColumnBlock(y, h);
+            uint8_t v = t->noiseColumnBlock(y, h, random);
             float yn = y / 32.0f;
             if (yn >= 0.3f) {
                 EXPECT_TRUE(v == 1 || v == 2 || v == 7 || v == 20 || v == 21 || v == 26 || v == 34) << int(v);
@@ -222,19 +224,18 @@ TEST(Generators, NoiseColumnBlockValues) {
 TEST(Generators, TreeShapeAndGiveUps) {
     auto t = makeTerrain(TERRAIN_EMPTY);
     // Too close to the edge or too high: no draw at all.
-    gameSrand(9);
-    int next = gameRand();
-    gameSrand(9);
-    t->plantTree(0, 10, 50);
-    t->plantTree(50, 24, 50);
-    EXPECT_EQ(gameRand(), next);
+    GameRandom random(9);
+    const int next = GameRandom(9).next();
+    t->plantTree(0, 10, 50, random);
+    t->plantTree(50, 24, 50, random);
+    EXPECT_EQ(random.next(), next);
     EXPECT_EQ(gridHash(*t), gridHash(*makeTerrain(TERRAIN_EMPTY)));
 
     int planted = 0;
     for (unsigned s = 1; s < 40; ++s) {
         t->clear();
-        gameSrand(s);
-        t->plantTree(100, 10, 100);
+        random.reseed(s);
+        t->plantTree(100, 10, 100, random);
         if (t->getBlock(100, 11, 100) == 0) continue;
         ++planted;
         int trunk = 0;
@@ -288,8 +289,7 @@ TEST(Noise, IntegerPointsAreLatticeValuesAndBlendsStayBetween) {
 
 TEST(Noise, HillsFollowTheirSeed) {
     // A hill seed: the first number the generator gives after a seed of 21.
-    gameSrand(21);
-    const int32_t hillSeed = gameRand();
+    const int32_t hillSeed = GameRandom(21).next();
     // The hills of that seed at a few places.
     EXPECT_EQ(hillOffset(0, 253, hillSeed), -7);
     EXPECT_EQ(hillOffset(17, 92, hillSeed), 5);

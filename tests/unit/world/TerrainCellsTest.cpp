@@ -163,13 +163,13 @@ TEST(TerrainCells, UnderRoofIgnoresFencesAndPlaceholders) {
 
 TEST(TerrainCells, UnderRoofMatchesColumnScanThroughRandomEdits) {
     auto t = makeTerrain(TERRAIN_FLAT);
-    gameSrand(4711);
+    GameRandom random(4711);
     // Few columns and few heights, so the same cells are raised and lowered often.
     const uint8_t values[] = {0, 0, 0, 1, 33, BLOCK_FENCE, BLOCK_ENTITY, BLOCK_DOOR};
     for (int step = 0; step < 20000; ++step) {
-        int x = 40 + gameRand() % 3, z = 40 + gameRand() % 3;
-        int y = gameRand() % 2 == 0 ? gameRand() % 64 : 60 + gameRand() % 4;
-        uint8_t v = values[gameRand() % 8];
+        int x = 40 + random.next() % 3, z = 40 + random.next() % 3;
+        int y = random.next() % 2 == 0 ? random.next() % 64 : 60 + random.next() % 4;
+        uint8_t v = values[random.next() % 8];
         if (step % 2)
             t->changeBlock(x, y, z, v);
         else

@@ -48,9 +48,8 @@ class Tnt : public ::testing::Test {
 protected:
     void SetUp() override {
         now = T0;
-        gameSrand(1);
         terrain = kwtest::makeTerrain(TERRAIN_EMPTY);
-        tnt = std::make_unique<TntManager>(&log, terrain.get(), &log);
+        tnt = std::make_unique<TntManager>(&log, terrain.get(), &random, &log);
     }
     // The time the explosives are told.
     uint32_t nowMs() const { return now; }
@@ -67,6 +66,7 @@ protected:
 
     uint32_t now = T0;
     BurstLog log;
+    GameRandom random{1};
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<TntManager> tnt;
 };
@@ -211,7 +211,7 @@ TEST_F(Tnt, BlastTakesTheWholeDoor) {
 }
 
 TEST_F(Tnt, BlastReportsTheBlockARailLayOn) {
-    gameSrand(2);  // a blast that reaches the rail's block
+    random.reseed(2);  // a blast that reaches the rail's block
     terrain->setBlock(50, 5, 50, 3);
     ASSERT_TRUE(terrain->addEntity(Entity(50, 5, 50, ENTITY_RAIL, 5)));
     terrain->setBlock(50, 5, 51, BLOCK_TNT);
@@ -239,8 +239,8 @@ TEST_F(Tnt, BlastBesideStackedDoorsTakesOnlyWholeDoorsItReaches) {
                      << "tnt " << c.tnt.x << "," << c.tnt.y << "," << c.tnt.z << " seed " << c.seed);
         terrain = kwtest::makeTerrain(TERRAIN_EMPTY);
         log = BurstLog();
-        tnt = std::make_unique<TntManager>(&log, terrain.get(), &log);
-        gameSrand(c.seed);
+        tnt = std::make_unique<TntManager>(&log, terrain.get(), &random, &log);
+        random.reseed(c.seed);
         now = T0;
         for (int32_t y = 6; y <= 9; ++y) terrain->setBlock(40, y, 41, BLOCK_DOOR);
         terrain->addEntity(Entity(40, 6, 41, ENTITY_DOOR_A_CLOSED, FACE_TOP));
