@@ -41,7 +41,7 @@ void BM_SimulationTick(benchmark::State& state) {
     }
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(scratch);
-    kw::WorldSimulation world(kw::TERRAIN_NOISE, 5, 1, true, 0, nullptr);
+    kw::WorldSimulation world(kw::TERRAIN_NOISE, 5, 1, kw::WorldOptions{true, true}, 0, nullptr);
     world.spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
     kw::AnimalHerd& herd = world.getHerd();
     kw::GameRandom random(3);

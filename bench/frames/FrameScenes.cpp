@@ -8,8 +8,9 @@
 #include "Framework/Clock.h"
 #include "Framework/Settings.h"
 #include "Rendering/ChunkMeshRenderer.h"
-#include "Rendering/Daylight.h"
 #include "States/LandscapeScene.h"
+#include "World/DayClock.h"
+#include "World/WorldSimulation.h"
 
 namespace kw {
 
@@ -101,7 +102,8 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
     const bool ok = waitForBuild(driver, lengths);
     const uint32_t sinceStart = ticks() - driver.sceneStartTicks();
     if (sinceStart < DUSK_ELAPSED_MS) driver.advanceClock(DUSK_ELAPSED_MS - sinceStart);
-    const float before = daylight;
+    DayClock& day = driver.scene().getWorld().getDayClock();
+    const float before = day.level();
     const int chunks = driver.chunks().chunkCount();
     const Wall::time_point start = Wall::now();
     bool relit = false;
@@ -109,15 +111,14 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
         record(scene, driver.frame());
         // One fall is measured: the cycle stops at the new level, or a later
         // step would queue every chunk again before this relight ends.
-        if (daylight != before) toggleNight = 1;
-        relit = daylight != before && driver.chunks().relightQueueLength() == 0;
+        if (day.level() != before) day.setCycling(false);
+        relit = day.level() != before && driver.chunks().relightQueueLength() == 0;
     } while (!relit && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
     char text[200];
     std::snprintf(text, sizeof text, "%sdaylight %.2f -> %.2f, %s of %d chunks in %.1f s", ok ? "" : "(NOT all built) ",
-                  before, daylight, relit ? "relight" : "part of the relight", chunks,
+                  before, day.level(), relit ? "relight" : "part of the relight", chunks,
                   elapsedMs(start, Wall::now()) / 1000.0);
     scene.note = text;
-    toggleNight = 0;
     driver.endScene();
     return scene;
 }

@@ -4,7 +4,6 @@
 #include "Framework/Mesh.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/AnimalMesh.h"
-#include "Rendering/Daylight.h"
 #include "Rendering/Meshes/CubeVertices.h"
 
 namespace kw {
@@ -36,7 +35,7 @@ void AnimalManager::buildMeshes(float brightness) {
     meshBrightness = brightness;
 }
 
-void AnimalManager::drawChunk(int32_t i, int32_t j) {
+void AnimalManager::drawChunk(int32_t i, int32_t j, float daylight) {
     std::vector<const Animal*> shown = viewChunk(i, j);
     if (shown.empty()) return;
     const float brightness = daylight;

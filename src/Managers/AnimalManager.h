@@ -32,7 +32,7 @@ public:
     AnimalManager& operator=(const AnimalManager&) = delete;
 
     // Uses the daylight level of this moment for the meshes.
-    void drawChunk(int32_t i, int32_t j) override;
+    void drawChunk(int32_t i, int32_t j, float daylight) override;
     // The animals of chunk (i, j) that pass the camera's frustum (as last
     // updated), with inView refreshed for each animal of the chunk: set when
     // it passes and lies within ANIMAL_TAG_DISTANCE.

@@ -31,7 +31,6 @@ ChunkMeshRenderer::ChunkMeshRenderer(Terrain* terrain_, IRailShapes* rails_, Cam
       chunkRadius(chunkRadiusFor(view.viewDistance)),
       viewDistance(view.viewDistance),
       buildAll(view.buildAllChunks) {
-    resetDaylight();
     camera->addObserver(this);
     notify(camera->getPosition());
     if (buildAll)
@@ -193,8 +192,12 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
     }
 }
 
-bool ChunkMeshRenderer::draw() {
-    const bool daylightChanged = updateDaylight(viewDistance);
+bool ChunkMeshRenderer::draw(float level) {
+    const bool daylightChanged = level != daylight;
+    if (daylightChanged) {
+        daylight = level;
+        showDaylight(level, viewDistance);
+    }
     relightStep(daylightChanged);
     applyChanges();
     const Vec3 camPos = camera->getPosition();
@@ -230,7 +233,7 @@ bool ChunkMeshRenderer::draw() {
         // flight) are spread over frames, nearest chunks first.
         const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
         chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts);
-        if (contents) contents->drawChunk(v.i, v.j);
+        if (contents) contents->drawChunk(v.i, v.j, daylight);
     }
     chunkPassCounts = counts;
     // Last, so that blended sprites and glass lie over every opaque block.

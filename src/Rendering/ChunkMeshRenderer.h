@@ -57,7 +57,7 @@ public:
     void blockChanged(const BlockPos& pos) override;
     // The camera moved: schedules chunks to create and delete around it.
     void notify(const Vec3& cameraPos) override;
-    bool draw() override;
+    bool draw(float daylight) override;
 
     // The steps of draw, in order (the tests drive them one by one).
     void relightStep(bool daylightChanged);
@@ -109,7 +109,8 @@ private:
     int32_t chunkRadius;
     int32_t stepCount = 0;
     int32_t viewDistance;
-    bool buildAll;  // "performance" memory mode: every chunk and section at once
+    bool buildAll;          // "performance" memory mode: every chunk and section at once
+    float daylight = 1.0f;  // the level the meshes were last lit with
     bool cullFaces = true;
     ChunkDrawCounts chunkPassCounts;
     struct VisibleChunk {

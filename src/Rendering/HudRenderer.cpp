@@ -7,7 +7,6 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
 #include "Framework/SpriteBatch.h"
-#include "Rendering/Daylight.h"
 #include "Rendering/IAnimalLabels.h"
 #include "Rendering/Meshes/BlockMesh.h"
 #include "Rendering/Meshes/QuadMesh.h"
@@ -47,6 +46,11 @@ HudRenderer::HudRenderer(Terrain* terrain_, Camera* camera_, IAnimalLabels* anim
 }
 
 HudRenderer::~HudRenderer() = default;
+
+void HudRenderer::setDaylight(float level) {
+    daylight = level;
+    selectItem(-1);
+}
 
 void HudRenderer::selectItem(int32_t item) {
     itemIcon.reset();

@@ -33,9 +33,11 @@ public:
     HudRenderer(Terrain* terrain, Camera* camera, IAnimalLabels* animals);
     virtual ~HudRenderer();
 
-    // -1 rebuilds the current item (after a daylight change: the held
-    // meshes bake the daylight into their colours); any other value selects it.
+    // -1 rebuilds the current item; any other value selects it.
     void selectItem(int32_t item);
+    // The held meshes bake the daylight into their colours: a new level
+    // rebuilds them.
+    void setDaylight(float level);
     // Draws one frame of HUD unless hidden; the picker areas only when open.
     void draw(bool pickerOpen);
     // Each stops the other: at most one hand movement runs.
@@ -59,6 +61,7 @@ public:
     const FontSpriteCache& getFont() const { return *font; }
 
 private:
+    float daylight = 1.0f;
     void drawHeldItem();
 
     Camera* camera;

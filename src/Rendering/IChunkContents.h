@@ -10,8 +10,9 @@ class IChunkContents {
 public:
     virtual ~IChunkContents() = default;
     // Draws what stands in chunk (i, j), 16i <= x < 16i + 16 and
-    // 16j <= z < 16j + 16, with the world's texture map bound.
-    virtual void drawChunk(int32_t i, int32_t j) = 0;
+    // 16j <= z < 16j + 16, with the world's texture map bound, lit by the
+    // daylight level.
+    virtual void drawChunk(int32_t i, int32_t j, float daylight) = 0;
 };
 
 }  // namespace kw

@@ -10,8 +10,9 @@ class IVoxelRenderer {
 public:
     virtual ~IVoxelRenderer() = default;
     virtual void blockChanged(const BlockPos& pos) = 0;
-    // True when the daylight changed in this frame (held items must be rebuilt).
-    virtual bool draw() = 0;
+    // One frame at the world's daylight level; true when the level differs
+    // from the last frame's (held items must then be rebuilt).
+    virtual bool draw(float daylight) = 0;
 };
 
 }  // namespace kw

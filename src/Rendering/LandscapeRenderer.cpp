@@ -22,7 +22,7 @@ LandscapeRenderer::LandscapeRenderer(Terrain* terrain_, IRailShapes* rails, Came
     : voxels(std::make_unique<ChunkMeshRenderer>(terrain_, rails, camera_, contents, view)),
       terrain(terrain_),
       camera(camera_),
-      highlight(std::make_unique<BlockMesh>(0.25f, daylight)),
+      highlight(std::make_unique<BlockMesh>(0.25f, 1.0f)),
       explosions(std::make_unique<BlockExplAnimManager>(terrain_)) {
     setFog(1.0f, view.viewDistance);
 }
@@ -47,8 +47,9 @@ void LandscapeRenderer::pick(const std::vector<BlockPos>& candidates, float scre
 
 void LandscapeRenderer::addBurst(const BurstCloud& cloud) { explosions->add(cloud, daylight); }
 
-bool LandscapeRenderer::draw() {
-    const bool daylightChanged = voxels->draw();
+bool LandscapeRenderer::draw(float level) {
+    daylight = level;
+    const bool daylightChanged = voxels->draw(level);
     explosions->draw();
     drawHighlight();
     return daylightChanged;

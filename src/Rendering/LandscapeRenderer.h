@@ -34,7 +34,7 @@ public:
     // Blocks, then explosion clouds, then the highlight of the selected face.
     // True when the daylight changed in this frame: the caller's held-item
     // meshes, which bake the daylight in, are then out of date.
-    bool draw();
+    bool draw(float daylight);
     // Selects the block face under the window point among the candidates.
     void pick(const std::vector<BlockPos>& candidates, float screenX, float screenY);
     // A cloud for a broken cell, lit by the daylight of now.
@@ -55,6 +55,7 @@ private:
     std::unique_ptr<BlockMesh> highlight;
     std::unique_ptr<BlockExplAnimManager> explosions;
     Vec3 hitPoint;
+    float daylight = 1.0f;  // this frame's, for the clouds that start in it
 };
 
 }  // namespace kw

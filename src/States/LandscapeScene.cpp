@@ -45,13 +45,15 @@ bool isUsableSpawn(const BlockPos& p) {
     return p.x >= 0 && p.x < TERRAIN_SIZE_X && p.z >= 0 && p.z < TERRAIN_SIZE_Z && p.y >= 0 && p.y <= EYE_MAX_Y;
 }
 
+WorldOptions worldOptions() { return WorldOptions{toggleAnimals == 0, toggleNight == 0}; }
+
 }  // namespace
 
 LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool)
     : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     link = std::make_unique<LocalWorldLink>(std::make_unique<WorldSimulation>(
-        source, seed, firstFreeSlot(), toggleAnimals == 0, ticks(), static_cast<IWorldEvents*>(this)));
+        source, seed, firstFreeSlot(), worldOptions(), ticks(), static_cast<IWorldEvents*>(this)));
     buildWorld(true);
 }
 
@@ -59,7 +61,7 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
     : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     link = std::make_unique<LocalWorldLink>(
-        std::make_unique<WorldSimulation>(slotFileName, toggleAnimals == 0, ticks(), static_cast<IWorldEvents*>(this)));
+        std::make_unique<WorldSimulation>(slotFileName, worldOptions(), ticks(), static_cast<IWorldEvents*>(this)));
     if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
         spawnPos = *spawn;
         if (isUsableSpawn(*spawn)) {
@@ -201,8 +203,8 @@ void LandscapeScene::tick(uint32_t frameMs) {
     const bool saveAttempted = link->tick(frameMs, ticks(), body);
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
-    // Held items bake the daylight into their meshes.
-    if (renderer->draw()) hud->selectItem(-1);
+    const float daylight = link->world().getDaylight();
+    if (renderer->draw(daylight)) hud->setDaylight(daylight);
     cartView->draw();
     hud->draw(pickerOpen);
     if (saveAttempted) showSaveFailure();

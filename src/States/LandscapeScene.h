@@ -79,6 +79,7 @@ public:
     Camera& getCamera() { return camera; }
     // Puts the player's body, and the eye with it, at p (a scripted start).
     void placePlayer(const Vec3& p);
+    WorldSimulation& getWorld() { return link->world(); }
     Terrain& getTerrain();
     RailManager& getRails();
     PlayerControl& getMovement() { return *movement; }

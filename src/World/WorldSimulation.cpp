@@ -14,17 +14,18 @@
 
 namespace kw {
 
-WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, bool animals, uint32_t now,
-                                 IWorldEvents* events_)
-    : events(events_) {
+WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, const WorldOptions& options,
+                                 uint32_t now, IWorldEvents* events_)
+    : events(events_), dayClock(now, options.dayCycle) {
     terrain = std::make_unique<Terrain>(source, seed, random);
     worldIndex = wishedSlot;
     keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(wishedSlot, now));
-    build(animals);
+    build(options.animals);
 }
 
-WorldSimulation::WorldSimulation(const std::string& slotFileName, bool animals, uint32_t now, IWorldEvents* events_)
-    : events(events_) {
+WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOptions& options, uint32_t now,
+                                 IWorldEvents* events_)
+    : events(events_), dayClock(now, options.dayCycle) {
     const auto clockSeed = static_cast<unsigned>(std::time(nullptr));
     random.reseed(clockSeed);
     terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, static_cast<int32_t>(clockSeed), random);
@@ -35,7 +36,7 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, bool animals, 
                                                           : WorldKeeper::forNewWorld(firstFreeSlot(), now));
     BlockPos spawn{-1, -1, -1};
     if (loadSpawnPos(slotFileName, spawn)) savedSpawn = spawn;
-    build(animals);
+    build(options.animals);
     herd->load(slotFileName);
 }
 
@@ -61,6 +62,7 @@ WorldSimulation::~WorldSimulation() {
 void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }
 
 bool WorldSimulation::tick(uint32_t frameMs, uint32_t now, const Vec3& savePosition) {
+    dayClock.step(now);
     explosives->update(now);
     herd->update(frameMs, now);
     AnimalHerd* animalsToSave = herd.get();

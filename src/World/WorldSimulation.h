@@ -13,6 +13,7 @@
 #include <string>
 
 #include "Framework/Random.h"
+#include "World/DayClock.h"
 #include "World/IBurstSink.h"
 #include "World/PlayerBody.h"
 #include "World/WorldEdit.h"
@@ -30,24 +31,30 @@ class TntManager;
 // A world holds at most this many animals; the animal item adds no more.
 constexpr int32_t MAX_ANIMALS = 64;
 
+// What a world is played with: its animals, and the day turning to night.
+struct WorldOptions {
+    bool animals = true;
+    bool dayCycle = true;
+};
+
 class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
 public:
     // A new world of the terrain source, generated from seed; it would like
-    // slot wishedSlot once it is worth saving. Its herd is spawned around
-    // `start` (the column the player starts in) when animals are on.
-    WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, bool animals, uint32_t now, IWorldEvents* events);
+    // slot wishedSlot once it is worth saving. Its day starts at now.
+    WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, const WorldOptions& options, uint32_t now,
+                    IWorldEvents* events);
     // The saved world of a slot file "World<n>.dump"; a name that is no slot
     // is played as a new world that never overwrites a slot.
-    WorldSimulation(const std::string& slotFileName, bool animals, uint32_t now, IWorldEvents* events);
+    WorldSimulation(const std::string& slotFileName, const WorldOptions& options, uint32_t now, IWorldEvents* events);
     ~WorldSimulation() override;
     WorldSimulation(const WorldSimulation&) = delete;
     WorldSimulation& operator=(const WorldSimulation&) = delete;
 
     // A new world's first animals, around the player's start.
     void spawnHerd(const Vec3& around);
-    // One frame at time now (ms): at most one explosion, the animals, and
-    // the autosave (around the player at savePosition). True when the
-    // autosave tried to write the world.
+    // One frame at time now (ms): the day clock, at most one explosion, the
+    // animals, and the autosave (around the player at savePosition). True
+    // when the autosave tried to write the world.
     bool tick(uint32_t frameMs, uint32_t now, const Vec3& savePosition);
 
     // A player's actions on block t, clicked on face `face`, at time now.
@@ -69,6 +76,8 @@ public:
     WorldKeeper& getKeeper() { return *keeper; }
     MovementWorld& getMovementWorld() { return *movementWorld; }
     int32_t getWorldIndex() const { return worldIndex; }
+    float getDaylight() const { return dayClock.level(); }
+    DayClock& getDayClock() { return dayClock; }
     // The spawn cell a loaded world's file gave, when it had one.
     const std::optional<BlockPos>& getSavedSpawn() const { return savedSpawn; }
 
@@ -90,6 +99,7 @@ private:
     // The world's one random stream: the generators, the herd, the blasts
     // and the burst clouds draw from it in the order things happen.
     GameRandom random;
+    DayClock dayClock;
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<WorldKeeper> keeper;
     std::unique_ptr<AnimalHerd> herd;

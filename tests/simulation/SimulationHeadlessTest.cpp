@@ -132,7 +132,8 @@ private:
 // Ten minutes of play in the working directory; the files the world was saved to.
 // listened: whether anyone hears the world's events (a server hears none).
 std::map<std::string, std::vector<unsigned char>> liveTenMinutes(RunLog& log, bool listened) {
-    kw::WorldSimulation world(kw::TERRAIN_NOISE, SEED, 1, true, 0, listened ? &log.events : nullptr);
+    kw::WorldSimulation world(kw::TERRAIN_NOISE, SEED, 1, kw::WorldOptions{true, true}, 0,
+                              listened ? &log.events : nullptr);
     Bot bot(world, log);
     bot.start();
     uint32_t now = 0;

@@ -32,7 +32,6 @@ protected:
         glClearColor(0, 0, 0, 1);
         glDisable(GL_TEXTURE_2D);
         glDisable(GL_FOG);
-        kw::daylight = 1.0f;
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         // The eye at body height, 4 units in front of the animal at (20.5, 11.5, 20.5).
         camera = std::make_unique<Camera>(40.0f, Vec3(20.5f, 11.25f, 16.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
@@ -49,15 +48,14 @@ protected:
     void TearDown() override {
         animals.reset();
         herd.reset();
-        kw::daylight = 1.0f;
         glEnable(GL_TEXTURE_2D);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
     }
 
-    void drawFrame(const std::string& shot) {
+    void drawFrame(const std::string& shot, float daylight = 1.0f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         loadMatrices(*camera);
-        animals->drawChunk(1, 1);
+        animals->drawChunk(1, 1, daylight);
         kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/" + shot);
     }
     Rgba pixelAt(const Vec3& p) {
@@ -81,8 +79,7 @@ TEST_F(AnimalDrawTest, AnimalInFrontOfTheCameraIsDrawnInTheDaylight) {
     EXPECT_EQ(herd->animalAt(0).inView, 1);
 
     // A daylight change rebuilds the meshes at the next draw.
-    kw::daylight = 0.5f;
-    drawFrame("animal-dusk.png");
+    drawFrame("animal-dusk.png", 0.5f);
     EXPECT_TRUE(kwtest::near(pixelAt(centre), GREY, 8)) << kwtest::describe(pixelAt(centre));
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
@@ -91,7 +88,7 @@ TEST_F(AnimalDrawTest, OtherChunksAndTippedOverAnimalsShowNothing) {
     const Vec3 centre(20.5f, 11.25f, 20.5f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     loadMatrices(*camera);
-    animals->drawChunk(0, 1);
+    animals->drawChunk(0, 1, 1.0f);
     EXPECT_TRUE(kwtest::near(pixelAt(centre), BLACK, 8));
 
     herd->animalAt(0).dying = 1;

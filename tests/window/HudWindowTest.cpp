@@ -61,7 +61,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         camera->updateView();
         loadMatrices(*camera);
-        if (renderer->draw() && hud) hud->selectItem(-1);
+        renderer->draw(1.0f);
         if (hud) hud->draw(pickerOpen);
     }
 

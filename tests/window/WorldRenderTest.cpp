@@ -22,6 +22,7 @@
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/LandscapeRenderer.h"
+#include "World/DayClock.h"
 #include "World/Terrain.h"
 #include "window/WindowEnv.h"
 
@@ -60,6 +61,7 @@ protected:
         renderer = std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr,
                                                        ViewSettings{vd, buildAll});
         terrain->addObserver(renderer.get());
+        day = std::make_unique<DayClock>(ticks(), true);
     }
     virtual void extraBlocks() {}
     int32_t vd = 4;
@@ -69,8 +71,10 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         camera->updateView();
         loadMatrices(*camera);
-        renderer->draw();
+        day->step(ticks());
+        renderer->draw(day->level());
     }
+    std::unique_ptr<DayClock> day;
     // Enough frames, a second apart, for every chunk in reach and all its sections to be built.
     void settle(int frames = 16) {
         for (int i = 0; i < frames; ++i) {
@@ -220,15 +224,15 @@ TEST_F(WorldRenderTest, DueSectionsAreSpreadOverFrames) {
 TEST_F(WorldRenderTest, NightFallDarkensTheWorld) {
     makeWorld(0);
     settle();
-    int day = 0;
-    for (int x = 100; x < 700; x += 25) day += brightness(readPixel(x, 20));
+    int dayLight = 0;
+    for (int x = 100; x < 700; x += 25) dayLight += brightness(readPixel(x, 20));
     // Half a day later the level is at its lowest; chunks are relit one per step.
     setManualClock(50000 + 240000);
     settle(20);
-    EXPECT_FLOAT_EQ(kw::daylight, 0.15f);
+    EXPECT_FLOAT_EQ(day->level(), 0.15f);
     int night = 0;
     for (int x = 100; x < 700; x += 25) night += brightness(readPixel(x, 20));
-    EXPECT_LT(night * 3, day) << day << " " << night;
+    EXPECT_LT(night * 3, dayLight) << dayLight << " " << night;
     const Rgba top = readPixel(scrW / 2, scrH - 5);
     EXPECT_TRUE(kwtest::near(top, Rgba{24, 26, 34, 255}, 3)) << kwtest::describe(top);
     glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);

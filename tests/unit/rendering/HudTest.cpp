@@ -32,7 +32,6 @@ protected:
         useVertexArrays = true;  // meshes stay in memory: no GL context needed
         scrW = 800;
         scrH = 480;
-        kw::daylight = 1.0f;
         useManualClock(1000);
         terrain = kwtest::emptyTerrain();
         camera = std::make_unique<Camera>(40.0f, Vec3(10.5f, 5.5f, 10.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
@@ -128,8 +127,7 @@ TEST_F(HudTest, AnimalLabelsAtTheirTruncatedPositions) {
 }
 
 TEST_F(HudTest, SelectingMinusOneFirstRebuildsItemZeroWithTheNewDaylight) {
-    kw::daylight = 0.5f;
-    hud->selectItem(-1);
+    hud->setDaylight(0.5f);
     EXPECT_EQ(hud->getCurrentItem(), 0);
     EXPECT_FALSE(hud->isHeldFlat());
     const std::vector<Vertex> vs = kwtest::verticesOf(*hud->heldMeshToDraw());
