@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     kw::initGLState();
     kw::StateManager* manager = kw::StateManager::getInstance();
     manager->setState(kw::createFirstState(manager));
-    lsdl.run();
+    lsdl.run(manager->getSettings().texturePack);
     delete manager;
     return 0;
 }

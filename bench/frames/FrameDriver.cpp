@@ -49,7 +49,8 @@ FrameDriver::~FrameDriver() {
 double FrameDriver::startScene() {
     const Wall::time_point before = Wall::now();
     sceneTicks = ticks();
-    manager.setState(std::make_unique<LandscapeScene>(options.seed, &manager, options.source, false));
+    manager.setState(
+        std::make_unique<LandscapeScene>(options.seed, &manager, options.source, false, manager.getSettings()));
     LandscapeScene& s = scene();
     ChunkMeshRenderer& c = chunks();
     c.setFaceCulling(options.faceCulling);

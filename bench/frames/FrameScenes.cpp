@@ -6,7 +6,6 @@
 #include "FrameDriver.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Framework/Settings.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "States/LandscapeScene.h"
 #include "World/DayClock.h"

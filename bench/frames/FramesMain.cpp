@@ -16,7 +16,6 @@
 #include "Framework/Files.h"
 #include "Framework/GLState.h"
 #include "Framework/Platform.h"
-#include "Framework/Settings.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
 
@@ -48,13 +47,14 @@ int main(int argc, char** argv) {
         return 2;
     }
     kw::parseCommandLine(argc, argv);
-    kw::viewDistance = options.viewDistance;
-    kw::toggleSound = 1;
 
     kw::SdlPlatform platform;
     kw::initGLState();
     kw::StateManager* manager = kw::StateManager::getInstance();
-    kw::selectTexmap(kw::texmapSelection);
+    kw::GameSettings& settings = manager->getSettings();
+    settings.viewDistance = options.viewDistance;
+    settings.sound = 1;
+    kw::selectTexmap(settings.texturePack);
 
     char scratch[] = "/tmp/kwframesXXXXXX";
     if (!mkdtemp(scratch) || chdir(scratch) != 0) {

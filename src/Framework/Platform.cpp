@@ -10,7 +10,6 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
 #include "Framework/Fatal.h"
-#include "Framework/Settings.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
@@ -81,8 +80,8 @@ SdlPlatform::~SdlPlatform() {
     Mix_CloseAudio();
 }
 
-void SdlPlatform::run() {
-    selectTexmap(texmapSelection);
+void SdlPlatform::run(int32_t texturePack) {
+    selectTexmap(texturePack);
     uint32_t last = ticks();
     while (!quitRequested) {
         const uint32_t frameMs = frameLength(ticks(), last);

@@ -36,7 +36,8 @@ public:
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
 
-    void run();
+    // The main loop, starting with texture pack `texturePack`.
+    void run(int32_t texturePack);
     void processInput(uint32_t frameMs);
     void renderFrame(uint32_t frameMs);
 

@@ -1,7 +1,6 @@
 #include "Framework/SettingsFiles.h"
 
 #include "Framework/Files.h"
-#include "Framework/Settings.h"
 
 namespace kw {
 
@@ -67,40 +66,34 @@ std::array<unsigned char, TEXMAP_SETTINGS_BYTES> encodeTexmapSelection(int32_t s
     return out;
 }
 
-void loadGeneralSettings() {
-    std::array<unsigned char, GENERAL_SETTINGS_BYTES> b{};
-    const GeneralSettingsRecord r = parseGeneralSettings(b.data(), readSettingsFile(GENERAL_SETTINGS_FILE, b));
-    if (r.viewDistance) viewDistance = *r.viewDistance;
-    if (r.inputMethod) inputMethod = *r.inputMethod;
+void loadSettings(GameSettings& settings) {
+    std::array<unsigned char, GENERAL_SETTINGS_BYTES> general{};
+    const GeneralSettingsRecord g =
+        parseGeneralSettings(general.data(), readSettingsFile(GENERAL_SETTINGS_FILE, general));
+    if (g.viewDistance) settings.viewDistance = *g.viewDistance;
+    if (g.inputMethod) settings.inputMethod = *g.inputMethod;
+
+    std::array<unsigned char, TOGGLES_SETTINGS_BYTES> toggles{};
+    const ToggleSettingsRecord t =
+        parseToggleSettings(toggles.data(), readSettingsFile(TOGGLES_SETTINGS_FILE, toggles));
+    if (t.night) settings.night = *t.night;
+    if (t.animals) settings.animals = *t.animals;
+    if (t.sound) settings.sound = *t.sound;
+
+    std::array<unsigned char, TEXMAP_SETTINGS_BYTES> pack{};
+    const std::optional<int32_t> p = parseTexmapSelection(pack.data(), readSettingsFile(TEXMAP_SETTINGS_FILE, pack));
+    if (p) settings.texturePack = *p;
 }
 
-void loadToggleSettings() {
-    std::array<unsigned char, TOGGLES_SETTINGS_BYTES> b{};
-    const ToggleSettingsRecord r = parseToggleSettings(b.data(), readSettingsFile(TOGGLES_SETTINGS_FILE, b));
-    if (r.night) toggleNight = *r.night;
-    if (r.animals) toggleAnimals = *r.animals;
-    if (r.sound) toggleSound = *r.sound;
-}
-
-void loadTexmapSelection() {
-    std::array<unsigned char, TEXMAP_SETTINGS_BYTES> b{};
-    const std::optional<int32_t> r = parseTexmapSelection(b.data(), readSettingsFile(TEXMAP_SETTINGS_FILE, b));
-    if (r) texmapSelection = *r;
-}
-
-void saveGeneralSettings() {
-    const auto b = encodeGeneralSettings(viewDistance, inputMethod);
-    writeFile(GENERAL_SETTINGS_FILE, b.data(), b.size());
-}
-
-void saveToggleSettings() {
-    const auto b = encodeToggleSettings(toggleNight, toggleAnimals, toggleSound);
-    writeFile(TOGGLES_SETTINGS_FILE, b.data(), b.size());
-}
-
-void saveTexmapSelection() {
-    const auto b = encodeTexmapSelection(texmapSelection);
-    writeFile(TEXMAP_SETTINGS_FILE, b.data(), b.size());
+bool storeSettings(const GameSettings& settings) {
+    const auto general = encodeGeneralSettings(settings.viewDistance, settings.inputMethod);
+    const auto toggles = encodeToggleSettings(settings.night, settings.animals, settings.sound);
+    const auto pack = encodeTexmapSelection(settings.texturePack);
+    // All three are tried: one that cannot be written keeps the others.
+    const bool generalWritten = writeFile(GENERAL_SETTINGS_FILE, general.data(), general.size());
+    const bool togglesWritten = writeFile(TOGGLES_SETTINGS_FILE, toggles.data(), toggles.size());
+    const bool packWritten = writeFile(TEXMAP_SETTINGS_FILE, pack.data(), pack.size());
+    return generalWritten && togglesWritten && packWritten;
 }
 
 }  // namespace kw

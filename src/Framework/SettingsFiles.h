@@ -1,7 +1,7 @@
 // The three settings files in the working directory, raw little-endian:
 // "general.settings" (int32 viewDistance, int32 inputMethod), "toggles.settings"
 // (one byte each: night, animals, sound) and "texmapselection.settings"
-// (int32 texmapSelection). Each is written whole.
+// (int32 texture pack). The settings are read and written as one value.
 //
 // Files are outside input: the parsers take bytes and report only the
 // fields the bytes hold whole and the game can use. A short file leaves the
@@ -14,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+
+#include "Framework/GameSettings.h"
 
 namespace kw {
 
@@ -44,13 +46,11 @@ std::array<unsigned char, GENERAL_SETTINGS_BYTES> encodeGeneralSettings(int32_t 
 std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t night, uint8_t animals, uint8_t sound);
 std::array<unsigned char, TEXMAP_SETTINGS_BYTES> encodeTexmapSelection(int32_t selection);
 
-// Read a file into the settings globals; a missing file changes nothing.
-void loadGeneralSettings();
-void loadToggleSettings();
-void loadTexmapSelection();
-// Write a file from the settings globals.
-void saveGeneralSettings();
-void saveToggleSettings();
-void saveTexmapSelection();
+// Reads every settings file there is into `settings`; what a file does not
+// hold whole (or a missing file) leaves those fields as they are.
+void loadSettings(GameSettings& settings);
+// Writes all three files from `settings`, each crash-safely; false when
+// one of them could not be written (errno tells why).
+bool storeSettings(const GameSettings& settings);
 
 }  // namespace kw

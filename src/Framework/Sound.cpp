@@ -6,8 +6,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Framework/Settings.h"
-
 namespace kw {
 
 namespace {
@@ -40,7 +38,6 @@ void freeSounds() {
 }
 
 bool playSound(SoundId id) {
-    if (toggleSound != 0) return false;
     Mix_Chunk* chunk = chunks[static_cast<int>(id)];
     if (!chunk) return false;
     return Mix_PlayChannelTimed(-1, chunk, 0, -1) != -1;

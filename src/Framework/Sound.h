@@ -12,7 +12,8 @@ const char* soundFileName(SoundId id);
 // Any effect that cannot be loaded ends the program ("Loading sound failed!").
 void loadSounds();
 void freeSounds();
-// True when the effect was handed to the mixer (not muted, a channel was free).
+// True when the effect was handed to the mixer (a channel was free). Muting
+// is the caller's: it knows the settings.
 bool playSound(SoundId id);
 
 }  // namespace kw

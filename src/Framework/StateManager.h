@@ -1,9 +1,11 @@
-// Owns the one current state and replaces it. The new state is fully built
-// before setState deletes the old one.
+// Owns the one current state and replaces it, and the player's settings
+// that the states hand on. The new state is fully built before setState
+// deletes the old one.
 #pragma once
 
 #include <memory>
 
+#include "Framework/GameSettings.h"
 #include "Framework/State.h"
 
 namespace kw {
@@ -33,9 +35,13 @@ public:
     // (null leaves none).
     void setState(std::unique_ptr<State> state);
     State* getState() const { return currentState.get(); }
+    // The settings of this run: the menus read them from their files and
+    // change them; a world is played with a copy.
+    GameSettings& getSettings() { return settings; }
 
 private:
     std::unique_ptr<State> currentState;
+    GameSettings settings;
 };
 
 }  // namespace kw

@@ -9,7 +9,6 @@
 #include "Framework/FrameClear.h"
 #include "Framework/GLState.h"
 #include "Framework/Pointer.h"
-#include "Framework/Settings.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/ViewDistance.h"
@@ -45,23 +44,25 @@ bool isUsableSpawn(const BlockPos& p) {
     return p.x >= 0 && p.x < TERRAIN_SIZE_X && p.z >= 0 && p.z < TERRAIN_SIZE_Z && p.y >= 0 && p.y <= EYE_MAX_Y;
 }
 
-WorldOptions worldOptions() { return WorldOptions{toggleAnimals == 0, toggleNight == 0}; }
+WorldOptions worldOptions(const GameSettings& s) { return WorldOptions{s.animals == 0, s.night == 0}; }
 
 }  // namespace
 
-LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool)
-    : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool,
+                               const GameSettings& settings_)
+    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     link = std::make_unique<LocalWorldLink>(std::make_unique<WorldSimulation>(
-        source, seed, firstFreeSlot(), worldOptions(), ticks(), static_cast<IWorldEvents*>(this)));
+        source, seed, firstFreeSlot(), worldOptions(settings), ticks(), static_cast<IWorldEvents*>(this)));
     buildWorld(true);
 }
 
-LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool)
-    : manager(manager_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool,
+                               const GameSettings& settings_)
+    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
-    link = std::make_unique<LocalWorldLink>(
-        std::make_unique<WorldSimulation>(slotFileName, worldOptions(), ticks(), static_cast<IWorldEvents*>(this)));
+    link = std::make_unique<LocalWorldLink>(std::make_unique<WorldSimulation>(
+        slotFileName, worldOptions(settings), ticks(), static_cast<IWorldEvents*>(this)));
     if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
         spawnPos = *spawn;
         if (isUsableSpawn(*spawn)) {
@@ -76,20 +77,21 @@ void LandscapeScene::buildWorld(bool newWorld) {
     WorldSimulation& world = link->world();
     Terrain* terrain = &world.getTerrain();
     worldIndex = world.getWorldIndex();
-    pickRadius = viewDistanceRow(viewDistance).pickRadius;
+    pickRadius = viewDistanceRow(settings.viewDistance).pickRadius;
     nearBlocksPos = camera.getPosition();
     nearBlocksDir = camera.getForward();
     animals = std::make_unique<AnimalManager>(&camera, &world.getHerd());
     cartView = std::make_unique<CartView>(&world.getRails());
     body.position = camera.getPosition();
-    movement = std::make_unique<PlayerControl>(&camera, &body, &world.getMovementWorld());
+    movement = std::make_unique<PlayerControl>(&camera, &body, &world.getMovementWorld(), settings.soundOn());
     renderer = std::make_unique<LandscapeRenderer>(terrain, &world.getRails(), &camera, animals.get(),
-                                                   ViewSettings{viewDistance, memoryMode});
+                                                   ViewSettings{settings.viewDistance, settings.memoryMode});
     terrain->addObserver(renderer.get());
     hud = std::make_unique<HudRenderer>(terrain, &camera, animals.get());
     nearBlocksDirty = true;
     setClearColour(0.6289f, 0.6953f, 0.9f, 1.0f);
-    inputScheme = createInputMethod(inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
+    inputScheme =
+        createInputMethod(settings.inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
     hud->selectItem(selectedItem);
     if (newWorld) {
         const Vec3 eye = camera.getPosition();
@@ -296,7 +298,9 @@ float LandscapeScene::selectedBlockDistance() const {
 
 void LandscapeScene::burst(const BurstCloud& cloud) { renderer->addBurst(cloud); }
 
-void LandscapeScene::sound(SoundId id) { playSound(id); }
+void LandscapeScene::sound(SoundId id) {
+    if (settings.soundOn()) playSound(id);
+}
 
 void LandscapeScene::swing() { hud->startSwing(); }
 

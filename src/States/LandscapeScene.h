@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "Framework/Camera.h"
+#include "Framework/GameSettings.h"
 #include "Framework/State.h"
 #include "Framework/Vec.h"
 #include "States/ScenePresses.h"
@@ -46,10 +47,10 @@ extern bool clickReady;
 
 class LandscapeScene : public State, public IScenePresses, private IWorldEvents {
 public:
-    // A new world of the terrain source, generated from seed.
-    LandscapeScene(int32_t seed, StateManager* manager, int32_t source, bool server);
+    // A new world of the terrain source, generated from seed, played with `settings`.
+    LandscapeScene(int32_t seed, StateManager* manager, int32_t source, bool server, const GameSettings& settings);
     // The saved world of the slot file "World%d.dump".
-    LandscapeScene(const std::string& slotFileName, StateManager* manager, bool server);
+    LandscapeScene(const std::string& slotFileName, StateManager* manager, bool server, const GameSettings& settings);
     ~LandscapeScene() override;
 
     void hook() override {}
@@ -111,6 +112,7 @@ private:
     bool pickerChosen = false;
     bool digMode = true;
     StateManager* manager;
+    const GameSettings settings;
     std::unique_ptr<InputMethod> inputScheme;
     std::unique_ptr<IWorldLink> link;
     PlayerBody body;

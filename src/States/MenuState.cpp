@@ -5,9 +5,9 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Files.h"
 #include "Framework/Pointer.h"
-#include "Framework/Settings.h"
 #include "Framework/SettingsFiles.h"
 #include "Framework/Sound.h"
+#include "Framework/StateManager.h"
 #include "States/Menu/GameMenuPlatform.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuTexts.h"
@@ -24,20 +24,22 @@ constexpr int32_t SPACE_BACKGROUND_COLUMN = 4;
 }  // namespace
 
 MenuState::MenuState(StateManager* manager, MenuMode mode)
-    : MenuState(manager, mode, std::make_unique<GameMenuPlatform>(manager)) {}
+    : MenuState(manager, mode, std::make_unique<GameMenuPlatform>(manager), &manager->getSettings()) {}
 
-MenuState::MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform)
+MenuState::MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform,
+                     GameSettings* settings)
     : manager(manager),
+      settings(settings),
       platform(std::move(platform)),
       screenBatch(std::make_unique<FontSpriteCache>(true)),
       overlayBatch(std::make_unique<FontSpriteCache>(true)) {
     this->platform->beginMenu(orthoCamera);
+    // Every file there is, even before the first pack is chosen: the
+    // settings are stored whole, and must not lose what the files hold.
+    loadSettings(*settings);
     if (fileExists(TEXMAP_SETTINGS_FILE)) {
-        loadTexmapSelection();
-        this->platform->selectTexturePack(texmapSelection);
+        this->platform->selectTexturePack(settings->texturePack);
         showMain(mode);
-        if (fileExists(GENERAL_SETTINGS_FILE)) loadGeneralSettings();
-        if (fileExists(TOGGLES_SETTINGS_FILE)) loadToggleSettings();
     } else {
         showTexturePack();
     }
@@ -66,7 +68,7 @@ void MenuState::handlePress(int32_t x, int32_t y, uint32_t) {
     if (!pressReady || x == -1 || y == -1) return;
     pressReady = false;
     const MenuAction action = menuActionNamed(screenBatch->hitTest(x, y));
-    if (action != MenuAction::None) playSound(SoundId::Fall);
+    if (action != MenuAction::None && settings->soundOn()) playSound(SoundId::Fall);
     runAction(action);
 }
 
@@ -141,7 +143,7 @@ void MenuState::tick(uint32_t) {
 void MenuState::beginScreen(const std::string& title, int32_t row, int32_t column) {
     screenBatch->clear();
     overlayBatch->clear();
-    if (texmapSelection == 1) {
+    if (settings->texturePack == 1) {
         row = SPACE_BACKGROUND_ROW;
         column = SPACE_BACKGROUND_COLUMN;
     }

@@ -21,6 +21,7 @@
 
 namespace kw {
 
+struct GameSettings;
 class StateManager;
 
 enum class MenuScreen { MainScreen, TerrainScreen, WorldsScreen, SettingsScreen, MemoryScreen, TexturePackScreen };
@@ -41,8 +42,10 @@ struct MenuButton {
 
 class MenuState : public State {
 public:
+    // The menus of the game: the manager's settings and the real platform.
     MenuState(StateManager* manager, MenuMode mode);
-    MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform);
+    // settings: the value the menus read from the files, change and store.
+    MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform, GameSettings* settings);
     ~MenuState() override;
 
     void hook() override {}
@@ -98,6 +101,7 @@ private:
     void handleTexturePack(MenuAction action);
 
     StateManager* manager;
+    GameSettings* settings;
     std::unique_ptr<IMenuPlatform> platform;
     std::unique_ptr<FontSpriteCache> screenBatch;
     std::unique_ptr<FontSpriteCache> overlayBatch;

@@ -12,8 +12,8 @@ constexpr float TURN_RATE = 0.00025f;
 
 }  // namespace
 
-PlayerControl::PlayerControl(Camera* camera_, PlayerBody* body_, IMovementWorld* world)
-    : camera(camera_), body(body_), movement(body_, world) {}
+PlayerControl::PlayerControl(Camera* camera_, PlayerBody* body_, IMovementWorld* world, bool soundOn_)
+    : camera(camera_), body(body_), movement(body_, world), soundOn(soundOn_) {}
 
 void PlayerControl::walk(int32_t sign, float amount, bool sneak) {
     movement.walk(sign, amount, sneak, camera->getForward());
@@ -52,8 +52,12 @@ void PlayerControl::update(uint32_t frameMs, bool sneak) {
 void PlayerControl::follow() {
     for (BodyEvent e : movement.takeEvents()) {
         switch (e) {
-            case BodyEvent::Landed: playSound(SoundId::Fall); break;
-            case BodyEvent::Jumped: playSound(SoundId::Jump); break;
+            case BodyEvent::Landed:
+                if (soundOn) playSound(SoundId::Fall);
+                break;
+            case BodyEvent::Jumped:
+                if (soundOn) playSound(SoundId::Jump);
+                break;
             case BodyEvent::BoardedCart: camera->rotate(WORLD_UP, -camera->getYaw()); break;
         }
     }

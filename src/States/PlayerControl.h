@@ -16,7 +16,8 @@ class IMovementWorld;
 
 class PlayerControl {
 public:
-    PlayerControl(Camera* camera, PlayerBody* body, IMovementWorld* world);
+    // soundOn: whether landing and jumping are heard.
+    PlayerControl(Camera* camera, PlayerBody* body, IMovementWorld* world, bool soundOn = true);
 
     // sign +1 forward, -1 back; amount is frameMs * 15.
     void walk(int32_t sign, float amount, bool sneak);
@@ -43,6 +44,7 @@ private:
     Camera* camera;
     PlayerBody* body;
     Movement movement;
+    bool soundOn;
 };
 
 }  // namespace kw

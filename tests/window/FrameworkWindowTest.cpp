@@ -15,7 +15,6 @@
 #include "Framework/Camera.h"
 #include "Framework/Mesh.h"
 #include "Framework/Platform.h"
-#include "Framework/Settings.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
@@ -145,14 +144,8 @@ TEST(TextureTest, ThreeChannelImageIsOpaque) {
     texmap->bind();
 }
 
-TEST(SoundTest, PlaysUnlessSwitchedOff) {
-    for (int id = 0; id < SOUND_COUNT; ++id) {
-        toggleSound = 0;
-        EXPECT_TRUE(playSound(static_cast<SoundId>(id))) << id;
-        toggleSound = 1;
-        EXPECT_FALSE(playSound(static_cast<SoundId>(id))) << id;
-    }
-    toggleSound = 0;
+TEST(SoundTest, PlaysEveryEffect) {
+    for (int id = 0; id < SOUND_COUNT; ++id) EXPECT_TRUE(playSound(static_cast<SoundId>(id))) << id;
 }
 
 TEST(PlatformTest, CaptionCarriesBuildDateAndTime) {

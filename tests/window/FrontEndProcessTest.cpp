@@ -108,10 +108,11 @@ TEST(FrontEndProcess, FirstStartSettingsNewWorldInGameMenuAndQuit) {
     clickTo(game, COLUMN_X, ROW_Y[2], screen, kwtest::Region{250, 228, 550, 304}, "Normal");
     clickTo(game, RIGHT_X, ROW_Y[2], screen, kwtest::Region{640, 228, 790, 304}, "animals");
     keep(screen, "frontend-5-settings.png");
-    EXPECT_FALSE(exists(game.dir() + "/general.settings"));
+    // The settings are stored whole: the pack's choice wrote the defaults of the others.
+    EXPECT_EQ(fileBytes(game.dir() + "/general.settings"), (Bytes{4, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(fileBytes(game.dir() + "/toggles.settings"), (Bytes{0, 0, 0}));
     clickTo(game, RIGHT_X, BACK_Y, screen, "Back");
-    ASSERT_TRUE(game.waitForFile("general.settings"));
-    ASSERT_TRUE(game.waitForFile("toggles.settings"));
+    ASSERT_TRUE(game.waitForFileBytes("general.settings", Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
     EXPECT_EQ(fileBytes(game.dir() + "/general.settings"), (Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
     EXPECT_EQ(fileBytes(game.dir() + "/toggles.settings"), (Bytes{0, 1, 0}));
 

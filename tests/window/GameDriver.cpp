@@ -1,5 +1,7 @@
 #include "window/GameDriver.h"
 
+#include "Framework/Files.h"
+
 #include <SDL.h>
 #include <signal.h>
 #include <stb_image_write.h>
@@ -362,6 +364,15 @@ bool GameDriver::waitForFile(const std::string& name, int timeoutMs) {
     for (;;) {
         std::error_code ignored;
         if (std::filesystem::exists(gameDir + "/" + name, ignored)) return true;
+        if (Clock::now() >= deadline) return false;
+        sleepMs(POLL_MS);
+    }
+}
+
+bool GameDriver::waitForFileBytes(const std::string& name, const std::vector<unsigned char>& bytes, int timeoutMs) {
+    const auto deadline = after(timeoutMs);
+    for (;;) {
+        if (kw::readWholeFile((gameDir + "/" + name).c_str(), bytes.size() + 1) == bytes) return true;
         if (Clock::now() >= deadline) return false;
         sleepMs(POLL_MS);
     }

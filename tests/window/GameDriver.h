@@ -139,6 +139,9 @@ public:
     Screenshot waitForSteadyScreen(int timeoutMs = SETTLE_WAIT_MS, double maxDifference = 0.5);
     // Waits until a file exists, path relative to the game directory.
     bool waitForFile(const std::string& name, int timeoutMs = SCREEN_WAIT_MS);
+    // Waits until a file holds exactly these bytes.
+    bool waitForFileBytes(const std::string& name, const std::vector<unsigned char>& bytes,
+                          int timeoutMs = SCREEN_WAIT_MS);
 
     bool running();
     // Waits up to timeoutMs for the game to end; its exit status, or -1.

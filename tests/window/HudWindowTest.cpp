@@ -12,7 +12,6 @@
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Framework/Texture.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
@@ -33,8 +32,6 @@ class HudRenderWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initGLState();  // the fixed state the game sets at start-up: texturing, alpha and blend functions
-        resetSettings();
-        viewDistance = 4;
         selectTexmap(0);
         useManualClock(50000);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);

@@ -11,9 +11,9 @@
 
 #include "Framework/Clock.h"
 #include "Framework/Files.h"
+#include "Framework/GameSettings.h"
 #include "Framework/Pointer.h"
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Rendering/HudRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/PickerLayout.h"
@@ -42,11 +42,11 @@ class SavedSession : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        kw::resetSettings();
-        kw::viewDistance = 1;
-        kw::toggleSound = 1;
-        kw::toggleNight = 0;
-        kw::toggleAnimals = 0;
+        settings = kw::GameSettings{};
+        settings.viewDistance = 1;
+        settings.sound = 1;
+        settings.night = 0;
+        settings.animals = 0;
         kw::useManualClock(1000);
         kw::setPointerSource(fakePointer);
         kw::clickReady = false;
@@ -104,11 +104,12 @@ protected:
         for (int i = 0; i < n; ++i) frame({}, {}, dx, dy);
     }
 
+    kw::GameSettings settings;
     std::unique_ptr<kw::LandscapeScene> scene;
 };
 
 TEST_F(SavedSession, AScriptedSessionSavesTheKnownFiles) {
-    scene = std::make_unique<kw::LandscapeScene>(7, nullptr, kw::TERRAIN_NOISE, false);
+    scene = std::make_unique<kw::LandscapeScene>(7, nullptr, kw::TERRAIN_NOISE, false, settings);
     frames(200);
     kw::KeyFlags w, a, jump, up;
     w.w = 1;

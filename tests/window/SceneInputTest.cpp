@@ -12,9 +12,9 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
 #include "Framework/Files.h"
+#include "Framework/GameSettings.h"
 #include "Framework/Pointer.h"
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
@@ -36,14 +36,14 @@ class SceneInputTest : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        kw::resetSettings();
-        kw::toggleSound = 1;
+        settings = kw::GameSettings{};
+        settings.sound = 1;
         // No herd: an animal under the crosshair would take the clicks these tests make.
-        kw::toggleAnimals = 1;
+        settings.animals = 1;
         kw::useManualClock(1000);
         kw::setPointerSource(fakePointer);
         kw::clickReady = false;
-        scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false);
+        scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false, settings);
         // Land on the flat ground, then look straight down.
         for (int i = 0; i < 200; ++i) frame();
         for (int i = 0; i < 6; ++i) scene->handleMouse(0, 100, 0, kw::MouseButtons{}, 12);
@@ -63,6 +63,7 @@ protected:
     }
     uint8_t cell(int x, int y, int z) { return scene->getTerrain().getBlockOrAir(x, y, z); }
 
+    kw::GameSettings settings;
     std::unique_ptr<kw::LandscapeScene> scene;
 };
 
@@ -158,7 +159,7 @@ TEST_F(SceneInputTest, LeavingPlayWritesAChangedNewWorldAndNothingElse) {
     scene.reset();
     EXPECT_FALSE(kw::fileExists("World1.dump")) << "an untouched new world is not written";
 
-    scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false);
+    scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false, settings);
     for (int i = 0; i < 200; ++i) frame();
     for (int i = 0; i < 6; ++i) scene->handleMouse(0, 100, 0, kw::MouseButtons{}, 12);
     kw::MouseButtons left;
@@ -171,7 +172,7 @@ TEST_F(SceneInputTest, LeavingPlayWritesAChangedNewWorldAndNothingElse) {
     EXPECT_TRUE(kw::fileExists("World1.dump.spawnpos"));
 
     // Loading it back shows the hole.
-    scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false);
+    scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false, settings);
     EXPECT_EQ(cell(128, 1, 128), 0);
     EXPECT_EQ(cell(127, 1, 128), 1);
 }

@@ -17,7 +17,6 @@
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Framework/Texture.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Daylight.h"
@@ -39,7 +38,6 @@ class WorldRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initGLState();  // texturing and the rest of the game's fixed state
-        resetSettings();
         selectTexmap(0);
         useManualClock(50000);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);

@@ -38,14 +38,14 @@ void GameMenuPlatform::enterNewWorld(int32_t seed, int32_t source, bool server, 
     setBlending(false);
     if (grab) grabInput();
     StateManager* m = manager;
-    m->setState(std::make_unique<LandscapeScene>(seed, m, source, server));
+    m->setState(std::make_unique<LandscapeScene>(seed, m, source, server, m->getSettings()));
 }
 
 void GameMenuPlatform::enterSavedWorld(const std::string& fileName, bool server) {
     setBlending(false);
     grabInput();
     StateManager* m = manager;
-    m->setState(std::make_unique<LandscapeScene>(fileName, m, server));
+    m->setState(std::make_unique<LandscapeScene>(fileName, m, server, m->getSettings()));
 }
 
 }  // namespace kw

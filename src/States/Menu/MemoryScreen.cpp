@@ -1,6 +1,6 @@
 // The memory screen, shown before every world is entered: how much the
 // world's meshes may keep in memory. The choice is not stored.
-#include "Framework/Settings.h"
+#include "Framework/GameSettings.h"
 #include "States/MenuState.h"
 
 namespace kw {
@@ -23,7 +23,7 @@ void MenuState::showMemory() {
 
 void MenuState::handleMemory(MenuAction action) {
     if (action == MenuAction::Conservative || action == MenuAction::Performance) {
-        memoryMode = action == MenuAction::Performance;
+        settings->memoryMode = action == MenuAction::Performance;
         switch (memoryPurpose) {
             case MemoryPurpose::Connect: connectStep = 1; break;
             case MemoryPurpose::NewWorld: newWorldStep = 1; break;

@@ -1,7 +1,7 @@
 // The settings screen: view distance, the three feature toggles and the
-// way to the texture packs. Back writes both settings files.
+// way to the texture packs. Back stores the settings.
 #include "Framework/AppGlobals.h"
-#include "Framework/Settings.h"
+#include "Framework/GameSettings.h"
 #include "Framework/SettingsFiles.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuTexts.h"
@@ -21,13 +21,13 @@ const MenuButton DISTANCE_BUTTONS[] = {
 struct ToggleButton {
     const char* label;
     MenuAction action;
-    uint8_t* toggle;
+    uint8_t GameSettings::*toggle;
 };
 
 const ToggleButton TOGGLE_BUTTONS[] = {
-    {"night", MenuAction::Night, &toggleNight},
-    {"animals", MenuAction::Animals, &toggleAnimals},
-    {"sound", MenuAction::Sound, &toggleSound},
+    {"night", MenuAction::Night, &GameSettings::night},
+    {"animals", MenuAction::Animals, &GameSettings::animals},
+    {"sound", MenuAction::Sound, &GameSettings::sound},
 };
 
 }  // namespace
@@ -43,7 +43,7 @@ void MenuState::showSettings() {
     for (int32_t i = 0; i < count; ++i) {
         const ButtonBox b = columnButton(i, scrW, scrH);
         std::string label = labelText(DISTANCE_BUTTONS[i].label);
-        if (i == viewDistance) {
+        if (i == settings->viewDistance) {
             screenBatch->addSprite(Sprite(static_cast<int32_t>(b.x - 10), static_cast<int32_t>(b.y),
                                           static_cast<int32_t>(150.0f * e + 20), static_cast<int32_t>(38.0f * e), 0.0f,
                                           0.25f, 0.625f, 0.6875f));
@@ -56,7 +56,7 @@ void MenuState::showSettings() {
     int32_t k = 3;
     for (const ToggleButton& t : TOGGLE_BUTTONS) {
         const ButtonBox b = rightButton(k++, scrW, scrH);
-        const std::string label = std::string(t.label) + (*t.toggle == 0 ? " x" : "");
+        const std::string label = std::string(t.label) + (settings->*t.toggle == 0 ? " x" : "");
         addButton(b.x, b.y, label, t.action, b.width, b.height);
     }
     const ButtonBox tex = rightButton(6, scrW, scrH);
@@ -67,14 +67,15 @@ void MenuState::showSettings() {
 void MenuState::handleSettings(MenuAction action) {
     for (int32_t i = 0; i < 5; ++i) {
         if (action == DISTANCE_BUTTONS[i].action) {
-            viewDistance = i;
+            settings->viewDistance = i;
             showSettings();
             return;
         }
     }
     for (const ToggleButton& t : TOGGLE_BUTTONS) {
         if (action == t.action) {
-            *t.toggle = *t.toggle == 0 ? 1 : 0;
+            uint8_t& toggle = settings->*t.toggle;
+            toggle = toggle == 0 ? 1 : 0;
             showSettings();
             return;
         }
@@ -82,8 +83,7 @@ void MenuState::handleSettings(MenuAction action) {
     if (action == MenuAction::TexturePacks) {
         showTexturePack();
     } else if (action == MenuAction::Back) {
-        saveGeneralSettings();
-        saveToggleSettings();
+        storeSettings(*settings);
         showMain(MenuMode::Default);
     } else {
         showSettings();

@@ -1,7 +1,7 @@
 // The texture pack screen: shown on a first start and from the settings.
 // The pack is loaded before its number is stored, so a pack that cannot be
 // loaded is never written down as the choice.
-#include "Framework/Settings.h"
+#include "Framework/GameSettings.h"
 #include "Framework/SettingsFiles.h"
 #include "States/MenuState.h"
 
@@ -26,9 +26,9 @@ void MenuState::showTexturePack() {
 void MenuState::handleTexturePack(MenuAction action) {
     for (int32_t i = 0; i < 3; ++i) {
         if (action == PACK_BUTTONS[i].action) {
-            texmapSelection = i;
+            settings->texturePack = i;
             platform->selectTexturePack(i);
-            saveTexmapSelection();
+            storeSettings(*settings);
             showMain(MenuMode::Default);
             return;
         }

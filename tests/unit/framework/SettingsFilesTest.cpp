@@ -2,10 +2,10 @@
 // the writers put down.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
 #include "Framework/Files.h"
-#include "Framework/Settings.h"
 #include "Framework/SettingsFiles.h"
 #include "support/TestSupport.h"
 
@@ -63,23 +63,62 @@ TEST(SettingsFiles, EncodedBytes) {
 
 TEST(SettingsFiles, ShortFilesLeaveTheRestUnchanged) {
     const kwtest::ScratchDir scratch;
-    kw::resetSettings();
-    kw::toggleSound = 1;
+    kw::GameSettings settings;
+    settings.sound = 1;
     const Bytes general = {2, 0, 0, 0, 9};
     const Bytes toggles = {1};
     kw::writeFile("general.settings", general.data(), general.size());
     kw::writeFile("toggles.settings", toggles.data(), toggles.size());
-    kw::loadGeneralSettings();
-    kw::loadToggleSettings();
-    kw::loadTexmapSelection();  // missing: nothing changes
-    EXPECT_EQ(kw::viewDistance, 2);
-    EXPECT_EQ(kw::inputMethod, 5);
-    EXPECT_EQ(kw::toggleNight, 1);
-    EXPECT_EQ(kw::toggleSound, 1);
-    EXPECT_EQ(kw::texmapSelection, 0);
+    kw::loadSettings(settings);  // no pack file: the pack stays
+    EXPECT_EQ(settings.viewDistance, 2);
+    EXPECT_EQ(settings.inputMethod, 5);
+    EXPECT_EQ(settings.night, 1);
+    EXPECT_EQ(settings.animals, 0);
+    EXPECT_EQ(settings.sound, 1);
+    EXPECT_EQ(settings.texturePack, 0);
 
-    kw::saveGeneralSettings();
+    ASSERT_TRUE(kw::storeSettings(settings));
     EXPECT_EQ(kw::readWholeFile("general.settings", 64), (Bytes{2, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(kw::readWholeFile("toggles.settings", 64), (Bytes{1, 0, 1}));
+    EXPECT_EQ(kw::readWholeFile("texmapselection.settings", 64), (Bytes{0, 0, 0, 0}));
+}
+
+TEST(SettingsFiles, StoredWholeAndReadBackTheSame) {
+    const kwtest::ScratchDir scratch;
+    kw::GameSettings stored;
+    stored.viewDistance = 0;
+    stored.inputMethod = -7;
+    stored.night = 1;
+    stored.animals = 1;
+    stored.sound = 0;
+    stored.texturePack = 2;
+    stored.memoryMode = true;
+    ASSERT_TRUE(kw::storeSettings(stored));
+    EXPECT_EQ(kw::readWholeFile("general.settings", 64), (Bytes{0, 0, 0, 0, 0xf9, 0xff, 0xff, 0xff}));
+    EXPECT_EQ(kw::readWholeFile("toggles.settings", 64), (Bytes{1, 1, 0}));
+    EXPECT_EQ(kw::readWholeFile("texmapselection.settings", 64), (Bytes{2, 0, 0, 0}));
+    kw::GameSettings loaded;
+    kw::loadSettings(loaded);
+    EXPECT_EQ(loaded.viewDistance, 0);
+    EXPECT_EQ(loaded.inputMethod, -7);
+    EXPECT_EQ(loaded.night, 1);
+    EXPECT_EQ(loaded.animals, 1);
+    EXPECT_EQ(loaded.sound, 0);
+    EXPECT_EQ(loaded.texturePack, 2);
+    EXPECT_FALSE(loaded.memoryMode) << "the memory mode is never stored";
+}
+
+TEST(SettingsFiles, AFileThatCannotBeWrittenIsSaidAndTheOthersStillAre) {
+    const kwtest::ScratchDir scratch;
+    // A directory with content where the toggles file must go.
+    ASSERT_TRUE(std::filesystem::create_directory("toggles.settings"));
+    const Bytes one = {1};
+    kw::writeFile("toggles.settings/keep", one.data(), one.size());
+    kw::GameSettings settings;
+    settings.viewDistance = 3;
+    EXPECT_FALSE(kw::storeSettings(settings));
+    EXPECT_EQ(kw::readWholeFile("general.settings", 64), (Bytes{3, 0, 0, 0, 5, 0, 0, 0}));
+    EXPECT_EQ(kw::readWholeFile("texmapselection.settings", 64), (Bytes{0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "Framework/Clock.h"
 #include "Framework/Files.h"
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"
 #include "World/Terrain.h"
@@ -42,7 +41,6 @@ class AnimalFiles : public kwtest::ScratchDirTest {
 protected:
     void SetUp() override {
         ScratchDirTest::SetUp();
-        resetSettings();
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         camera = std::make_unique<Camera>(40.0f, Vec3(128.5f, 69.0f, 128.5f), Vec3(0, 0, 1), Vec3(0, 1, 0));
         manager = std::make_unique<AnimalHerd>(terrain.get(), &random, true);

@@ -8,7 +8,6 @@
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/AnimalMesh.h"
 #include "Rendering/Meshes/CubeVertices.h"
@@ -27,7 +26,6 @@ constexpr uint32_t T0 = 50000;
 class Animals : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetSettings();
         useManualClock(T0);
         terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0);
         for (int32_t x = 96; x < 128; ++x)

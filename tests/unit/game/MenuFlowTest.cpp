@@ -15,17 +15,20 @@ using Strings = std::vector<std::string>;
 class MenuFlow : public kwtest::MenuTest {};
 
 TEST_F(MenuFlow, FirstStartChoosesPackThenShowsMain) {
-    writeBytes("general.settings", kwtest::le32({1, 2}));  // not read without a pack file
+    // Settings without a pack file are read, and kept when the pack is stored.
+    writeBytes("general.settings", kwtest::le32({1, 2}));
     open();
     EXPECT_EQ(log.begins, 1);
     EXPECT_EQ(menu->getScreen(), MenuScreen::TexturePackScreen);
     EXPECT_EQ(names(), (Strings{"classic", "hidef", "space"}));
     EXPECT_TRUE(log.packs.empty());
-    EXPECT_EQ(kw::viewDistance, 4);
+    EXPECT_EQ(settings.viewDistance, 1);
 
     press("space");
     EXPECT_EQ(log.packs, (std::vector<int32_t>{1}));
     EXPECT_EQ(fileBytes("texmapselection.settings"), (std::vector<unsigned char>{1, 0, 0, 0}));
+    EXPECT_EQ(fileBytes("general.settings"), kwtest::le32({1, 2}));
+    EXPECT_EQ(fileBytes("toggles.settings"), (std::vector<unsigned char>{0, 0, 0}));
     EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
 }
 
@@ -35,12 +38,12 @@ TEST_F(MenuFlow, OpeningReadsAllThreeFiles) {
     writeBytes("toggles.settings", {1, 0, 1});
     open();
     EXPECT_EQ(log.packs, (std::vector<int32_t>{2}));
-    EXPECT_EQ(kw::texmapSelection, 2);
-    EXPECT_EQ(kw::viewDistance, 2);
-    EXPECT_EQ(kw::inputMethod, 3);
-    EXPECT_EQ(kw::toggleNight, 1);
-    EXPECT_EQ(kw::toggleAnimals, 0);
-    EXPECT_EQ(kw::toggleSound, 1);
+    EXPECT_EQ(settings.texturePack, 2);
+    EXPECT_EQ(settings.viewDistance, 2);
+    EXPECT_EQ(settings.inputMethod, 3);
+    EXPECT_EQ(settings.night, 1);
+    EXPECT_EQ(settings.animals, 0);
+    EXPECT_EQ(settings.sound, 1);
     EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
 }
 
@@ -130,7 +133,7 @@ TEST_F(MenuFlow, NewWorldShowsLoadingTextForOneFrameThenEnters) {
         EXPECT_EQ(menu->getScreen(), MenuScreen::MemoryScreen);
         EXPECT_EQ(menu->getTerrainSource(), c.source);
         press("performance");
-        EXPECT_TRUE(kw::memoryMode);
+        EXPECT_TRUE(settings.memoryMode);
         menu->tick(16);
         EXPECT_TRUE(log.entered.empty());
         // "Generating new world" centred: (800 - 220) / 2 = 290, (480 - 10) / 2 = 235.
@@ -150,7 +153,7 @@ TEST_F(MenuFlow, ServerFlagStaysAndChangesTheLoadingText) {
     press("newWorld");
     press("flat");
     press("conservative");
-    EXPECT_FALSE(kw::memoryMode);
+    EXPECT_FALSE(settings.memoryMode);
     menu->tick(16);
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "connectclientto");
     menu->tick(16);
@@ -184,11 +187,11 @@ TEST_F(MenuFlow, SpaceStartsANoiseWorldOnAnyScreen) {
 TEST_F(MenuFlow, HeldButtonActsOnce) {
     writeTexmapFile(0);
     open();
-    const kw::Sprite* settings = menu->getScreenBatch().findNamed("settings");
+    const kw::Sprite* settingsButton = menu->getScreenBatch().findNamed("settings");
     kw::MouseButtons down;
     down.left = 1;
-    kwtest::pointerX = settings->x + 5;
-    kwtest::pointerY = kw::scrH - settings->y - 5;
+    kwtest::pointerX = settingsButton->x + 5;
+    kwtest::pointerY = kw::scrH - settingsButton->y - 5;
     menu->handleMouse(0, 0, 0, down, 16);  // held since before the menu opened
     EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
     press("settings");
@@ -198,9 +201,9 @@ TEST_F(MenuFlow, HeldButtonActsOnce) {
     kwtest::pointerX = medium->x + 5;
     kwtest::pointerY = kw::scrH - medium->y - 5;
     menu->handleMouse(0, 0, 0, down, 16);
-    EXPECT_EQ(kw::viewDistance, 4);
+    EXPECT_EQ(settings.viewDistance, 4);
     press("medium");
-    EXPECT_EQ(kw::viewDistance, 2);
+    EXPECT_EQ(settings.viewDistance, 2);
 }
 
 TEST_F(MenuFlow, SettingsChangeAndBackWritesBothFiles) {
@@ -210,14 +213,14 @@ TEST_F(MenuFlow, SettingsChangeAndBackWritesBothFiles) {
     // Each row: the view distance on the left, the right-hand column after it.
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 44), "veryfarxtexture");  // 4 marked "(X)"
     press("low");
-    EXPECT_EQ(kw::viewDistance, 1);
+    EXPECT_EQ(settings.viewDistance, 1);
     const kw::Sprite* low = menu->getScreenBatch().findNamed("low");
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), low->y + 20), "nearxnightx");
     press("animals");
-    EXPECT_EQ(kw::toggleAnimals, 1);
+    EXPECT_EQ(settings.animals, 1);
     press("sound");
     press("sound");
-    EXPECT_EQ(kw::toggleSound, 0);
+    EXPECT_EQ(settings.sound, 0);
     const kw::Sprite* sound = menu->getScreenBatch().findNamed("sound");
     const kw::Sprite* animals = menu->getScreenBatch().findNamed("animals");
     // Right-hand column at x 640: rows 480 - 76k.

@@ -11,8 +11,8 @@
 
 #include "Framework/AppGlobals.h"
 #include "Framework/Files.h"
+#include "Framework/GameSettings.h"
 #include "Framework/Pointer.h"
-#include "Framework/Settings.h"
 #include "Framework/SpriteBatch.h"
 #include "States/MenuState.h"
 #include "support/TestSupport.h"
@@ -86,7 +86,7 @@ protected:
         kw::scrH = 480;
         kw::language = 0;
         kw::quitRequested = false;
-        kw::resetSettings();
+        settings = kw::GameSettings{};
         kw::setPointerSource(testPointer);
     }
     void TearDown() override {
@@ -96,7 +96,7 @@ protected:
     }
 
     kw::MenuState& open(kw::MenuMode mode = kw::MenuMode::Default) {
-        menu = std::make_unique<kw::MenuState>(nullptr, mode, std::make_unique<RecordingMenuPlatform>(log));
+        menu = std::make_unique<kw::MenuState>(nullptr, mode, std::make_unique<RecordingMenuPlatform>(log), &settings);
         return *menu;
     }
     // As a player would: release for a frame, then hold the left button over the button.
@@ -117,6 +117,7 @@ protected:
     static void writeTexmapFile(int32_t pack) { writeBytes("texmapselection.settings", le32({pack})); }
 
     MenuLog log;
+    kw::GameSettings settings;
     std::unique_ptr<kw::MenuState> menu;
 };
 

@@ -6,7 +6,6 @@
 #include "Framework/AppGlobals.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Framework/Settings.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
 #include "World/Terrain.h"
@@ -19,7 +18,6 @@ class ChunkMeshRendererTest : public ::testing::Test {
 protected:
     void SetUp() override {
         useVertexArrays = true;  // meshes stay in memory: no GL context needed
-        resetSettings();
         useManualClock(100000);
         terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 1);
     }

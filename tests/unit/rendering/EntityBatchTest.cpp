@@ -6,7 +6,6 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Framework/Settings.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Meshes/EntityBatch.h"
 #include "Rendering/Meshes/EntityQuads.h"
