@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Fails when a source file in src/ includes a header from a higher layer.
-# Layers, lowest first: Framework, World, Rendering (with Rendering/Meshes),
-# Managers, States. A layer includes from itself and the layers below it;
+# Layers, lowest first: Framework, World, Network, Rendering (with
+# Rendering/Meshes), Managers, States. A layer includes from itself and the layers below it;
 # where a lower layer needs a higher one it owns an interface that the higher
-# layer implements. src/main.cpp wires everything and may include anything.
+# layer implements. src/main.cpp and src/server.cpp wire everything and may
+# include anything.
 # A file outside every layer is reported too, so a new directory cannot slip
 # past the check unnoticed.
 set -euo pipefail
@@ -13,9 +14,10 @@ layer_rank() {
     case "$1" in
         Framework/*) rank_of=0 ;;
         World/*) rank_of=1 ;;
-        Rendering/*) rank_of=2 ;;
-        Managers/*) rank_of=3 ;;
-        States/*) rank_of=4 ;;
+        Network/*) rank_of=2 ;;
+        Rendering/*) rank_of=3 ;;
+        Managers/*) rank_of=4 ;;
+        States/*) rank_of=5 ;;
         *) rank_of=-1 ;;
     esac
 }
@@ -44,10 +46,11 @@ failed=0
 while IFS= read -r file; do
     rel=${file#src/}
     [ "$rel" = main.cpp ] && continue
+    [ "$rel" = server.cpp ] && continue
     layer_rank "$rel"
     rank=$rank_of
     if [ "$rank" -lt 0 ]; then
-        echo "$file: not in any layer (Framework, World, Rendering, Managers, States)"
+        echo "$file: not in any layer (Framework, World, Network, Rendering, Managers, States)"
         failed=1
         continue
     fi
@@ -68,7 +71,7 @@ while IFS= read -r file; do
 done < <(find src -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
 
 if [ "$failed" -ne 0 ]; then
-    echo "layering check failed: order is Framework <- World <- Rendering <- Managers <- States"
+    echo "layering check failed: order is Framework <- World <- Network <- Rendering <- Managers <- States"
     exit 1
 fi
 echo "layering check passed"

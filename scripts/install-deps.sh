@@ -6,7 +6,8 @@ PKGS=(build-essential cmake pkg-config
       libsdl1.2-dev libsdl-mixer1.2-dev libglew-dev libglu1-mesa-dev libgl1-mesa-dev libstb-dev
       libgtest-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri xdotool x11-apps
-      clang libclang-rt-dev clang-tidy clang-format)
+      clang libclang-rt-dev clang-tidy clang-format
+      libenet-dev libzstd-dev)
 missing=()
 for p in "${PKGS[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

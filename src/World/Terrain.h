@@ -134,6 +134,10 @@ public:
     // --- world files (formats in WorldFiles.h) ---
     // Reads up to the grid's size; cells the file does not reach keep their value.
     void loadBlocks(const std::string& name = DEFAULT_WORLD_NAME);
+    // The grid from bytes in the grid file's order (at most TERRAIN_CELLS).
+    void loadBlocksFrom(const uint8_t* bytes, size_t length);
+    // The entity list, without telling anyone; repeats are dropped.
+    void replaceEntities(const std::vector<Entity>& list);
     // The saves replace their files crash-safely; false when a file could not be written.
     bool saveBlocks(const std::string& name = DEFAULT_WORLD_NAME) const;
     // Replaces the entity list when both entity files exist; invalid and

@@ -1,6 +1,7 @@
 #include "World/WorldFiles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 #include "Framework/Files.h"
@@ -112,6 +113,11 @@ void Terrain::loadBlocks(const std::string& name) {
     rebuildRoofs();
 }
 
+void Terrain::loadBlocksFrom(const uint8_t* bytes, size_t length) {
+    std::memcpy(blocks, bytes, length < TERRAIN_CELLS ? length : TERRAIN_CELLS);
+    rebuildRoofs();
+}
+
 bool Terrain::saveBlocks(const std::string& name) const { return writeFile(name.c_str(), blocks, TERRAIN_CELLS); }
 
 void Terrain::loadEntities(const std::string& name) {
@@ -122,8 +128,10 @@ void Terrain::loadEntities(const std::string& name) {
     const size_t count = static_cast<size_t>(parseEntityCount(edescr.data(), edescr.size()));
     // The count bounds the read, but memory grows only with what the file holds.
     std::vector<unsigned char> records = readWholeFile(listPath.c_str(), count * ENTITY_RECORD_BYTES);
-    std::vector<Entity> parsed = parseEntities(edescr.data(), edescr.size(), records.data(), records.size());
+    replaceEntities(parseEntities(edescr.data(), edescr.size(), records.data(), records.size()));
+}
 
+void Terrain::replaceEntities(const std::vector<Entity>& parsed) {
     entities.clear();
     // addEntity's identity rule, through a set: a hand-made file of many
     // records must not make loading quadratic.

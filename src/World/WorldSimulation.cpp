@@ -40,6 +40,31 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
     herd->load(slotFileName);
 }
 
+WorldSimulation::WorldSimulation(const WorldSnapshot& snapshot, uint32_t now, IWorldEvents* events_)
+    : events(events_), dayClock(now, false), mirror(true) {
+    terrain = std::make_unique<Terrain>(TERRAIN_EMPTY, 0, random);
+    terrain->loadBlocksFrom(snapshot.grid.data(), snapshot.grid.size());
+    terrain->replaceEntities(snapshot.entities);
+    keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(-1, now));
+    dayClock.setLevel(snapshot.daylight);
+    build(true);
+    replaceAnimals(snapshot.animals);
+}
+
+WorldSnapshot WorldSimulation::snapshot() const {
+    WorldSnapshot s;
+    s.grid.assign(terrain->rawBlocks(), terrain->rawBlocks() + TERRAIN_CELLS);
+    s.entities = terrain->allEntities();
+    for (int32_t i = 0; i < herd->count(); ++i) s.animals.push_back(herd->animalAt(i));
+    s.daylight = dayClock.level();
+    return s;
+}
+
+void WorldSimulation::replaceAnimals(const std::vector<Animal>& animals) {
+    herd->clearAnimals();
+    for (const Animal& a : animals) herd->addAnimal(a);
+}
+
 void WorldSimulation::build(bool animals) {
     herd = std::make_unique<AnimalHerd>(terrain.get(), &random, animals);
     rails = std::make_unique<RailManager>(terrain.get());
@@ -62,6 +87,7 @@ WorldSimulation::~WorldSimulation() {
 void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }
 
 bool WorldSimulation::tick(uint32_t frameMs, uint32_t now, const Vec3& savePosition) {
+    if (mirror) return false;
     dayClock.step(now);
     explosives->update(now);
     herd->update(frameMs, now);
@@ -93,6 +119,7 @@ void WorldSimulation::hitAnimal(int32_t index) {
 }
 
 SaveOutcome WorldSimulation::save(const Vec3& playerPosition, uint32_t now) {
+    if (mirror) return SaveOutcome::NothingChanged;
     AnimalHerd* animalsToSave = herd.get();
     return keeper->saveNow(
         *terrain, playerPosition, [animalsToSave](const std::string& name) { return animalsToSave->save(name); }, now);

@@ -18,6 +18,7 @@
 #include "World/PlayerBody.h"
 #include "World/WorldEdit.h"
 #include "World/WorldKeeper.h"
+#include "World/WorldSnapshot.h"
 
 namespace kw {
 
@@ -46,6 +47,10 @@ public:
     // The saved world of a slot file "World<n>.dump"; a name that is no slot
     // is played as a new world that never overwrites a slot.
     WorldSimulation(const std::string& slotFileName, const WorldOptions& options, uint32_t now, IWorldEvents* events);
+    // A copy of a world that another process runs (a server's). It changes
+    // only from outside: its animals, explosives and day stand still in
+    // tick, and it is never written anywhere.
+    WorldSimulation(const WorldSnapshot& snapshot, uint32_t now, IWorldEvents* events);
     ~WorldSimulation() override;
     WorldSimulation(const WorldSimulation&) = delete;
     WorldSimulation& operator=(const WorldSimulation&) = delete;
@@ -77,6 +82,11 @@ public:
     MovementWorld& getMovementWorld() { return *movementWorld; }
     int32_t getWorldIndex() const { return worldIndex; }
     float getDaylight() const { return dayClock.level(); }
+    bool isMirror() const { return mirror; }
+    // The world as one value (the grid, entities, animals and daylight).
+    WorldSnapshot snapshot() const;
+    // The herd becomes these animals (a mirror's herd, as its source sends it).
+    void replaceAnimals(const std::vector<Animal>& animals);
     DayClock& getDayClock() { return dayClock; }
     // The spawn cell a loaded world's file gave, when it had one.
     const std::optional<BlockPos>& getSavedSpawn() const { return savedSpawn; }
@@ -110,6 +120,7 @@ private:
     std::optional<BlockPos> savedSpawn;
     // The time of the action being applied: arming explosives needs it.
     uint32_t actionTime = 0;
+    bool mirror = false;
 };
 
 }  // namespace kw

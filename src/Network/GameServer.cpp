@@ -1,0 +1,403 @@
+#include "Network/GameServer.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "Framework/ViewDistance.h"
+#include "Network/WorldTransfer.h"
+#include "World/AnimalFiles.h"
+#include "World/AnimalHerd.h"
+#include "World/Terrain.h"
+#include "World/WorldSimulation.h"
+
+namespace kw {
+
+namespace {
+
+// A player reaches as far as picking does at the farthest view, and a cell more.
+const float REACH = static_cast<float>(VIEW_DISTANCE_ROWS[VIEW_DISTANCE_COUNT - 1].pickRadius) + 1.0f;
+// Faster than this no player moves, falling included; a move may also be
+// late by a little, hence the slack.
+constexpr float MAX_CELLS_PER_SECOND = 40.0f;
+constexpr float MOVE_SLACK_CELLS = 2.0f;
+// Cells per message: each takes 8 bytes and 2 per entity.
+constexpr size_t CELLS_PER_MESSAGE = 2500;
+
+uint64_t keyOf(const BlockPos& p) {
+    return (uint64_t(uint32_t(p.x)) << 40) ^ (uint64_t(uint32_t(p.y)) << 20) ^ uint64_t(uint32_t(p.z));
+}
+
+std::string addressText(const ENetAddress& a) {
+    char host[64] = "?";
+    enet_address_get_host_ip(&a, host, sizeof host);
+    return std::string(host) + ":" + std::to_string(a.port);
+}
+
+}  // namespace
+
+GameServer::GameServer(const ServerOptions& options_,
+                       const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
+                       LogLine log_)
+    : options(options_), log(std::move(log_)), lastStep(now) {
+    enet_initialize();
+    simulation = makeWorld(static_cast<IWorldEvents*>(this));
+    simulation->getTerrain().addObserver(static_cast<Observer<BlockPos>*>(this));
+}
+
+GameServer::~GameServer() {
+    if (host) enet_host_destroy(host);
+    enet_deinitialize();
+}
+
+bool GameServer::listen() {
+    ENetAddress address;
+    address.host = ENET_HOST_ANY;
+    address.port = options.port;
+    // Room for a few more than may play, so that the full server can say so.
+    const size_t peers = static_cast<size_t>(options.maxPlayers) + 8;
+    host = enet_host_create(&address, peers, CHANNEL_COUNT, 0, 0);
+    if (!host) {
+        logLine("cannot listen on port " + std::to_string(options.port));
+        return false;
+    }
+    boundPortNumber = host->address.port;
+    return true;
+}
+
+void GameServer::logLine(const std::string& what) {
+    if (log) log(what);
+}
+
+int32_t GameServer::playerCount() const {
+    int32_t n = 0;
+    for (const auto& entry : players) n += entry.second->joined ? 1 : 0;
+    return n;
+}
+
+GameServer::Player* GameServer::playerOf(ENetPeer* peer) {
+    auto it = players.find(peer);
+    return it == players.end() ? nullptr : it->second.get();
+}
+
+uint8_t GameServer::freeId() const {
+    for (int id = 1; id <= MAX_PLAYERS_LIMIT; ++id) {
+        bool used = false;
+        for (const auto& entry : players) used = used || (entry.second->joined && entry.second->id == id);
+        if (!used) return static_cast<uint8_t>(id);
+    }
+    return 0;
+}
+
+void GameServer::service(uint32_t now, uint32_t waitMs) {
+    if (closed || !host) return;
+    ENetEvent event;
+    int got = enet_host_service(host, &event, waitMs);
+    while (got > 0) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                auto p = std::make_unique<Player>();
+                p->peer = event.peer;
+                p->address = addressText(event.peer->address);
+                p->windowStart = now;
+                // A player that stops answering is gone within five seconds.
+                enet_peer_timeout(event.peer, 0, 2000, 5000);
+                players[event.peer] = std::move(p);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE: {
+                if (Player* p = playerOf(event.peer)) receive(*p, event.packet->data, event.packet->dataLength, now);
+                enet_packet_destroy(event.packet);
+                break;
+            }
+            case ENET_EVENT_TYPE_DISCONNECT: {
+                if (Player* p = playerOf(event.peer)) {
+                    if (p->joined) {
+                        logLine("leave " + p->name + " (" + p->address + "): disconnected");
+                        broadcast(encodePlayerLeft(p->id), CHANNEL_RELIABLE, true, p);
+                    }
+                    players.erase(event.peer);
+                }
+                break;
+            }
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        got = enet_host_check_events(host, &event);
+    }
+    step(now);
+    sendChanges(now);
+    enet_host_flush(host);
+}
+
+void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
+    if (now - p.windowStart >= 1000) {
+        p.windowStart = now;
+        p.messages = 0;
+        p.edits = 0;
+    }
+    if (++p.messages > MESSAGES_PER_SECOND) return drop(p, "too many messages");
+    if (length > MAX_MESSAGE_BYTES) return drop(p, "message too long");
+    const std::optional<MessageType> type = messageType(bytes, length);
+    if (!type) return drop(p, "empty message");
+    if (!p.joined) {
+        if (*type != MessageType::Hello) return drop(p, "no greeting");
+        return hello(p, bytes, length, now);
+    }
+    switch (*type) {
+        case MessageType::Edit: {
+            const std::optional<EditMessage> m = decodeEdit(bytes, length);
+            if (!m) return drop(p, "malformed edit");
+            return edit(p, *m, now);
+        }
+        case MessageType::Move: {
+            const std::optional<MoveMessage> m = decodeMove(bytes, length);
+            if (!m) return drop(p, "malformed move");
+            return move(p, *m, now);
+        }
+        default: return drop(p, "unexpected message " + std::to_string(static_cast<int>(*type)));
+    }
+}
+
+void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
+    const std::optional<HelloMessage> m = decodeHello(bytes, length);
+    if (!m) return drop(p, "malformed greeting");
+    p.name = m->name;
+    if (m->version != PROTOCOL_VERSION) return refuse(p, RefuseReason::VersionMismatch);
+    if (!isValidPlayerName(m->name)) return refuse(p, RefuseReason::BadName);
+    if (!options.password.empty() && !samePassword(m->password, options.password)) {
+        return refuse(p, RefuseReason::WrongPassword);
+    }
+    if (playerCount() >= options.maxPlayers) return refuse(p, RefuseReason::ServerFull);
+    for (const auto& entry : players) {
+        if (entry.second->joined && entry.second->name == m->name) return refuse(p, RefuseReason::NameInUse);
+    }
+    p.id = freeId();
+    p.joined = true;
+    p.lastMoveAt = now;
+    const Terrain& t = simulation->getTerrain();
+    const int32_t ground = t.groundBelow(TERRAIN_SIZE_X / 2, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z / 2);
+    p.body.position = Vec3(TERRAIN_SIZE_X / 2 + 0.5f, static_cast<float>(ground + 3), TERRAIN_SIZE_Z / 2 + 0.5f);
+    logLine("join " + p.name + " (" + p.address + ") as player " + std::to_string(p.id));
+    sendWorld(p);
+    for (const auto& entry : players) {
+        const Player& other = *entry.second;
+        if (!other.joined || &other == &p) continue;
+        sendTo(p, encodePlayerJoined({other.id, other.name}), CHANNEL_RELIABLE, true);
+    }
+    broadcast(encodePlayerJoined({p.id, p.name}), CHANNEL_RELIABLE, true, &p);
+}
+
+void GameServer::sendWorld(Player& p) {
+    if (!packedCurrent) {
+        packedWorld = packWorld(simulation->snapshot());
+        packedCurrent = true;
+    }
+    WelcomeMessage w;
+    w.playerId = p.id;
+    w.worldBytes = static_cast<uint32_t>(packedWorld.size());
+    w.serverName = options.name;
+    sendTo(p, encodeWelcome(w), CHANNEL_RELIABLE, true);
+    for (size_t at = 0; at < packedWorld.size(); at += WORLD_PART_BYTES) {
+        WorldPartMessage part;
+        part.offset = static_cast<uint32_t>(at);
+        const size_t n = std::min(WORLD_PART_BYTES, packedWorld.size() - at);
+        part.bytes.assign(packedWorld.begin() + static_cast<std::ptrdiff_t>(at),
+                          packedWorld.begin() + static_cast<std::ptrdiff_t>(at + n));
+        sendTo(p, encodeWorldPart(part), CHANNEL_RELIABLE, true);
+    }
+    sentDaylight = -1.0f;  // everyone hears the day again, the newcomer among them
+}
+
+void GameServer::refuse(Player& p, RefuseReason reason) {
+    logLine(std::string("refused ") + (p.name.empty() ? "?" : p.name) + " (" + p.address + "): " + refuseText(reason));
+    sendTo(p, encodeRefused(reason), CHANNEL_RELIABLE, true);
+    enet_peer_disconnect_later(p.peer, 0);
+}
+
+void GameServer::drop(Player& p, const std::string& why) {
+    logLine("dropped " + (p.name.empty() ? std::string("?") : p.name) + " (" + p.address + "): " + why);
+    ENetPeer* peer = p.peer;
+    if (p.joined) broadcast(encodePlayerLeft(p.id), CHANNEL_RELIABLE, true, &p);
+    players.erase(peer);
+    enet_peer_disconnect_now(peer, 0);
+}
+
+void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
+    const BlockPos t{m.x, m.y, m.z};
+    const BlockPos n = neighbourAcross(t, m.face);
+    if (++p.edits > EDITS_PER_SECOND) {
+        sendTruth(p, {t, n});
+        return;
+    }
+    if (m.kind == EditKind::HitAnimal) {
+        simulation->hitAnimal(m.animal);
+        return;
+    }
+    const Vec3 centre(static_cast<float>(t.x) + 0.5f, static_cast<float>(t.y) + 0.5f, static_cast<float>(t.z) + 0.5f);
+    if (!Terrain::inBounds(t.x, t.y, t.z) || (centre - p.body.position).length() > REACH) {
+        sendTruth(p, {t, n});
+        return;
+    }
+    const size_t before = changed.size();
+    if (m.kind == EditKind::Dig) {
+        simulation->dig(p.body, t, m.face, now);
+    } else {
+        uint8_t item = m.item;
+        simulation->put(p.body, t, m.face, item, now);
+    }
+    // Refused by the rules: the player's own guess is taken back.
+    if (changed.size() == before) sendTruth(p, {t, n});
+}
+
+void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
+    const Vec3 to(positionOf(m.pose.x), positionOf(m.pose.y), positionOf(m.pose.z));
+    const float seconds = static_cast<float>(now - p.lastMoveAt) / 1000.0f;
+    const float allowed = MAX_CELLS_PER_SECOND * seconds + MOVE_SLACK_CELLS;
+    const Terrain& t = simulation->getTerrain();
+    const bool inside =
+        to.x >= 0 && to.x < TERRAIN_SIZE_X && to.z >= 0 && to.z < TERRAIN_SIZE_Z && to.y >= 0 && to.y <= EYE_MAX_Y;
+    const bool free = inside && t.isFree(to) && t.isFree(to.x, to.y - 1.0f, to.z);
+    p.yaw = m.pose.yaw;
+    p.pitch = m.pose.pitch;
+    if (!free || (to - p.body.position).length() > allowed) return;  // stays where it was
+    p.body.position = to;
+    p.lastMoveAt = now;
+}
+
+CellState GameServer::cellState(const BlockPos& pos) const {
+    CellState c;
+    c.x = static_cast<int16_t>(pos.x);
+    c.y = static_cast<int16_t>(pos.y);
+    c.z = static_cast<int16_t>(pos.z);
+    const Terrain& t = simulation->getTerrain();
+    c.value = t.getBlockOrAir(pos.x, pos.y, pos.z);
+    c.entities = t.entitiesAt(pos.x, pos.y, pos.z, ENTITY_ANY);
+    return c;
+}
+
+void GameServer::sendTruth(Player& p, const std::vector<BlockPos>& cells) {
+    std::vector<CellState> states;
+    for (const BlockPos& c : cells)
+        if (Terrain::inBounds(c.x, c.y, c.z)) states.push_back(cellState(c));
+    if (!states.empty()) sendTo(p, encodeCells(states), CHANNEL_RELIABLE, true);
+}
+
+void GameServer::step(uint32_t now) {
+    const Vec3 centre(TERRAIN_SIZE_X / 2.0f, 40.0f, TERRAIN_SIZE_Z / 2.0f);
+    Vec3 savePosition = centre;
+    for (const auto& entry : players)
+        if (entry.second->joined) {
+            savePosition = entry.second->body.position;
+            break;
+        }
+    // At most a second of steps at once: a stalled server does not race.
+    if (now - lastStep > 1000) lastStep = now - 1000;
+    while (now - lastStep >= SERVER_STEP_MS) {
+        lastStep += SERVER_STEP_MS;
+        simulation->tick(SERVER_STEP_MS, lastStep, savePosition);
+    }
+}
+
+void GameServer::sendChanges(uint32_t now) {
+    if (!changed.empty()) {
+        std::vector<CellState> states;
+        for (const BlockPos& c : changed) {
+            states.push_back(cellState(c));
+            if (states.size() == CELLS_PER_MESSAGE) {
+                broadcast(encodeCells(states), CHANNEL_RELIABLE, true);
+                states.clear();
+            }
+        }
+        if (!states.empty()) broadcast(encodeCells(states), CHANNEL_RELIABLE, true);
+        changed.clear();
+        changedKeys.clear();
+    }
+    for (const BurstMessage& b : bursts) broadcast(encodeBurst(b), CHANNEL_RELIABLE, true);
+    bursts.clear();
+    if (simulation->getDaylight() != sentDaylight) {
+        sentDaylight = simulation->getDaylight();
+        broadcast(encodeDaylight(sentDaylight), CHANNEL_RELIABLE, true);
+    }
+    if (now - lastPoses >= POSES_EVERY_MS) {
+        lastPoses = now;
+        std::vector<PlayerPose> poses;
+        for (const auto& entry : players) {
+            const Player& p = *entry.second;
+            if (!p.joined) continue;
+            PlayerPose pose;
+            pose.id = p.id;
+            pose.x = quantisePosition(p.body.position.x);
+            pose.y = quantisePosition(p.body.position.y);
+            pose.z = quantisePosition(p.body.position.z);
+            pose.yaw = p.yaw;
+            pose.pitch = p.pitch;
+            poses.push_back(pose);
+        }
+        if (!poses.empty()) broadcast(encodePlayers(poses), CHANNEL_MOVES, false);
+    }
+    if (now - lastHerd >= HERD_EVERY_MS) {
+        lastHerd = now;
+        const AnimalHerd& herd = simulation->getHerd();
+        std::vector<Animal> animals;
+        for (int32_t i = 0; i < herd.count(); ++i) animals.push_back(herd.animalAt(i));
+        herdRecords = encodeAnimals(animals);
+        broadcast(encodeAnimalsMessage(herdRecords, static_cast<uint16_t>(animals.size())), CHANNEL_MOVES, false);
+    }
+}
+
+void GameServer::broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
+                           const Player* except) {
+    for (const auto& entry : players) {
+        Player& p = *entry.second;
+        if (p.joined && &p != except) sendTo(p, bytes, channel, reliable);
+    }
+}
+
+void GameServer::sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(p.peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void GameServer::notify(const BlockPos& pos) {
+    packedCurrent = false;
+    if (changedKeys.insert(keyOf(pos)).second) changed.push_back(pos);
+}
+
+void GameServer::burst(const BurstCloud& cloud) {
+    BurstMessage b;
+    b.x = static_cast<int16_t>(cloud.cell.x);
+    b.y = static_cast<int16_t>(cloud.cell.y);
+    b.z = static_cast<int16_t>(cloud.cell.z);
+    b.tile = static_cast<uint8_t>(cloud.tile);
+    b.floorY = static_cast<int16_t>(cloud.floorY);
+    bursts.push_back(b);
+}
+
+void GameServer::shutdown(uint32_t now) {
+    if (closed) return;
+    closed = true;
+    if (host) {
+        for (const auto& entry : players) {
+            Player& p = *entry.second;
+            sendTo(p, encodeClosing(RefuseReason::ServerClosed), CHANNEL_RELIABLE, true);
+            enet_peer_disconnect_later(p.peer, 0);
+        }
+        enet_host_flush(host);
+        // Give the goodbyes a moment to be acknowledged, bounded.
+        ENetEvent event;
+        for (int i = 0; i < 20 && !players.empty(); ++i) {
+            while (enet_host_service(host, &event, 10) > 0) {
+                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
+                if (event.type == ENET_EVENT_TYPE_DISCONNECT) players.erase(event.peer);
+            }
+        }
+    }
+    Vec3 position(TERRAIN_SIZE_X / 2.0f, 40.0f, TERRAIN_SIZE_Z / 2.0f);
+    const SaveOutcome outcome = simulation->save(position, now);
+    switch (outcome) {
+        case SaveOutcome::Saved: logLine("world saved"); break;
+        case SaveOutcome::NothingChanged: logLine("world unchanged, not saved"); break;
+        default: logLine(simulation->getKeeper().failureMessage()); break;
+    }
+}
+
+}  // namespace kw

@@ -1,0 +1,138 @@
+// A server that hosts one world for players over ENet. It runs the world's
+// simulation (the only one that decides anything), applies the players'
+// actions with the click rules and the acting player's reach, and sends
+// every change to every player in one order: the cells as they now are,
+// the herd, the bursts, the day, and where the other players stand.
+//
+// Everything that arrives is outside input: a message that does not
+// decode, is too long, or comes too often ends its sender's connection,
+// with a line in the log. The server reads no clock: the time comes in.
+#pragma once
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Framework/Observer.h"
+#include "Network/NetProtocol.h"
+#include "World/IWorldEvents.h"
+#include "World/PlayerBody.h"
+
+namespace kw {
+
+class WorldSimulation;
+
+struct ServerOptions {
+    uint16_t port = DEFAULT_PORT;
+    int32_t maxPlayers = DEFAULT_MAX_PLAYERS;
+    std::string name = "Kwaderholm";
+    std::string password;  // empty: anyone may join
+};
+
+// Limits on what one player may send.
+constexpr int32_t EDITS_PER_SECOND = 20;
+constexpr int32_t MESSAGES_PER_SECOND = 200;
+// The simulation's step, as the game's frames; the poses and the herd go
+// out less often.
+constexpr uint32_t SERVER_STEP_MS = 12;
+constexpr uint32_t POSES_EVERY_MS = 50;
+constexpr uint32_t HERD_EVERY_MS = 500;
+
+class GameServer : private IWorldEvents, private Observer<BlockPos> {
+public:
+    using LogLine = std::function<void(const std::string&)>;
+
+    // The world to host is made by makeWorld, which is handed the events
+    // the world must report to.
+    GameServer(const ServerOptions& options,
+               const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
+               LogLine log);
+    ~GameServer() override;
+    GameServer(const GameServer&) = delete;
+    GameServer& operator=(const GameServer&) = delete;
+
+    // Binds the port on every address; false (and a log line) when it cannot.
+    bool listen();
+    // Handles what arrived (waiting up to waitMs for it), steps the world up
+    // to now and sends what changed.
+    void service(uint32_t now, uint32_t waitMs);
+    // Tells every player the server closes, lets the messages go out, and
+    // saves the world. The server serves no more afterwards.
+    void shutdown(uint32_t now);
+
+    WorldSimulation& world() { return *simulation; }
+    int32_t playerCount() const;
+    uint16_t boundPort() const { return boundPortNumber; }
+    // The herd as it was last sent (its records, as the animal files hold them).
+    const std::vector<unsigned char>& lastHerdRecords() const { return herdRecords; }
+
+private:
+    struct Player {
+        ENetPeer* peer = nullptr;
+        uint8_t id = 0;
+        std::string name;
+        std::string address;
+        bool joined = false;
+        PlayerBody body;
+        uint16_t yaw = 0, pitch = 0;
+        uint32_t lastMoveAt = 0;
+        // Counts in the current second, for the limits.
+        uint32_t windowStart = 0;
+        int32_t messages = 0;
+        int32_t edits = 0;
+    };
+
+    void receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    void hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    void edit(Player& p, const EditMessage& m, uint32_t now);
+    void move(Player& p, const MoveMessage& m, uint32_t now);
+    void refuse(Player& p, RefuseReason reason);
+    void drop(Player& p, const std::string& why);
+    void sendWorld(Player& p);
+    void sendTruth(Player& p, const std::vector<BlockPos>& cells);
+    void broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
+                   const Player* except = nullptr);
+    void sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
+    void step(uint32_t now);
+    void sendChanges(uint32_t now);
+    CellState cellState(const BlockPos& pos) const;
+    Player* playerOf(ENetPeer* peer);
+    uint8_t freeId() const;
+    void logLine(const std::string& what);
+
+    // IWorldEvents: what the world reports besides its state.
+    void burst(const BurstCloud& cloud) override;
+    void sound(SoundId) override {}
+    void swing() override {}
+    void put() override {}
+    // A cell or its entities changed.
+    void notify(const BlockPos& pos) override;
+
+    ServerOptions options;
+    LogLine log;
+    std::unique_ptr<WorldSimulation> simulation;
+    ENetHost* host = nullptr;
+    uint16_t boundPortNumber = 0;
+    std::map<ENetPeer*, std::unique_ptr<Player>> players;
+    // Changed cells since the last send, in the order they changed.
+    std::vector<BlockPos> changed;
+    std::set<uint64_t> changedKeys;
+    std::vector<BurstMessage> bursts;
+    uint32_t lastStep;
+    uint32_t lastPoses = 0;
+    uint32_t lastHerd = 0;
+    float sentDaylight = -1.0f;
+    // The packed world, kept while nothing changes: joining players share it.
+    std::vector<unsigned char> packedWorld;
+    std::vector<unsigned char> herdRecords;
+    bool packedCurrent = false;
+    bool closed = false;
+};
+
+}  // namespace kw

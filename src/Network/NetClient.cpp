@@ -1,0 +1,309 @@
+#include "Network/NetClient.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Network/WorldTransfer.h"
+#include "World/AnimalFiles.h"
+#include "World/BurstCloud.h"
+#include "World/IWorldEvents.h"
+#include "World/RailManager.h"
+#include "World/Terrain.h"
+#include "World/WorldFiles.h"
+#include "World/WorldSimulation.h"
+
+namespace kw {
+
+namespace {
+// The shown position closes this share of the gap each millisecond.
+constexpr float SMOOTHING_PER_MS = 0.015f;
+}  // namespace
+
+NetClient::NetClient(IWorldEvents* events_) : events(events_) { enet_initialize(); }
+
+NetClient::~NetClient() {
+    disconnect();
+    if (host) enet_host_destroy(host);
+    enet_deinitialize();
+}
+
+bool NetClient::connect(const std::string& hostName, uint16_t port, const std::string& name_,
+                        const std::string& password_, uint32_t now) {
+    name = name_;
+    password = password_;
+    address = hostName + ":" + std::to_string(port);
+    startedAt = now;
+    ENetAddress a;
+    if (enet_address_set_host(&a, hostName.c_str()) != 0) {
+        end("Could not reach " + address);
+        return false;
+    }
+    a.port = port;
+    host = enet_host_create(nullptr, 1, CHANNEL_COUNT, 0, 0);
+    if (!host) {
+        end("Could not reach " + address);
+        return false;
+    }
+    peer = enet_host_connect(host, &a, CHANNEL_COUNT, 0);
+    if (!peer) {
+        end("Could not reach " + address);
+        return false;
+    }
+    // A server that stops answering is noticed within five seconds.
+    enet_peer_timeout(peer, 0, 2000, 5000);
+    currentPhase = ClientPhase::Connecting;
+    return true;
+}
+
+void NetClient::end(const std::string& why) {
+    if (currentPhase == ClientPhase::Ended && !reason.empty()) return;
+    reason = why;
+    currentPhase = ClientPhase::Ended;
+}
+
+void NetClient::disconnect() {
+    if (peer && currentPhase != ClientPhase::Ended) {
+        enet_peer_disconnect_now(peer, 0);
+        peer = nullptr;
+    }
+    end("Disconnected");
+}
+
+void NetClient::vanish() {
+    if (peer) enet_peer_reset(peer);
+    peer = nullptr;
+    end("Disconnected");
+}
+
+float NetClient::downloadProgress() const {
+    if (currentPhase == ClientPhase::Playing) return 1.0f;
+    if (worldBytes == 0) return 0.0f;
+    return static_cast<float>(download.size()) / static_cast<float>(worldBytes);
+}
+
+void NetClient::service(uint32_t now, uint32_t waitMs) {
+    if (!host || currentPhase == ClientPhase::Ended) return;
+    if (currentPhase == ClientPhase::Connecting && now - startedAt > CONNECT_TIMEOUT_MS) {
+        enet_peer_reset(peer);
+        peer = nullptr;
+        end("Could not reach " + address);
+        return;
+    }
+    ENetEvent event;
+    int got = enet_host_service(host, &event, waitMs);
+    while (got > 0 && currentPhase != ClientPhase::Ended) {
+        switch (event.type) {
+            case ENET_EVENT_TYPE_CONNECT: {
+                currentPhase = ClientPhase::Greeting;
+                HelloMessage hello;
+                hello.name = name;
+                hello.password = password;
+                send(encodeHello(hello), CHANNEL_RELIABLE, true);
+                break;
+            }
+            case ENET_EVENT_TYPE_RECEIVE:
+                receive(event.packet->data, event.packet->dataLength, now);
+                enet_packet_destroy(event.packet);
+                break;
+            case ENET_EVENT_TYPE_DISCONNECT:
+                peer = nullptr;
+                if (currentPhase == ClientPhase::Connecting) {
+                    end("Could not reach " + address);
+                } else {
+                    end(closingHeard ? refuseText(RefuseReason::ServerClosed) : "Connection lost");
+                }
+                break;
+            case ENET_EVENT_TYPE_NONE: break;
+        }
+        if (currentPhase == ClientPhase::Ended) break;
+        got = enet_host_check_events(host, &event);
+    }
+    if (host) enet_host_flush(host);
+}
+
+void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
+    received += length;
+    const std::optional<MessageType> type = messageType(bytes, length);
+    const auto bad = [this]() {
+        if (peer) enet_peer_disconnect_now(peer, 0);
+        peer = nullptr;
+        end("Connection lost");
+    };
+    if (!type || length > MAX_MESSAGE_BYTES) return bad();
+    switch (*type) {
+        case MessageType::Refused: {
+            const std::optional<RefuseReason> r = decodeRefused(bytes, length);
+            if (!r) return bad();
+            if (peer) enet_peer_disconnect_now(peer, 0);
+            peer = nullptr;
+            return end(refuseText(*r));
+        }
+        case MessageType::Closing: {
+            if (!decodeClosing(bytes, length)) return bad();
+            closingHeard = true;
+            return;
+        }
+        case MessageType::Welcome: {
+            const std::optional<WelcomeMessage> w = decodeWelcome(bytes, length);
+            if (!w || currentPhase != ClientPhase::Greeting || w->worldBytes == 0 ||
+                w->worldBytes > MAX_PACKED_WORLD_BYTES) {
+                return bad();
+            }
+            ownId = w->playerId;
+            worldBytes = w->worldBytes;
+            download.clear();
+            download.reserve(worldBytes);
+            currentPhase = ClientPhase::Downloading;
+            return;
+        }
+        case MessageType::WorldPart: {
+            const std::optional<WorldPartMessage> part = decodeWorldPart(bytes, length);
+            if (!part || currentPhase != ClientPhase::Downloading || part->offset != download.size() ||
+                download.size() + part->bytes.size() > worldBytes) {
+                return bad();
+            }
+            download.insert(download.end(), part->bytes.begin(), part->bytes.end());
+            if (download.size() == worldBytes) {
+                std::optional<WorldSnapshot> world = unpackWorld(download.data(), download.size());
+                if (!world) return bad();
+                mirror = std::make_unique<WorldSimulation>(*world, 0, events);
+                download.clear();
+                download.shrink_to_fit();
+                currentPhase = ClientPhase::Playing;
+            }
+            return;
+        }
+        default: break;
+    }
+    if (currentPhase != ClientPhase::Playing) {
+        // Poses, the herd and the day may come before the world: they are dropped.
+        if (*type == MessageType::Players || *type == MessageType::Animals || *type == MessageType::Daylight ||
+            *type == MessageType::PlayerJoined || *type == MessageType::PlayerLeft || *type == MessageType::Cells ||
+            *type == MessageType::Burst) {
+            return;
+        }
+        return bad();
+    }
+    switch (*type) {
+        case MessageType::Cells: {
+            const std::optional<std::vector<CellState>> cells = decodeCells(bytes, length);
+            if (!cells) return bad();
+            return applyCells(*cells);
+        }
+        case MessageType::Animals: {
+            uint16_t count = 0;
+            const std::optional<std::vector<unsigned char>> records = decodeAnimalsMessage(bytes, length, count);
+            if (!records) return bad();
+            unsigned char head[ANIMAL_COUNT_BYTES];
+            encodeInt32(count, head);
+            mirror->replaceAnimals(parseAnimals(head, sizeof head, records->data(), records->size()));
+            return;
+        }
+        case MessageType::Players: {
+            const std::optional<std::vector<PlayerPose>> poses = decodePlayers(bytes, length);
+            if (!poses) return bad();
+            for (const PlayerPose& p : *poses) {
+                auto it = players.find(p.id);
+                if (it == players.end() || p.id == ownId) continue;
+                RemotePlayer& r = it->second;
+                r.position = Vec3(positionOf(p.x), positionOf(p.y), positionOf(p.z));
+                if (!r.seen) r.shown = r.position;
+                r.seen = true;
+                r.yaw = angleOf(p.yaw);
+                r.pitch = angleOf(p.pitch);
+            }
+            return;
+        }
+        case MessageType::PlayerJoined: {
+            const std::optional<PlayerJoinedMessage> m = decodePlayerJoined(bytes, length);
+            if (!m) return bad();
+            if (m->id != ownId) players[m->id].name = m->name;
+            return;
+        }
+        case MessageType::PlayerLeft: {
+            const std::optional<uint8_t> id = decodePlayerLeft(bytes, length);
+            if (!id) return bad();
+            players.erase(*id);
+            return;
+        }
+        case MessageType::Daylight: {
+            const std::optional<float> level = decodeDaylight(bytes, length);
+            if (!level) return bad();
+            mirror->getDayClock().setLevel(*level);
+            return;
+        }
+        case MessageType::Burst: {
+            const std::optional<BurstMessage> b = decodeBurst(bytes, length);
+            if (!b) return bad();
+            if (events) {
+                // The spread is the viewer's own: it changes nothing in the world.
+                static GameRandom spread(7);
+                events->burst(drawBurstCloud(BlockPos{b->x, b->y, b->z}, b->tile, b->floorY, spread));
+            }
+            return;
+        }
+        default: return bad();
+    }
+}
+
+void NetClient::applyCells(const std::vector<CellState>& cells) {
+    Terrain& t = mirror->getTerrain();
+    RailManager& rails = mirror->getRails();
+    for (const CellState& c : cells) {
+        // The entities that went, then the value, then the ones that came:
+        // those that stay keep their place in the list, as on the server.
+        const std::vector<Entity> now = t.entitiesAt(c.x, c.y, c.z, ENTITY_ANY);
+        for (const Entity& e : now) {
+            if (std::find(c.entities.begin(), c.entities.end(), e) == c.entities.end()) {
+                t.removeEntitiesAt(c.x, c.y, c.z, e.dir);
+            }
+        }
+        if (t.getBlock(c.x, c.y, c.z) != c.value) t.changeBlock(c.x, c.y, c.z, c.value);
+        bool rail = false;
+        for (const Entity& e : c.entities) {
+            if (std::find(now.begin(), now.end(), e) == now.end()) t.addEntity(e);
+            rail = rail || e.type == ENTITY_RAIL;
+        }
+        const BlockPos pos{c.x, c.y, c.z};
+        if (rail && !rails.hasRail(pos)) rails.addRail(pos);
+        if (!rail && rails.hasRail(pos)) rails.removeRail(pos);
+    }
+}
+
+void NetClient::send(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable) {
+    if (!peer) return;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(peer, channel, packet) != 0) {
+        enet_packet_destroy(packet);
+        return;
+    }
+    sent += bytes.size();
+}
+
+void NetClient::sendEdit(EditMessage m) {
+    if (currentPhase != ClientPhase::Playing) return;
+    m.sequence = ++editSequence;
+    send(encodeEdit(m), CHANNEL_RELIABLE, true);
+}
+
+void NetClient::sendPose(const Vec3& eye, float yaw, float pitch) {
+    if (currentPhase != ClientPhase::Playing) return;
+    MoveMessage m;
+    m.sequence = ++moveSequence;
+    m.pose.x = quantisePosition(eye.x);
+    m.pose.y = quantisePosition(eye.y);
+    m.pose.z = quantisePosition(eye.z);
+    m.pose.yaw = quantiseAngle(yaw);
+    m.pose.pitch = quantiseAngle(pitch);
+    send(encodeMove(m), CHANNEL_MOVES, false);
+}
+
+void NetClient::smoothOthers(uint32_t frameMs) {
+    const float share = std::min(1.0f, SMOOTHING_PER_MS * static_cast<float>(frameMs));
+    for (auto& entry : players) {
+        RemotePlayer& r = entry.second;
+        r.shown = r.shown + (r.position - r.shown) * share;
+    }
+}
+
+}  // namespace kw

@@ -1,0 +1,101 @@
+// A player's end of a server connection: it greets the server, downloads
+// the world into a copy of its own (a mirror simulation, never saved),
+// keeps that copy in step with what the server sends, and sends the
+// player's actions and pose. It needs no window: the game's scene and the
+// test bots use it alike. The time comes in as an argument.
+#pragma once
+
+#include <enet/enet.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Framework/Vec.h"
+#include "Network/NetProtocol.h"
+
+namespace kw {
+
+class IWorldEvents;
+class WorldSimulation;
+
+enum class ClientPhase { Connecting, Greeting, Downloading, Playing, Ended };
+
+// A connection attempt ends within this when nobody answers.
+constexpr uint32_t CONNECT_TIMEOUT_MS = 5000;
+
+struct RemotePlayer {
+    std::string name;
+    Vec3 position;  // as last sent
+    Vec3 shown;     // moved smoothly toward position
+    float yaw = 0, pitch = 0;
+    bool seen = false;  // a pose has come
+};
+
+class NetClient {
+public:
+    // events hears the mirror's effects (the bursts the server sends too).
+    explicit NetClient(IWorldEvents* events);
+    ~NetClient();
+    NetClient(const NetClient&) = delete;
+    NetClient& operator=(const NetClient&) = delete;
+
+    // Starts connecting; false (and Ended with its reason) when the host
+    // name does not resolve.
+    bool connect(const std::string& host, uint16_t port, const std::string& name, const std::string& password,
+                 uint32_t now);
+    // Handles what arrived, waiting up to waitMs for it.
+    void service(uint32_t now, uint32_t waitMs = 0);
+    // Says goodbye and ends the connection at once.
+    void disconnect();
+    // Ends at once without a word to the server, as a killed process would.
+    void vanish();
+
+    ClientPhase phase() const { return currentPhase; }
+    // Why play ended ("Server closed", "Connection lost", ...).
+    const std::string& endReason() const { return reason; }
+    // Of the world download, 0 .. 1.
+    float downloadProgress() const;
+    uint8_t playerId() const { return ownId; }
+    WorldSimulation* world() { return mirror.get(); }
+    const std::map<uint8_t, RemotePlayer>& others() const { return players; }
+
+    // The player's actions; the mirror is changed by the caller (at once,
+    // as the player sees it), the server's answer settles it.
+    void sendEdit(EditMessage m);
+    void sendPose(const Vec3& eye, float yaw, float pitch);
+    // Moves the shown positions of the others toward their last pose.
+    void smoothOthers(uint32_t frameMs);
+
+    // Bytes sent and received so far (the payloads).
+    uint64_t bytesIn() const { return received; }
+    uint64_t bytesOut() const { return sent; }
+
+private:
+    void receive(const unsigned char* bytes, size_t length, uint32_t now);
+    void applyCells(const std::vector<CellState>& cells);
+    void end(const std::string& why);
+    void send(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
+
+    IWorldEvents* events;
+    ENetHost* host = nullptr;
+    ENetPeer* peer = nullptr;
+    ClientPhase currentPhase = ClientPhase::Ended;
+    std::string reason;
+    std::string address;
+    std::string name, password;
+    uint32_t startedAt = 0;
+    uint8_t ownId = 0;
+    uint32_t worldBytes = 0;
+    std::vector<unsigned char> download;
+    std::unique_ptr<WorldSimulation> mirror;
+    std::map<uint8_t, RemotePlayer> players;
+    uint32_t editSequence = 0;
+    uint16_t moveSequence = 0;
+    bool closingHeard = false;
+    uint64_t received = 0, sent = 0;
+};
+
+}  // namespace kw

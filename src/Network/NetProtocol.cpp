@@ -1,0 +1,409 @@
+#include "Network/NetProtocol.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "World/AnimalFiles.h"
+#include "World/Terrain.h"
+#include "World/WorldFiles.h"
+
+namespace kw {
+
+namespace {
+
+constexpr float TWO_PI = 6.2831853f;
+constexpr size_t CELL_HEAD_BYTES = 8;  // x, y, z, value, entity count
+constexpr size_t POSE_BYTES = 11;
+
+// Appends little-endian numbers and text to one message.
+class Writer {
+public:
+    explicit Writer(MessageType type) { bytes.push_back(static_cast<unsigned char>(type)); }
+    Writer& u8(uint8_t v) {
+        bytes.push_back(v);
+        return *this;
+    }
+    Writer& u16(uint16_t v) { return u8(static_cast<uint8_t>(v)).u8(static_cast<uint8_t>(v >> 8)); }
+    Writer& i16(int16_t v) { return u16(static_cast<uint16_t>(v)); }
+    Writer& u32(uint32_t v) { return u16(static_cast<uint16_t>(v)).u16(static_cast<uint16_t>(v >> 16)); }
+    // A short text: its length in one byte, then its bytes (cut at 255).
+    Writer& text(const std::string& s) {
+        const size_t n = s.size() < 255 ? s.size() : 255;
+        u8(static_cast<uint8_t>(n));
+        bytes.insert(bytes.end(), s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n));
+        return *this;
+    }
+    Writer& raw(const unsigned char* p, size_t n) {
+        bytes.insert(bytes.end(), p, p + n);
+        return *this;
+    }
+    std::vector<unsigned char> bytes;
+};
+
+// Reads from a span; any read past its end fails the whole message.
+class Reader {
+public:
+    Reader(const unsigned char* bytes, size_t length, MessageType type) : p(bytes), n(length) {
+        ok = bytes != nullptr && length >= 1 && bytes[0] == static_cast<unsigned char>(type);
+        at = 1;
+    }
+    uint8_t u8() {
+        if (!ok || at + 1 > n) {
+            ok = false;
+            return 0;
+        }
+        return p[at++];
+    }
+    uint16_t u16() {
+        const uint16_t lo = u8();
+        return static_cast<uint16_t>(lo | u8() << 8);
+    }
+    int16_t i16() { return static_cast<int16_t>(u16()); }
+    uint32_t u32() {
+        const uint32_t lo = u16();
+        return lo | static_cast<uint32_t>(u16()) << 16;
+    }
+    std::string text(size_t maxChars) {
+        const size_t len = u8();
+        if (!ok || len > maxChars || at + len > n) {
+            ok = false;
+            return {};
+        }
+        std::string s(reinterpret_cast<const char*>(p + at), len);
+        at += len;
+        return s;
+    }
+    size_t left() const { return ok ? n - at : 0; }
+    const unsigned char* here() const { return p + at; }
+    void skip(size_t k) {
+        if (!ok || at + k > n) {
+            ok = false;
+            return;
+        }
+        at += k;
+    }
+    // Everything was read, nothing is left over.
+    bool done() const { return ok && at == n; }
+    bool good() const { return ok; }
+
+private:
+    const unsigned char* p;
+    size_t n;
+    size_t at = 0;
+    bool ok = false;
+};
+
+bool inGrid(int16_t x, int16_t y, int16_t z) { return Terrain::inBounds(x, y, z); }
+
+Writer& pose(Writer& w, const PlayerPose& p) { return w.u8(p.id).i16(p.x).i16(p.y).i16(p.z).u16(p.yaw).u16(p.pitch); }
+
+PlayerPose readPose(Reader& r) {
+    PlayerPose p;
+    p.id = r.u8();
+    p.x = r.i16();
+    p.y = r.i16();
+    p.z = r.i16();
+    p.yaw = r.u16();
+    p.pitch = r.u16();
+    return p;
+}
+
+}  // namespace
+
+const char* refuseText(RefuseReason reason) {
+    switch (reason) {
+        case RefuseReason::WrongPassword: return "Wrong password";
+        case RefuseReason::ServerFull: return "Server full";
+        case RefuseReason::NameInUse: return "Name in use";
+        case RefuseReason::VersionMismatch: return "Version mismatch";
+        case RefuseReason::BadName: return "Bad name";
+        case RefuseReason::ServerClosed: return "Server closed";
+    }
+    return "Connection lost";
+}
+
+bool isValidPlayerName(const std::string& name) {
+    if (name.empty() || name.size() > MAX_NAME_CHARS) return false;
+    for (char c : name) {
+        const bool ok =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+int16_t quantisePosition(float v) {
+    const float q = std::round(v * 32.0f);
+    if (!(q > -32768.0f)) return -32768;  // NaN lands here too
+    if (q > 32767.0f) return 32767;
+    return static_cast<int16_t>(q);
+}
+
+float positionOf(int16_t q) { return static_cast<float>(q) / 32.0f; }
+
+uint16_t quantiseAngle(float radians) {
+    if (!std::isfinite(radians)) return 0;
+    float turns = std::fmod(radians / TWO_PI, 1.0f);
+    if (turns < 0) turns += 1.0f;
+    return static_cast<uint16_t>(static_cast<uint32_t>(std::lround(turns * 65536.0f)) & 0xFFFFu);
+}
+
+float angleOf(uint16_t q) {
+    const float turns = static_cast<float>(q) / 65536.0f;
+    return (turns > 0.5f ? turns - 1.0f : turns) * TWO_PI;
+}
+
+std::vector<unsigned char> encodeHello(const HelloMessage& m) {
+    return Writer(MessageType::Hello).u16(m.version).text(m.name).text(m.password).bytes;
+}
+
+std::vector<unsigned char> encodeEdit(const EditMessage& m) {
+    return Writer(MessageType::Edit)
+        .u32(m.sequence)
+        .u8(static_cast<uint8_t>(m.kind))
+        .i16(m.x)
+        .i16(m.y)
+        .i16(m.z)
+        .u8(m.face)
+        .u8(m.item)
+        .u16(m.animal)
+        .bytes;
+}
+
+std::vector<unsigned char> encodeMove(const MoveMessage& m) {
+    Writer w(MessageType::Move);
+    w.u16(m.sequence);
+    return pose(w, m.pose).bytes;
+}
+
+std::vector<unsigned char> encodeWelcome(const WelcomeMessage& m) {
+    return Writer(MessageType::Welcome).u8(m.playerId).u32(m.worldBytes).text(m.serverName).bytes;
+}
+
+std::vector<unsigned char> encodeRefused(RefuseReason reason) {
+    return Writer(MessageType::Refused).u8(static_cast<uint8_t>(reason)).bytes;
+}
+
+std::vector<unsigned char> encodeWorldPart(const WorldPartMessage& m) {
+    return Writer(MessageType::WorldPart).u32(m.offset).raw(m.bytes.data(), m.bytes.size()).bytes;
+}
+
+std::vector<unsigned char> encodeCells(const std::vector<CellState>& cells) {
+    Writer w(MessageType::Cells);
+    w.u16(static_cast<uint16_t>(cells.size()));
+    for (const CellState& c : cells) {
+        w.i16(c.x).i16(c.y).i16(c.z).u8(c.value).u8(static_cast<uint8_t>(c.entities.size()));
+        for (const Entity& e : c.entities) w.u8(static_cast<uint8_t>(e.type)).u8(static_cast<uint8_t>(e.dir));
+    }
+    return w.bytes;
+}
+
+std::vector<unsigned char> encodeAnimalsMessage(const std::vector<unsigned char>& records, uint16_t count) {
+    return Writer(MessageType::Animals).u16(count).raw(records.data(), records.size()).bytes;
+}
+
+std::vector<unsigned char> encodePlayers(const std::vector<PlayerPose>& players) {
+    Writer w(MessageType::Players);
+    w.u8(static_cast<uint8_t>(players.size()));
+    for (const PlayerPose& p : players) pose(w, p);
+    return w.bytes;
+}
+
+std::vector<unsigned char> encodePlayerJoined(const PlayerJoinedMessage& m) {
+    return Writer(MessageType::PlayerJoined).u8(m.id).text(m.name).bytes;
+}
+
+std::vector<unsigned char> encodePlayerLeft(uint8_t id) { return Writer(MessageType::PlayerLeft).u8(id).bytes; }
+
+std::vector<unsigned char> encodeDaylight(float level) {
+    uint32_t bits = 0;
+    std::memcpy(&bits, &level, sizeof bits);
+    return Writer(MessageType::Daylight).u32(bits).bytes;
+}
+
+std::vector<unsigned char> encodeBurst(const BurstMessage& m) {
+    return Writer(MessageType::Burst).i16(m.x).i16(m.y).i16(m.z).u8(m.tile).i16(m.floorY).bytes;
+}
+
+std::vector<unsigned char> encodeClosing(RefuseReason reason) {
+    return Writer(MessageType::Closing).u8(static_cast<uint8_t>(reason)).bytes;
+}
+
+std::optional<MessageType> messageType(const unsigned char* bytes, size_t length) {
+    if (!bytes || length < 1) return std::nullopt;
+    return static_cast<MessageType>(bytes[0]);
+}
+
+std::optional<HelloMessage> decodeHello(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Hello);
+    HelloMessage m;
+    m.version = r.u16();
+    m.name = r.text(255);
+    m.password = r.text(MAX_PASSWORD_CHARS);
+    if (!r.done()) return std::nullopt;
+    return m;
+}
+
+std::optional<EditMessage> decodeEdit(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Edit);
+    EditMessage m;
+    m.sequence = r.u32();
+    const uint8_t kind = r.u8();
+    m.x = r.i16();
+    m.y = r.i16();
+    m.z = r.i16();
+    m.face = r.u8();
+    m.item = r.u8();
+    m.animal = r.u16();
+    if (!r.done() || kind > static_cast<uint8_t>(EditKind::HitAnimal) || m.face >= FACE_COUNT) return std::nullopt;
+    m.kind = static_cast<EditKind>(kind);
+    return m;
+}
+
+std::optional<MoveMessage> decodeMove(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Move);
+    MoveMessage m;
+    m.sequence = r.u16();
+    m.pose = readPose(r);
+    if (!r.done()) return std::nullopt;
+    return m;
+}
+
+std::optional<WelcomeMessage> decodeWelcome(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Welcome);
+    WelcomeMessage m;
+    m.playerId = r.u8();
+    m.worldBytes = r.u32();
+    m.serverName = r.text(255);
+    if (!r.done()) return std::nullopt;
+    return m;
+}
+
+namespace {
+std::optional<RefuseReason> reasonFrom(const unsigned char* bytes, size_t length, MessageType type) {
+    Reader r(bytes, length, type);
+    const uint8_t v = r.u8();
+    if (!r.done() || v < static_cast<uint8_t>(RefuseReason::WrongPassword) ||
+        v > static_cast<uint8_t>(RefuseReason::ServerClosed)) {
+        return std::nullopt;
+    }
+    return static_cast<RefuseReason>(v);
+}
+}  // namespace
+
+std::optional<RefuseReason> decodeRefused(const unsigned char* bytes, size_t length) {
+    return reasonFrom(bytes, length, MessageType::Refused);
+}
+
+std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length) {
+    return reasonFrom(bytes, length, MessageType::Closing);
+}
+
+std::optional<WorldPartMessage> decodeWorldPart(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::WorldPart);
+    WorldPartMessage m;
+    m.offset = r.u32();
+    if (!r.good() || r.left() > WORLD_PART_BYTES) return std::nullopt;
+    m.bytes.assign(r.here(), r.here() + r.left());
+    return m;
+}
+
+std::optional<std::vector<CellState>> decodeCells(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Cells);
+    const uint16_t count = r.u16();
+    // Each cell takes its head at least: a count the bytes cannot hold is a lie.
+    if (!r.good() || count > r.left() / CELL_HEAD_BYTES) return std::nullopt;
+    std::vector<CellState> cells;
+    cells.reserve(count);
+    for (uint16_t i = 0; i < count; ++i) {
+        CellState c;
+        c.x = r.i16();
+        c.y = r.i16();
+        c.z = r.i16();
+        c.value = r.u8();
+        const uint8_t entities = r.u8();
+        if (!r.good() || !inGrid(c.x, c.y, c.z) || entities > MAX_CELL_ENTITIES) return std::nullopt;
+        for (uint8_t k = 0; k < entities; ++k) {
+            const uint8_t type = r.u8();
+            const uint8_t dir = r.u8();
+            const Entity e(c.x, c.y, c.z, type, dir);
+            if (!r.good() || !isValidEntity(e)) return std::nullopt;
+            c.entities.push_back(e);
+        }
+        cells.push_back(std::move(c));
+    }
+    if (!r.done()) return std::nullopt;
+    return cells;
+}
+
+std::optional<std::vector<unsigned char>> decodeAnimalsMessage(const unsigned char* bytes, size_t length,
+                                                               uint16_t& count) {
+    Reader r(bytes, length, MessageType::Animals);
+    count = r.u16();
+    if (!r.good() || count > MAX_LOADED_ANIMALS || r.left() != size_t(count) * ANIMAL_RECORD_BYTES) {
+        return std::nullopt;
+    }
+    return std::vector<unsigned char>(r.here(), r.here() + r.left());
+}
+
+std::optional<std::vector<PlayerPose>> decodePlayers(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Players);
+    const uint8_t count = r.u8();
+    if (!r.good() || r.left() != size_t(count) * POSE_BYTES) return std::nullopt;
+    std::vector<PlayerPose> players;
+    for (uint8_t i = 0; i < count; ++i) players.push_back(readPose(r));
+    if (!r.done()) return std::nullopt;
+    return players;
+}
+
+std::optional<PlayerJoinedMessage> decodePlayerJoined(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::PlayerJoined);
+    PlayerJoinedMessage m;
+    m.id = r.u8();
+    m.name = r.text(MAX_NAME_CHARS);
+    if (!r.done() || !isValidPlayerName(m.name)) return std::nullopt;
+    return m;
+}
+
+std::optional<uint8_t> decodePlayerLeft(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::PlayerLeft);
+    const uint8_t id = r.u8();
+    if (!r.done()) return std::nullopt;
+    return id;
+}
+
+std::optional<float> decodeDaylight(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Daylight);
+    const uint32_t bits = r.u32();
+    if (!r.done()) return std::nullopt;
+    float level = 0;
+    std::memcpy(&level, &bits, sizeof level);
+    if (!(level >= 0.0f && level <= 1.0f)) return std::nullopt;
+    return level;
+}
+
+std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Burst);
+    BurstMessage m;
+    m.x = r.i16();
+    m.y = r.i16();
+    m.z = r.i16();
+    m.tile = r.u8();
+    m.floorY = r.i16();
+    if (!r.done() || !inGrid(m.x, m.y, m.z) || m.tile >= 64) return std::nullopt;
+    return m;
+}
+
+bool samePassword(const std::string& a, const std::string& b) {
+    // Every byte of the longer one is looked at, whatever differs first.
+    const size_t n = a.size() > b.size() ? a.size() : b.size();
+    unsigned diff = static_cast<unsigned>(a.size() ^ b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const unsigned char ca = i < a.size() ? static_cast<unsigned char>(a[i]) : 0;
+        const unsigned char cb = i < b.size() ? static_cast<unsigned char>(b[i]) : 0;
+        diff |= static_cast<unsigned>(ca ^ cb);
+    }
+    return diff == 0;
+}
+
+}  // namespace kw

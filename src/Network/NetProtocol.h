@@ -1,0 +1,176 @@
+// The messages between a server and its players, as bytes. Every message
+// starts with its type byte; numbers are little-endian; positions travel as
+// 1/32 of a cell and headings as 1/65536 of a turn. Decoding takes a byte
+// span with its length and is pure: anything malformed, unknown or too long
+// comes back as nothing, and the caller drops the sender.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "World/Entity.h"
+
+namespace kw {
+
+constexpr uint16_t PROTOCOL_VERSION = 1;
+constexpr uint16_t DEFAULT_PORT = 27360;
+constexpr int32_t DEFAULT_MAX_PLAYERS = 16;
+constexpr int32_t MAX_PLAYERS_LIMIT = 255;
+constexpr size_t MAX_NAME_CHARS = 16;
+constexpr size_t MAX_PASSWORD_CHARS = 64;
+// Nothing a peer may send is longer; a world travels in parts.
+constexpr size_t MAX_MESSAGE_BYTES = 64 * 1024;
+constexpr size_t WORLD_PART_BYTES = 32 * 1024;
+// A cell carries at most this many entities (one per face).
+constexpr size_t MAX_CELL_ENTITIES = 6;
+
+// ENet channels: ordered and reliable for the world's changes, unreliable
+// and sequenced for positions and the herd.
+constexpr uint8_t CHANNEL_RELIABLE = 0;
+constexpr uint8_t CHANNEL_MOVES = 1;
+constexpr uint8_t CHANNEL_COUNT = 2;
+
+enum class MessageType : uint8_t {
+    // player to server
+    Hello = 1,
+    Edit = 2,
+    Move = 3,
+    // server to player
+    Welcome = 20,
+    Refused = 21,
+    WorldPart = 22,
+    Cells = 23,
+    Animals = 24,
+    Players = 25,
+    PlayerJoined = 26,
+    PlayerLeft = 27,
+    Daylight = 28,
+    Burst = 29,
+    Closing = 30,
+};
+
+// Why a server turns a player away or ends play; each has its line.
+enum class RefuseReason : uint8_t {
+    WrongPassword = 1,
+    ServerFull = 2,
+    NameInUse = 3,
+    VersionMismatch = 4,
+    BadName = 5,
+    ServerClosed = 6,
+};
+const char* refuseText(RefuseReason reason);
+
+// 1 to 16 letters, digits, '_' and '-'.
+bool isValidPlayerName(const std::string& name);
+
+// Quantised values: positions in 1/32 of a cell, headings in 1/65536 of a turn.
+int16_t quantisePosition(float v);
+float positionOf(int16_t q);
+uint16_t quantiseAngle(float radians);
+float angleOf(uint16_t q);
+
+struct HelloMessage {
+    uint16_t version = PROTOCOL_VERSION;
+    std::string name;
+    std::string password;
+};
+
+enum class EditKind : uint8_t { Dig = 0, Put = 1, HitAnimal = 2 };
+
+// A player's action: a dig or a put on face `face` of cell (x, y, z) with
+// item `item` in hand, or a hit on animal `animal`.
+struct EditMessage {
+    uint32_t sequence = 0;
+    EditKind kind = EditKind::Dig;
+    int16_t x = 0, y = 0, z = 0;
+    uint8_t face = 0;
+    uint8_t item = 0;
+    uint16_t animal = 0;
+};
+
+struct PlayerPose {
+    uint8_t id = 0;
+    int16_t x = 0, y = 0, z = 0;  // quantised
+    uint16_t yaw = 0, pitch = 0;  // quantised
+};
+
+struct MoveMessage {
+    uint16_t sequence = 0;
+    PlayerPose pose;  // id unused from a player
+};
+
+struct WelcomeMessage {
+    uint8_t playerId = 0;
+    uint32_t worldBytes = 0;  // the packed world that follows in parts
+    std::string serverName;
+};
+
+struct WorldPartMessage {
+    uint32_t offset = 0;
+    std::vector<unsigned char> bytes;
+};
+
+// A cell as it now is: its value and every entity standing in it.
+struct CellState {
+    int16_t x = 0, y = 0, z = 0;
+    uint8_t value = 0;
+    std::vector<Entity> entities;  // at the cell; x, y, z are the cell's
+};
+
+struct BurstMessage {
+    int16_t x = 0, y = 0, z = 0;
+    uint8_t tile = 0;
+    int16_t floorY = 0;
+};
+
+struct PlayerJoinedMessage {
+    uint8_t id = 0;
+    std::string name;
+};
+
+// --- encoders (one message each) ---
+std::vector<unsigned char> encodeHello(const HelloMessage& m);
+std::vector<unsigned char> encodeEdit(const EditMessage& m);
+std::vector<unsigned char> encodeMove(const MoveMessage& m);
+std::vector<unsigned char> encodeWelcome(const WelcomeMessage& m);
+std::vector<unsigned char> encodeRefused(RefuseReason reason);
+std::vector<unsigned char> encodeWorldPart(const WorldPartMessage& m);
+std::vector<unsigned char> encodeCells(const std::vector<CellState>& cells);
+// The herd as the animal files hold it (records of AnimalFiles.h).
+std::vector<unsigned char> encodeAnimalsMessage(const std::vector<unsigned char>& records, uint16_t count);
+std::vector<unsigned char> encodePlayers(const std::vector<PlayerPose>& players);
+std::vector<unsigned char> encodePlayerJoined(const PlayerJoinedMessage& m);
+std::vector<unsigned char> encodePlayerLeft(uint8_t id);
+std::vector<unsigned char> encodeDaylight(float level);
+std::vector<unsigned char> encodeBurst(const BurstMessage& m);
+std::vector<unsigned char> encodeClosing(RefuseReason reason);
+
+// The type of a message, when it has one byte at least.
+std::optional<MessageType> messageType(const unsigned char* bytes, size_t length);
+
+// --- decoders: nothing when the bytes are not exactly one valid message ---
+std::optional<HelloMessage> decodeHello(const unsigned char* bytes, size_t length);
+std::optional<EditMessage> decodeEdit(const unsigned char* bytes, size_t length);
+std::optional<MoveMessage> decodeMove(const unsigned char* bytes, size_t length);
+std::optional<WelcomeMessage> decodeWelcome(const unsigned char* bytes, size_t length);
+std::optional<RefuseReason> decodeRefused(const unsigned char* bytes, size_t length);
+std::optional<WorldPartMessage> decodeWorldPart(const unsigned char* bytes, size_t length);
+std::optional<std::vector<CellState>> decodeCells(const unsigned char* bytes, size_t length);
+// The records, whole, of a herd message.
+std::optional<std::vector<unsigned char>> decodeAnimalsMessage(const unsigned char* bytes, size_t length,
+                                                               uint16_t& count);
+std::optional<std::vector<PlayerPose>> decodePlayers(const unsigned char* bytes, size_t length);
+std::optional<PlayerJoinedMessage> decodePlayerJoined(const unsigned char* bytes, size_t length);
+std::optional<uint8_t> decodePlayerLeft(const unsigned char* bytes, size_t length);
+std::optional<float> decodeDaylight(const unsigned char* bytes, size_t length);
+std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t length);
+std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length);
+
+// Equal in time that does not depend on where they differ.
+bool samePassword(const std::string& a, const std::string& b);
+
+}  // namespace kw

@@ -1,0 +1,109 @@
+#include "Network/ServerOptions.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "World/Terrain.h"
+#include "World/WorldSlots.h"
+
+namespace kw {
+
+namespace {
+
+// A whole decimal number in [low, high], nothing else in the word.
+bool wholeNumber(const char* text, long low, long high, long& out) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    out = v;
+    return true;
+}
+
+bool fail(std::string& error, const std::string& why) {
+    error = why;
+    return false;
+}
+
+struct SourceName {
+    const char* name;
+    int32_t source;
+};
+
+constexpr SourceName SOURCES[] = {{"noise", TERRAIN_NOISE},
+                                  {"random", TERRAIN_RANDOM},
+                                  {"flat", TERRAIN_FLAT},
+                                  {"sphere", TERRAIN_SPHERE},
+                                  {"pyramid", TERRAIN_PYRAMID}};
+
+}  // namespace
+
+const char* serverUsage() {
+    return "usage: kwaderholm-server [--port N] [--world N | --source noise|random|flat|sphere|pyramid [--seed S]]\n"
+           "                         [--max-players N] [--name TEXT] [--help]\n"
+           "  --port N          UDP port to listen on (default 27360)\n"
+           "  --world N         host the saved world of slot N (1..64), written back to it\n"
+           "  --source NAME     host a new world of this terrain (default noise)\n"
+           "  --seed S          the new world's seed (default: the clock)\n"
+           "  --max-players N   at most N players at once (1..255, default 16)\n"
+           "  --name TEXT       the server's name, shown to players\n"
+           "The password, if any, comes from the environment variable KWADERHOLM_PASSWORD.\n";
+}
+
+bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, std::string& error) {
+    out = ServerCommand{};
+    out.source = TERRAIN_NOISE;
+    out.seed = static_cast<int32_t>(std::time(nullptr));
+    bool sourceGiven = false, seedGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string word = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        long n = 0;
+        if (word == "--help") {
+            out.help = true;
+        } else if (word == "--port") {
+            if (!wholeNumber(value, 1, 65535, n)) return fail(error, "--port needs a number 1..65535");
+            out.options.port = static_cast<uint16_t>(n);
+            ++i;
+        } else if (word == "--world") {
+            if (!wholeNumber(value, 1, MAX_WORLD_SLOTS, n)) return fail(error, "--world needs a slot 1..64");
+            out.slot = static_cast<int32_t>(n);
+            ++i;
+        } else if (word == "--source") {
+            bool known = false;
+            for (const SourceName& s : SOURCES) {
+                if (value && std::strcmp(value, s.name) == 0) {
+                    out.source = s.source;
+                    known = true;
+                }
+            }
+            if (!known) return fail(error, "--source needs one of noise, random, flat, sphere, pyramid");
+            sourceGiven = true;
+            ++i;
+        } else if (word == "--seed") {
+            if (!wholeNumber(value, INT32_MIN, INT32_MAX, n)) return fail(error, "--seed needs a whole number");
+            out.seed = static_cast<int32_t>(n);
+            seedGiven = true;
+            ++i;
+        } else if (word == "--max-players") {
+            if (!wholeNumber(value, 1, MAX_PLAYERS_LIMIT, n)) return fail(error, "--max-players needs a number 1..255");
+            out.options.maxPlayers = static_cast<int32_t>(n);
+            ++i;
+        } else if (word == "--name") {
+            if (!value || !*value) return fail(error, "--name needs a text");
+            out.options.name = value;
+            ++i;
+        } else {
+            return fail(error, "unknown word " + word);
+        }
+    }
+    if (out.slot > 0 && (sourceGiven || seedGiven))
+        return fail(error, "--world and --source/--seed exclude each other");
+    return true;
+}
+
+}  // namespace kw

@@ -1,0 +1,25 @@
+// The server's command line: --port N, --world N or --source NAME with
+// --seed S, --max-players N, --name TEXT, --help. Pure: words in, a command
+// or the reason it is refused out. The password never comes from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "Network/GameServer.h"
+
+namespace kw {
+
+struct ServerCommand {
+    ServerOptions options;
+    int32_t slot = 0;  // a saved world to host; 0: a new one
+    int32_t source = 0;
+    int32_t seed = 0;
+    bool help = false;
+};
+
+// False with `error` set when a word is unknown or a value is out of range.
+bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, std::string& error);
+const char* serverUsage();
+
+}  // namespace kw

@@ -1,0 +1,89 @@
+// kwaderholm-server: hosts one world for players over the network, with no
+// window, no GL and no audio, in the working directory that holds its worlds.
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <string>
+
+#include "Network/GameServer.h"
+#include "Network/ServerOptions.h"
+#include "World/Terrain.h"
+#include "World/WorldSimulation.h"
+#include "World/WorldSlots.h"
+
+namespace {
+
+volatile sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+
+uint32_t nowMs() {
+    using namespace std::chrono;
+    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+// Every line goes out at once with the time of day, so that a log read
+// while the server runs is complete.
+void logLine(const std::string& text) {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    std::printf("[%s] %s\n", stamp, text.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    kw::ServerCommand command;
+    std::string error;
+    if (!kw::parseServerCommand(argc, argv, command, error)) {
+        std::fprintf(stderr, "kwaderholm-server: %s\n%s", error.c_str(), kw::serverUsage());
+        return 2;
+    }
+    if (command.help) {
+        std::printf("%s", kw::serverUsage());
+        return 0;
+    }
+    if (const char* password = std::getenv("KWADERHOLM_PASSWORD")) command.options.password = password;
+
+    std::unique_ptr<kw::WorldSimulation> made;
+    const kw::WorldOptions rules{true, true};
+    if (command.slot > 0) {
+        const std::string file = kw::worldFileName(command.slot);
+        if (!kw::slotExists(command.slot)) {
+            std::fprintf(stderr, "kwaderholm-server: no world in slot %d (%s)\n", command.slot, file.c_str());
+            return 2;
+        }
+    }
+    const auto makeWorld = [&](kw::IWorldEvents* events) {
+        if (command.slot > 0) {
+            return std::make_unique<kw::WorldSimulation>(kw::worldFileName(command.slot), rules, nowMs(), events);
+        }
+        auto world = std::make_unique<kw::WorldSimulation>(command.source, command.seed, kw::firstFreeSlot(), rules,
+                                                           nowMs(), events);
+        world->spawnHerd(
+            kw::Vec3(kw::TERRAIN_SIZE_X / 2.0f, static_cast<float>(kw::TERRAIN_SIZE_Y), kw::TERRAIN_SIZE_Z / 2.0f));
+        return world;
+    };
+    kw::GameServer server(command.options, makeWorld, nowMs(), logLine);
+    if (!server.listen()) return 1;
+
+    struct sigaction stop {};
+    stop.sa_handler = requestStop;
+    sigemptyset(&stop.sa_mask);
+    sigaction(SIGINT, &stop, nullptr);
+    sigaction(SIGTERM, &stop, nullptr);
+
+    logLine("Listening on port " + std::to_string(server.boundPort()));
+    while (!stopRequested) server.service(nowMs(), 5);
+    logLine("stopping");
+    server.shutdown(nowMs());
+    return 0;
+}

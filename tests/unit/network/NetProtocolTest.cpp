@@ -1,0 +1,139 @@
+// The messages as bytes: pinned encodings, round trips, and hostile bytes
+// that must come back as nothing.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "Network/NetProtocol.h"
+
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+TEST(NetProtocol, EditBytesArePinned) {
+    kw::EditMessage m;
+    m.sequence = 0x01020304;
+    m.kind = kw::EditKind::Put;
+    m.x = 200;
+    m.y = -1;
+    m.z = 3;
+    m.face = 5;
+    m.item = 17;
+    m.animal = 0x0102;
+    EXPECT_EQ(kw::encodeEdit(m), (Bytes{2, 4, 3, 2, 1, 1, 200, 0, 0xff, 0xff, 3, 0, 5, 17, 2, 1}));
+    const Bytes b = kw::encodeEdit(m);
+    const auto back = kw::decodeEdit(b.data(), b.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->sequence, 0x01020304u);
+    EXPECT_EQ(back->kind, kw::EditKind::Put);
+    EXPECT_EQ(back->y, -1);
+    EXPECT_EQ(back->animal, 0x0102);
+}
+
+TEST(NetProtocol, HelloRoundTripAndLimits) {
+    kw::HelloMessage h;
+    h.name = "Ada_1";
+    h.password = "secret";
+    const Bytes b = kw::encodeHello(h);
+    EXPECT_EQ(b, (Bytes{1, 1, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
+    const auto back = kw::decodeHello(b.data(), b.size());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->version, kw::PROTOCOL_VERSION);
+    EXPECT_EQ(back->name, "Ada_1");
+    EXPECT_EQ(back->password, "secret");
+    // A password longer than 64 is no greeting.
+    h.password = std::string(65, 'x');
+    const Bytes longPassword = kw::encodeHello(h);
+    EXPECT_FALSE(kw::decodeHello(longPassword.data(), longPassword.size()));
+}
+
+TEST(NetProtocol, HostileBytesDecodeToNothing) {
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"empty", {}},
+        {"edit cut short", {2, 4, 3, 2, 1, 1, 200, 0, 0xff, 0xff, 3, 0, 5, 17, 2}},
+        {"edit one byte long", {2, 4, 3, 2, 1, 1, 200, 0, 0xff, 0xff, 3, 0, 5, 17, 2, 1, 0}},
+        {"edit of unknown kind", {2, 4, 3, 2, 1, 9, 200, 0, 0xff, 0xff, 3, 0, 5, 17, 2, 1}},
+        {"edit on face 6", {2, 4, 3, 2, 1, 0, 200, 0, 0xff, 0xff, 3, 0, 6, 17, 2, 1}},
+        {"hello whose name runs past the end", {1, 1, 0, 9, 'A', 'd', 'a'}},
+        {"cells claiming more than they hold", {23, 0xff, 0xff, 1, 0, 1, 0, 1, 0, 3, 0}},
+        {"cell outside the grid", {23, 1, 0, 0, 1, 1, 0, 1, 0, 3, 0}},
+        {"cell with seven entities", {23, 1, 0, 1, 0, 1, 0, 1, 0, 3, 7, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0}},
+        {"cell with an entity of unknown type", {23, 1, 0, 1, 0, 1, 0, 1, 0, 3, 1, 10, 0}},
+        {"daylight not a number", {28, 0, 0, 0xc0, 0x7f}},
+        {"daylight above 1", {28, 0, 0, 0x00, 0x40}},
+        {"players count past the bytes", {25, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"joined with a bad name", {26, 3, 2, 'a', ' '}},
+        {"refused for no known reason", {21, 0}},
+        {"burst of tile 64", {29, 1, 0, 1, 0, 1, 0, 64, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        const unsigned char* p = c.bytes.data();
+        const size_t n = c.bytes.size();
+        EXPECT_FALSE(kw::decodeEdit(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeHello(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeCells(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeDaylight(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodePlayers(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodePlayerJoined(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeRefused(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeBurst(p, n)) << c.what;
+    }
+}
+
+TEST(NetProtocol, CellsCarryTheirEntitiesInOrder) {
+    kw::CellState door;
+    door.x = 10;
+    door.y = 5;
+    door.z = 255;
+    door.value = 201;
+    door.entities = {kw::Entity(10, 5, 255, kw::ENTITY_DOOR_A_OPEN, 2), kw::Entity(10, 5, 255, kw::ENTITY_GLASS, 0)};
+    kw::CellState air;
+    air.x = 0;
+    air.y = 63;
+    air.z = 0;
+    const Bytes b = kw::encodeCells({door, air});
+    EXPECT_EQ(b, (Bytes{23, 2, 0, 10, 0, 5, 0, 255, 0, 201, 2, 7, 2, 2, 0, 0, 0, 63, 0, 0, 0, 0, 0}));
+    const auto back = kw::decodeCells(b.data(), b.size());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 2u);
+    EXPECT_EQ((*back)[0].entities, door.entities);
+    EXPECT_EQ((*back)[1].y, 63);
+}
+
+TEST(NetProtocol, PositionsAndHeadingsAreQuantised) {
+    struct Case {
+        float v;
+        int16_t q;
+    };
+    // 1/32 of a cell; beyond the range the value sticks to its end.
+    const Case positions[] = {{0.0f, 0},        {128.5f, 4112},   {255.99f, 8192},    {-0.8f, -26},
+                              {1000.0f, 32000}, {2000.0f, 32767}, {-5000.0f, -32768}, {NAN, -32768}};
+    for (const Case& c : positions) EXPECT_EQ(kw::quantisePosition(c.v), c.q) << c.v;
+    EXPECT_FLOAT_EQ(kw::positionOf(4112), 128.5f);
+    EXPECT_EQ(kw::quantiseAngle(0.0f), 0);
+    EXPECT_EQ(kw::quantiseAngle(3.14159265f), 32768);
+    EXPECT_EQ(kw::quantiseAngle(-1.57079633f), 49152);
+    EXPECT_NEAR(kw::angleOf(49152), -1.5707963f, 1e-4f);
+}
+
+TEST(NetProtocol, PlayerNames) {
+    for (const char* ok : {"a", "Ada_1", "x-y", "ABCDEFGHIJKLMNOP"}) EXPECT_TRUE(kw::isValidPlayerName(ok)) << ok;
+    for (const char* bad : {"", "ABCDEFGHIJKLMNOPQ", "a b", "ä", "a/b", "..", "tab\t"}) {
+        EXPECT_FALSE(kw::isValidPlayerName(bad)) << bad;
+    }
+}
+
+TEST(NetProtocol, PasswordsCompareWhole) {
+    EXPECT_TRUE(kw::samePassword("", ""));
+    EXPECT_TRUE(kw::samePassword("open sesame", "open sesame"));
+    EXPECT_FALSE(kw::samePassword("open sesame", "open sesamE"));
+    EXPECT_FALSE(kw::samePassword("open", "open sesame"));
+    EXPECT_FALSE(kw::samePassword(std::string("a\0b", 3), "a"));
+}
+
+}  // namespace
