@@ -140,8 +140,11 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
         }
         case MessageType::Closing: {
             if (!decodeClosing(bytes, length)) return bad();
+            // Play ends now: the server may be gone before it can hang up.
             closingHeard = true;
-            return;
+            if (peer) enet_peer_disconnect_now(peer, 0);
+            peer = nullptr;
+            return end(refuseText(RefuseReason::ServerClosed));
         }
         case MessageType::Welcome: {
             const std::optional<WelcomeMessage> w = decodeWelcome(bytes, length);
@@ -188,7 +191,7 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
         case MessageType::Cells: {
             const std::optional<std::vector<CellState>> cells = decodeCells(bytes, length);
             if (!cells) return bad();
-            return applyCells(*cells);
+            return applyCellStates(*mirror, *cells);
         }
         case MessageType::Animals: {
             uint16_t count = 0;
@@ -246,12 +249,11 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
     }
 }
 
-void NetClient::applyCells(const std::vector<CellState>& cells) {
-    Terrain& t = mirror->getTerrain();
-    RailManager& rails = mirror->getRails();
+void applyCellStates(WorldSimulation& world, const std::vector<CellState>& cells) {
+    Terrain& t = world.getTerrain();
+    RailManager& rails = world.getRails();
     for (const CellState& c : cells) {
-        // The entities that went, then the value, then the ones that came:
-        // those that stay keep their place in the list, as on the server.
+        // The entities that went, then the value, then the ones that came.
         const std::vector<Entity> now = t.entitiesAt(c.x, c.y, c.z, ENTITY_ANY);
         for (const Entity& e : now) {
             if (std::find(c.entities.begin(), c.entities.end(), e) == c.entities.end()) {

@@ -34,6 +34,11 @@ struct RemotePlayer {
     bool seen = false;  // a pose has come
 };
 
+// Makes the cells of a world what the server says they are: their values,
+// their entities (those that stay keep their place in the list, as on the
+// server) and the rails on them.
+void applyCellStates(WorldSimulation& world, const std::vector<CellState>& cells);
+
 class NetClient {
 public:
     // events hears the mirror's effects (the bursts the server sends too).
@@ -75,7 +80,6 @@ public:
 
 private:
     void receive(const unsigned char* bytes, size_t length, uint32_t now);
-    void applyCells(const std::vector<CellState>& cells);
     void end(const std::string& why);
     void send(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
 

@@ -1,0 +1,54 @@
+// What a player reads from a server: any bytes at all, decoded, and the
+// cells among them applied to a world, which must stay whole.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+#include "Network/NetClient.h"
+#include "Network/NetProtocol.h"
+#include "World/AnimalFiles.h"
+#include "World/Terrain.h"
+#include "World/WorldSimulation.h"
+
+namespace {
+
+kw::WorldSimulation& world() {
+    static std::unique_ptr<kw::WorldSimulation> w = [] {
+        kw::WorldSnapshot s;
+        s.grid.assign(kw::TERRAIN_CELLS, 0);
+        return std::make_unique<kw::WorldSimulation>(s, 0, nullptr);
+    }();
+    return *w;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (auto cells = kw::decodeCells(data, size)) {
+        if (kw::encodeCells(*cells) != std::vector<unsigned char>(data, data + size)) std::abort();
+        kw::applyCellStates(world(), *cells);
+        for (const kw::CellState& c : *cells) {
+            if (world().getTerrain().getBlock(c.x, c.y, c.z) != c.value) std::abort();
+            if (world().getTerrain().entitiesAt(c.x, c.y, c.z, kw::ENTITY_ANY).size() != c.entities.size()) {
+                std::abort();
+            }
+        }
+    }
+    uint16_t count = 0;
+    if (auto records = kw::decodeAnimalsMessage(data, size, count)) {
+        unsigned char head[kw::ANIMAL_COUNT_BYTES];
+        kw::encodeInt32(count, head);
+        world().replaceAnimals(kw::parseAnimals(head, sizeof head, records->data(), records->size()));
+    }
+    (void)kw::decodeWelcome(data, size);
+    (void)kw::decodeRefused(data, size);
+    (void)kw::decodeClosing(data, size);
+    (void)kw::decodeWorldPart(data, size);
+    (void)kw::decodePlayers(data, size);
+    (void)kw::decodePlayerJoined(data, size);
+    (void)kw::decodePlayerLeft(data, size);
+    (void)kw::decodeDaylight(data, size);
+    (void)kw::decodeBurst(data, size);
+    return 0;
+}

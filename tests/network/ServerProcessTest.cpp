@@ -1,0 +1,226 @@
+// The real kwaderholm-server program on loopback: it says when it listens,
+// saves what its players built when it is stopped, and its players notice
+// when it is killed or was never there.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+
+#include "Framework/Files.h"
+#include "World/Terrain.h"
+#include "network/NetTestSupport.h"
+#include "support/TestSupport.h"
+
+namespace {
+
+// The server in the current directory, its standard output read line by line.
+class ServerProcess {
+public:
+    ServerProcess(uint16_t port, const std::vector<std::string>& extra, const char* password = nullptr) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            if (password) setenv("KWADERHOLM_PASSWORD", password, 1);
+            std::vector<std::string> words = {KW_SERVER_EXE, "--port", std::to_string(port)};
+            words.insert(words.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            execv(KW_SERVER_EXE, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        stream = fdopen(out[0], "r");
+    }
+    ~ServerProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (stream) fclose(stream);
+    }
+    // The next line of output, or empty at its end.
+    std::string line() {
+        char buffer[512];
+        if (!stream || !fgets(buffer, sizeof buffer, stream)) return {};
+        std::string s(buffer);
+        output += s;
+        return s;
+    }
+    bool waitForLine(const std::string& part) {
+        for (int i = 0; i < 50; ++i) {
+            const std::string l = line();
+            if (l.empty()) return false;
+            if (l.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    // The exit status after the signal, or -1 when it did not end within 10 s.
+    int stop(int signal) {
+        kill(pid, signal);
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    pid_t pid = -1;
+    FILE* stream = nullptr;
+    std::string output;
+};
+
+bool pumpClients(std::vector<kw::NetClient*> clients, const std::function<bool()>& done, uint32_t timeoutMs) {
+    const uint32_t start = kwtest::nowMs();
+    while (kwtest::nowMs() - start < timeoutMs) {
+        for (kw::NetClient* c : clients) c->service(kwtest::nowMs(), 2);
+        if (done()) return true;
+    }
+    return done();
+}
+
+TEST(ServerProcess, StoppedItSavesEveryAcceptedEditAndSaysSo) {
+    kwtest::ScratchDir dir;
+    const uint16_t port = kwtest::freeUdpPort();
+    ServerProcess server(port, {"--source", "flat", "--seed", "1", "--name", "Test"});
+    ASSERT_TRUE(server.waitForLine("Listening on port " + std::to_string(port))) << server.output;
+
+    kw::NetClient ada(nullptr), bob(nullptr);
+    ada.connect("127.0.0.1", port, "Ada", "", kwtest::nowMs());
+    bob.connect("127.0.0.1", port, "Bob", "", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&ada, &bob},
+        [&] { return ada.phase() == kw::ClientPhase::Playing && bob.phase() == kw::ClientPhase::Playing; }, 10000));
+    ada.sendPose(kw::Vec3(128.5f, 4.0f, 128.5f), 0, 0);
+    pumpClients(
+        {&ada, &bob}, [] { return false; }, 100);
+    // Three blocks on the ground, seen by Bob: the server accepted them.
+    for (int i = 0; i < 3; ++i) {
+        kw::EditMessage put;
+        put.kind = kw::EditKind::Put;
+        put.x = static_cast<int16_t>(126 + 2 * i);
+        put.y = 1;
+        put.z = 131;
+        put.face = kw::FACE_TOP;
+        put.item = static_cast<uint8_t>(3 + i);
+        ada.sendEdit(put);
+    }
+    ASSERT_TRUE(pumpClients(
+        {&ada, &bob},
+        [&] {
+            const kw::Terrain& t = bob.world()->getTerrain();
+            return t.getBlock(126, 2, 131) == 4 && t.getBlock(128, 2, 131) == 5 && t.getBlock(130, 2, 131) == 6;
+        },
+        5000));
+
+    EXPECT_EQ(server.stop(SIGTERM), 0);
+    pumpClients(
+        {&ada, &bob}, [&] { return ada.phase() == kw::ClientPhase::Ended && bob.phase() == kw::ClientPhase::Ended; },
+        5000);
+    EXPECT_EQ(ada.endReason(), "Server closed");
+    EXPECT_EQ(bob.endReason(), "Server closed");
+    while (!server.line().empty()) {}
+    EXPECT_NE(server.output.find("join Ada"), std::string::npos) << server.output;
+    EXPECT_NE(server.output.find("world saved"), std::string::npos) << server.output;
+
+    kw::Terrain saved(kw::TERRAIN_EMPTY, 0);
+    saved.loadBlocks("World1.dump");
+    EXPECT_EQ(saved.getBlock(126, 2, 131), 4);
+    EXPECT_EQ(saved.getBlock(128, 2, 131), 5);
+    EXPECT_EQ(saved.getBlock(130, 2, 131), 6);
+    EXPECT_EQ(saved.getBlock(127, 1, 131), 1) << "the flat ground under them";
+    EXPECT_FALSE(kw::fileExists("World2.dump")) << "the players wrote nothing";
+}
+
+TEST(ServerProcess, KilledItsPlayersSayTheConnectionWasLost) {
+    kwtest::ScratchDir dir;
+    const uint16_t port = kwtest::freeUdpPort();
+    ServerProcess server(port, {"--source", "flat"});
+    ASSERT_TRUE(server.waitForLine("Listening on port")) << server.output;
+    kw::NetClient ada(nullptr), bob(nullptr);
+    ada.connect("127.0.0.1", port, "Ada", "", kwtest::nowMs());
+    bob.connect("127.0.0.1", port, "Bob", "", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&ada, &bob},
+        [&] { return ada.phase() == kw::ClientPhase::Playing && bob.phase() == kw::ClientPhase::Playing; }, 10000));
+    server.stop(SIGKILL);
+    const uint32_t killedAt = kwtest::nowMs();
+    ASSERT_TRUE(pumpClients(
+        {&ada, &bob}, [&] { return ada.phase() == kw::ClientPhase::Ended && bob.phase() == kw::ClientPhase::Ended; },
+        12000));
+    EXPECT_LE(kwtest::nowMs() - killedAt, 10000u);
+    EXPECT_EQ(ada.endReason(), "Connection lost");
+    EXPECT_EQ(bob.endReason(), "Connection lost");
+}
+
+TEST(ServerProcess, ThePasswordComesFromTheEnvironmentAndIsNeverPrinted) {
+    kwtest::ScratchDir dir;
+    const uint16_t port = kwtest::freeUdpPort();
+    ServerProcess server(port, {"--source", "flat"}, "hunter2");
+    ASSERT_TRUE(server.waitForLine("Listening on port")) << server.output;
+    kw::NetClient wrong(nullptr), right(nullptr);
+    wrong.connect("127.0.0.1", port, "Eve", "hunter3", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&wrong}, [&] { return wrong.phase() == kw::ClientPhase::Ended; }, 5000));
+    EXPECT_EQ(wrong.endReason(), "Wrong password");
+    right.connect("127.0.0.1", port, "Ada", "hunter2", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&right}, [&] { return right.phase() == kw::ClientPhase::Playing; }, 10000));
+    EXPECT_EQ(server.stop(SIGINT), 0);
+    while (!server.line().empty()) {}
+    EXPECT_NE(server.output.find("refused Eve"), std::string::npos) << server.output;
+    EXPECT_EQ(server.output.find("hunter"), std::string::npos) << server.output;
+}
+
+TEST(ServerProcess, NobodyThereEndsTheAttemptWithinFiveSeconds) {
+    const uint16_t port = kwtest::freeUdpPort();
+    kw::NetClient c(nullptr);
+    const uint32_t start = kwtest::nowMs();
+    c.connect("127.0.0.1", port, "Ada", "", start);
+    ASSERT_TRUE(pumpClients(
+        {&c}, [&] { return c.phase() == kw::ClientPhase::Ended; }, 7000));
+    EXPECT_LE(kwtest::nowMs() - start, 5500u);
+    EXPECT_EQ(c.endReason(), "Could not reach 127.0.0.1:" + std::to_string(port));
+}
+
+TEST(ServerProcess, WordsItRefuses) {
+    const struct {
+        std::vector<std::string> words;
+        const char* says;
+    } cases[] = {
+        {{"--world", "3"}, "no world in slot 3"},     {{"--max-players", "256"}, "--max-players"},
+        {{"--source", "lava"}, "--source"},           {{"--frobnicate"}, "unknown word"},
+        {{"--world", "1", "--seed", "4"}, "exclude"},
+    };
+    for (const auto& c : cases) {
+        kwtest::ScratchDir dir;
+        std::string command = std::string(KW_SERVER_EXE) + " --port 1";
+        for (const std::string& w : c.words) command += " " + w;
+        command += " 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string text;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) text += buffer;
+        const int status = pclose(p);
+        EXPECT_EQ(WEXITSTATUS(status), 2) << command;
+        EXPECT_NE(text.find(c.says), std::string::npos) << command << "\n" << text;
+    }
+    FILE* p = popen((std::string(KW_SERVER_EXE) + " --help").c_str(), "r");
+    std::string help;
+    char buffer[256];
+    while (fgets(buffer, sizeof buffer, p)) help += buffer;
+    EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
+    EXPECT_NE(help.find("KWADERHOLM_PASSWORD"), std::string::npos);
+}
+
+}  // namespace
