@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace kw {
 
@@ -11,9 +12,10 @@ constexpr int IP_CAPACITY = 64;
 extern int32_t scrW;  // window width in pixels (800)
 extern int32_t scrH;  // window height in pixels (480)
 extern bool fullscreen;
-extern char ip[IP_CAPACITY];  // server address text, kept for the whole run
-extern bool quitRequested;    // ends the main loop at the top of the next iteration
-extern bool useVertexArrays;  // true when OpenGL 2.0 is missing
-extern int32_t language;      // 0 English, non-zero German
+extern char ip[IP_CAPACITY];    // server address text, kept for the whole run
+extern std::string playerName;  // the name other players see ("Player")
+extern bool quitRequested;      // ends the main loop at the top of the next iteration
+extern bool useVertexArrays;    // true when OpenGL 2.0 is missing
+extern int32_t language;        // 0 English, non-zero German
 
 }  // namespace kw

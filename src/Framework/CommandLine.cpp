@@ -1,10 +1,12 @@
 #include "Framework/CommandLine.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "Framework/AppGlobals.h"
+#include "Framework/ServerAddress.h"
 
 namespace kw {
 
@@ -30,6 +32,16 @@ void parseCommandLine(int argc, const char* const* argv) {
             if (hasValue) {
                 std::strncpy(ip, argv[i + 1], IP_CAPACITY - 1);
                 ip[IP_CAPACITY - 1] = '\0';
+            }
+        } else if (std::strcmp(word, "name") == 0) {
+            if (hasValue) {
+                if (isValidPlayerName(argv[i + 1])) {
+                    playerName = argv[i + 1];
+                } else {
+                    std::printf("Name refused: use 1 to 16 letters, digits, _ or -; playing as %s\n",
+                                playerName.c_str());
+                    std::fflush(stdout);
+                }
             }
         } else if (std::strcmp(word, "fullscreen") == 0) {
             fullscreen = true;

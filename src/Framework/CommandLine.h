@@ -1,4 +1,5 @@
-// The command-line words: "scrW" N, "scrH" N, "ip" TEXT, "fullscreen".
+// The command-line words: "scrW" N, "scrH" N, "ip" TEXT, "name" TEXT,
+// "fullscreen".
 #pragma once
 
 namespace kw {
@@ -6,7 +7,9 @@ namespace kw {
 // Writes "127.0.0.1" into ip, then examines every word after the program
 // name, also one that just served as a value. A value keyword that is the
 // last word is ignored; unknown words are ignored. A size that is not a
-// positive number keeps the default; a longer ip word is truncated.
+// positive number keeps the default; a longer ip word is truncated. A name
+// that is not 1-16 letters, digits, '_' or '-' is refused with a line on
+// standard output, and the name stays "Player".
 void parseCommandLine(int argc, const char* const* argv);
 
 }  // namespace kw

@@ -89,9 +89,10 @@ uint8_t GameServer::freeId() const {
 }
 
 void GameServer::service(uint32_t now, uint32_t waitMs) {
-    if (closed || !host) return;
+    if (closed) return;
+    // Without a port (a game that could not host) the world still runs.
     ENetEvent event;
-    int got = enet_host_service(host, &event, waitMs);
+    int got = host ? enet_host_service(host, &event, waitMs) : 0;
     while (got > 0) {
         switch (event.type) {
             case ENET_EVENT_TYPE_CONNECT: {
@@ -125,7 +126,7 @@ void GameServer::service(uint32_t now, uint32_t waitMs) {
     }
     step(now);
     sendChanges(now);
-    enet_host_flush(host);
+    if (host) enet_host_flush(host);
 }
 
 void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
@@ -167,6 +168,7 @@ void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uin
         return refuse(p, RefuseReason::WrongPassword);
     }
     if (playerCount() >= options.maxPlayers) return refuse(p, RefuseReason::ServerFull);
+    if (!hostName.empty() && hostName == m->name) return refuse(p, RefuseReason::NameInUse);
     for (const auto& entry : players) {
         if (entry.second->joined && entry.second->name == m->name) return refuse(p, RefuseReason::NameInUse);
     }
@@ -178,6 +180,7 @@ void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uin
     p.body.position = Vec3(TERRAIN_SIZE_X / 2 + 0.5f, static_cast<float>(ground + 3), TERRAIN_SIZE_Z / 2 + 0.5f);
     logLine("join " + p.name + " (" + p.address + ") as player " + std::to_string(p.id));
     sendWorld(p);
+    if (!hostName.empty()) sendTo(p, encodePlayerJoined({0, hostName}), CHANNEL_RELIABLE, true);
     for (const auto& entry : players) {
         const Player& other = *entry.second;
         if (!other.joined || &other == &p) continue;
@@ -291,9 +294,10 @@ void GameServer::step(uint32_t now) {
         }
     // At most a second of steps at once: a stalled server does not race.
     if (now - lastStep > 1000) lastStep = now - 1000;
+    autosaved = false;
     while (now - lastStep >= SERVER_STEP_MS) {
         lastStep += SERVER_STEP_MS;
-        simulation->tick(SERVER_STEP_MS, lastStep, savePosition);
+        autosaved = simulation->tick(SERVER_STEP_MS, lastStep, savePosition) || autosaved;
     }
 }
 
@@ -320,6 +324,7 @@ void GameServer::sendChanges(uint32_t now) {
     if (now - lastPoses >= POSES_EVERY_MS) {
         lastPoses = now;
         std::vector<PlayerPose> poses;
+        if (!hostName.empty()) poses.push_back(hostPose);
         for (const auto& entry : players) {
             const Player& p = *entry.second;
             if (!p.joined) continue;
@@ -362,7 +367,43 @@ void GameServer::notify(const BlockPos& pos) {
     if (changedKeys.insert(keyOf(pos)).second) changed.push_back(pos);
 }
 
+void GameServer::setHost(const std::string& name, IWorldEvents* viewer_) {
+    hostName = name;
+    viewer = viewer_;
+    hostPose.id = 0;
+}
+
+void GameServer::placeHost(const Vec3& eye, float yaw, float pitch) {
+    hostPose.x = quantisePosition(eye.x);
+    hostPose.y = quantisePosition(eye.y);
+    hostPose.z = quantisePosition(eye.z);
+    hostPose.yaw = quantiseAngle(yaw);
+    hostPose.pitch = quantiseAngle(pitch);
+}
+
+std::vector<OtherPlayer> GameServer::others() const {
+    std::vector<OtherPlayer> out;
+    for (const auto& entry : players) {
+        const Player& p = *entry.second;
+        if (p.joined) out.push_back(OtherPlayer{p.name, p.body.position, angleOf(p.yaw)});
+    }
+    return out;
+}
+
+void GameServer::sound(SoundId id) {
+    if (viewer) viewer->sound(id);
+}
+
+void GameServer::swing() {
+    if (viewer && hostActs) viewer->swing();
+}
+
+void GameServer::put() {
+    if (viewer && hostActs) viewer->put();
+}
+
 void GameServer::burst(const BurstCloud& cloud) {
+    if (viewer) viewer->burst(cloud);
     BurstMessage b;
     b.x = static_cast<int16_t>(cloud.cell.x);
     b.y = static_cast<int16_t>(cloud.cell.y);

@@ -22,6 +22,7 @@
 #include "Framework/Observer.h"
 #include "Network/NetProtocol.h"
 #include "World/IWorldEvents.h"
+#include "World/IWorldLink.h"
 #include "World/PlayerBody.h"
 
 namespace kw {
@@ -66,6 +67,17 @@ public:
     // saves the world. The server serves no more afterwards.
     void shutdown(uint32_t now);
 
+    // A player who plays on the server's own machine (the game hosting a
+    // world): the others see it as player 0. Its effects go to `viewer`;
+    // the hand's swing and dip only while it acts itself.
+    void setHost(const std::string& name, IWorldEvents* viewer);
+    void placeHost(const Vec3& eye, float yaw, float pitch);
+    void hostActing(bool acting) { hostActs = acting; }
+    // The players as the host sees them.
+    std::vector<OtherPlayer> others() const;
+    // Whether the last service tried an autosave.
+    bool autosaveTried() const { return autosaved; }
+
     WorldSimulation& world() { return *simulation; }
     int32_t playerCount() const;
     uint16_t boundPort() const { return boundPortNumber; }
@@ -108,9 +120,9 @@ private:
 
     // IWorldEvents: what the world reports besides its state.
     void burst(const BurstCloud& cloud) override;
-    void sound(SoundId) override {}
-    void swing() override {}
-    void put() override {}
+    void sound(SoundId id) override;
+    void swing() override;
+    void put() override;
     // A cell or its entities changed.
     void notify(const BlockPos& pos) override;
 
@@ -133,6 +145,12 @@ private:
     std::vector<unsigned char> herdRecords;
     bool packedCurrent = false;
     bool closed = false;
+    bool autosaved = false;
+    // The host, when the game hosts.
+    std::string hostName;
+    IWorldEvents* viewer = nullptr;
+    PlayerPose hostPose;
+    bool hostActs = false;
 };
 
 }  // namespace kw

@@ -69,6 +69,11 @@ void NetClient::disconnect() {
     end("Disconnected");
 }
 
+void NetClient::setEvents(IWorldEvents* listener) {
+    events = listener;
+    if (mirror) mirror->setEvents(listener);
+}
+
 void NetClient::vanish() {
     if (peer) enet_peer_reset(peer);
     peer = nullptr;

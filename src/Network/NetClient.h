@@ -71,6 +71,8 @@ public:
     // as the player sees it), the server's answer settles it.
     void sendEdit(EditMessage m);
     void sendPose(const Vec3& eye, float yaw, float pitch);
+    // Who hears the world's effects from now on.
+    void setEvents(IWorldEvents* listener);
     // Moves the shown positions of the others toward their last pose.
     void smoothOthers(uint32_t frameMs);
 

@@ -122,16 +122,6 @@ const char* refuseText(RefuseReason reason) {
     return "Connection lost";
 }
 
-bool isValidPlayerName(const std::string& name) {
-    if (name.empty() || name.size() > MAX_NAME_CHARS) return false;
-    for (char c : name) {
-        const bool ok =
-            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
-        if (!ok) return false;
-    }
-    return true;
-}
-
 int16_t quantisePosition(float v) {
     const float q = std::round(v * 32.0f);
     if (!(q > -32768.0f)) return -32768;  // NaN lands here too

@@ -12,15 +12,16 @@
 #include <string>
 #include <vector>
 
+#include "Framework/ServerAddress.h"
 #include "World/Entity.h"
 
 namespace kw {
 
 constexpr uint16_t PROTOCOL_VERSION = 1;
-constexpr uint16_t DEFAULT_PORT = 27360;
+constexpr uint16_t DEFAULT_PORT = DEFAULT_SERVER_PORT;
 constexpr int32_t DEFAULT_MAX_PLAYERS = 16;
 constexpr int32_t MAX_PLAYERS_LIMIT = 255;
-constexpr size_t MAX_NAME_CHARS = 16;
+constexpr size_t MAX_NAME_CHARS = MAX_PLAYER_NAME_CHARS;
 constexpr size_t MAX_PASSWORD_CHARS = 64;
 // Nothing a peer may send is longer; a world travels in parts.
 constexpr size_t MAX_MESSAGE_BYTES = 64 * 1024;
@@ -63,9 +64,6 @@ enum class RefuseReason : uint8_t {
     ServerClosed = 6,
 };
 const char* refuseText(RefuseReason reason);
-
-// 1 to 16 letters, digits, '_' and '-'.
-bool isValidPlayerName(const std::string& name);
 
 // Quantised values: positions in 1/32 of a cell, headings in 1/65536 of a turn.
 int16_t quantisePosition(float v);

@@ -1,7 +1,10 @@
 #include "States/LandscapeScene.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 
 #include "Framework/AppGlobals.h"
@@ -14,6 +17,8 @@
 #include "Framework/ViewDistance.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/CartView.h"
+#include "Managers/PlayerFigures.h"
+#include "Network/HostedWorldLink.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
@@ -48,21 +53,53 @@ WorldOptions worldOptions(const GameSettings& s) { return WorldOptions{s.animals
 
 }  // namespace
 
-LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool,
+LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool server,
                                const GameSettings& settings_)
     : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
-    link = std::make_unique<LocalWorldLink>(std::make_unique<WorldSimulation>(
-        source, seed, firstFreeSlot(), worldOptions(settings), ticks(), static_cast<IWorldEvents*>(this)));
-    buildWorld(true);
+    const WorldOptions options = worldOptions(settings);
+    link = makeLink(server, [source, seed, options](IWorldEvents* events) {
+        return std::make_unique<WorldSimulation>(source, seed, firstFreeSlot(), options, ticks(), events);
+    });
+    buildWorld(true, true);
 }
 
-LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool,
+LandscapeScene::LandscapeScene(std::unique_ptr<IWorldLink> joined, StateManager* manager_,
                                const GameSettings& settings_)
     : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
-    link = std::make_unique<LocalWorldLink>(std::make_unique<WorldSimulation>(
-        slotFileName, worldOptions(settings), ticks(), static_cast<IWorldEvents*>(this)));
+    link = std::move(joined);
+    link->attach(static_cast<IWorldEvents*>(this));
+    // The server's animals are the world's: none are made here.
+    buildWorld(true, false);
+}
+
+std::unique_ptr<IWorldLink> LandscapeScene::makeLink(
+    bool server, const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld) {
+    if (!server) return std::make_unique<LocalWorldLink>(makeWorld(static_cast<IWorldEvents*>(this)));
+    ServerOptions options;
+    if (const char* password = std::getenv("KWADERHOLM_PASSWORD")) options.password = password;
+    auto hosted =
+        std::make_unique<HostedWorldLink>(options, makeWorld, ticks(), playerName, [](const std::string& line) {
+            std::printf("%s\n", line.c_str());
+            std::fflush(stdout);
+        });
+    if (hosted->isServing()) {
+        std::printf("Listening on port %d\n", static_cast<int>(options.port));
+        std::fflush(stdout);
+    }
+    hosted->attach(static_cast<IWorldEvents*>(this));
+    return hosted;
+}
+
+LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool server,
+                               const GameSettings& settings_)
+    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    loadMatrices(camera);
+    const WorldOptions options = worldOptions(settings);
+    link = makeLink(server, [slotFileName, options](IWorldEvents* events) {
+        return std::make_unique<WorldSimulation>(slotFileName, options, ticks(), events);
+    });
     if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
         spawnPos = *spawn;
         if (isUsableSpawn(*spawn)) {
@@ -70,10 +107,10 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
                 Vec3(static_cast<float>(spawn->x), static_cast<float>(spawn->y), static_cast<float>(spawn->z)));
         }
     }
-    buildWorld(false);
+    buildWorld(false, false);
 }
 
-void LandscapeScene::buildWorld(bool newWorld) {
+void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
     WorldSimulation& world = link->world();
     Terrain* terrain = &world.getTerrain();
     worldIndex = world.getWorldIndex();
@@ -87,7 +124,9 @@ void LandscapeScene::buildWorld(bool newWorld) {
     renderer = std::make_unique<LandscapeRenderer>(terrain, &world.getRails(), &camera, animals.get(),
                                                    ViewSettings{settings.viewDistance, settings.memoryMode});
     terrain->addObserver(renderer.get());
-    hud = std::make_unique<HudRenderer>(terrain, &camera, animals.get());
+    figures = std::make_unique<PlayerFigures>(&camera);
+    labelSources = std::make_unique<JoinedLabels>(animals.get(), figures.get());
+    hud = std::make_unique<HudRenderer>(terrain, &camera, labelSources.get());
     nearBlocksDirty = true;
     setClearColour(0.6289f, 0.6953f, 0.9f, 1.0f);
     inputScheme =
@@ -99,7 +138,7 @@ void LandscapeScene::buildWorld(bool newWorld) {
             terrain->groundBelow(static_cast<int32_t>(eye.x), static_cast<int32_t>(eye.y), static_cast<int32_t>(eye.z));
         body.position = Vec3(eye.x, static_cast<float>(ground + 5), eye.z);
         movement->follow();
-        world.spawnHerd(camera.getPosition());
+        if (spawnHerd) world.spawnHerd(camera.getPosition());
     }
     shiftHeld = false;
     pressReady = false;
@@ -202,12 +241,20 @@ void LandscapeScene::tick(uint32_t frameMs) {
     camera.updateView();
     loadMatrices(camera);
     movement->update(frameMs, shiftHeld);
+    const Vec3 forward = camera.getForward();
+    link->look(camera.getYaw(), std::asin(std::max(-1.0f, std::min(1.0f, forward.y))));
     const bool saveAttempted = link->tick(frameMs, ticks(), body);
+    const std::string lost = link->lostBecause();
+    if (!lost.empty()) {
+        leaveForMenu(lost);
+        return;
+    }
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     const float daylight = link->world().getDaylight();
     if (renderer->draw(daylight)) hud->setDaylight(daylight);
     cartView->draw();
+    figures->draw(link->others(), daylight);
     hud->draw(pickerOpen);
     if (saveAttempted) showSaveFailure();
 }
@@ -264,6 +311,18 @@ void LandscapeScene::openMenu() {
     saveWorld();
     savedOnLeaving = true;
     manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
+}
+
+void LandscapeScene::leaveForMenu(const std::string& why) {
+    std::printf("%s\n", why.c_str());
+    std::fflush(stdout);
+    lostReason = why;
+    savedOnLeaving = true;
+    if (!manager) return;
+    releaseInput();
+    auto menu = std::make_unique<MenuState>(manager, MenuMode::Default);
+    menu->showNotice(why);
+    manager->setState(std::move(menu));
 }
 
 void LandscapeScene::placePlayer(const Vec3& p) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,9 @@ class RailManager;
 class StateManager;
 class Terrain;
 class TntManager;
+class PlayerFigures;
+class JoinedLabels;
+class IWorldLink;
 class WorldKeeper;
 
 // Both mouse buttons were up since the last click; one click, one action.
@@ -49,6 +53,8 @@ class LandscapeScene : public State, public IScenePresses, private IWorldEvents 
 public:
     // A new world of the terrain source, generated from seed, played with `settings`.
     LandscapeScene(int32_t seed, StateManager* manager, int32_t source, bool server, const GameSettings& settings);
+    // A world played on a server, through its link (connected, the world downloaded).
+    LandscapeScene(std::unique_ptr<IWorldLink> link, StateManager* manager, const GameSettings& settings);
     // The saved world of the slot file "World%d.dump".
     LandscapeScene(const std::string& slotFileName, StateManager* manager, bool server, const GameSettings& settings);
     ~LandscapeScene() override;
@@ -91,10 +97,17 @@ public:
     WorldKeeper& getKeeper();
     uint8_t getSelectedItem() const { return selectedItem; }
     int32_t getWorldIndex() const { return worldIndex; }
+    // Why play on a server ended; empty while it goes on.
+    const std::string& getLostReason() const { return lostReason; }
 
 private:
     // The parts both constructors share, after the world exists.
-    void buildWorld(bool newWorld);
+    void buildWorld(bool newWorld, bool spawnHerd);
+    // The world's link: in this process, or hosted for other players (server).
+    std::unique_ptr<IWorldLink> makeLink(
+        bool server, const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld);
+    // Play on a server ended: the line is said and the main menu shows it.
+    void leaveForMenu(const std::string& why);
     void updateNearBlocks();
     // Writes the world as the keeper decides; once when play ends.
     void saveWorld();
@@ -128,6 +141,9 @@ private:
     BlockPos spawnPos{-1, -1, -1};
     std::unique_ptr<AnimalManager> animals;
     std::unique_ptr<CartView> cartView;
+    std::unique_ptr<PlayerFigures> figures;
+    std::unique_ptr<JoinedLabels> labelSources;
+    std::string lostReason;
     bool savedOnLeaving = false;
     bool shiftHeld = false;
     Camera camera;

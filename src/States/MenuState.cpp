@@ -50,6 +50,11 @@ MenuState::~MenuState() {
     screenBatch.reset();
 }
 
+void MenuState::showNotice(const std::string& text) {
+    notice = text;
+    if (screen == MenuScreen::MainScreen) showMain(MenuMode::Default);
+}
+
 void MenuState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
     if (keys.space) quickStart();
 }
@@ -105,7 +110,7 @@ bool MenuState::tickLoadingSteps() {
     }
     if (connectStep == 1) {
         screenBatch->clear();
-        screenBatch->addText(0, 0, "Connecting to server", 1.0f, true);
+        screenBatch->addText(0, 0, std::string("Connect client to ") + ip, 1.0f, true);
         platform->drawScreen(*screenBatch);
         connectStep = 2;
         return true;
@@ -125,7 +130,7 @@ void MenuState::tick(uint32_t) {
         return;
     }
     if (connectStep == 2) {
-        platform->enterNewWorld(0, TERRAIN_EMPTY, serverFlag, true);
+        platform->enterServer(ip);
         return;
     }
     if (tickLoadingSteps()) return;

@@ -58,6 +58,10 @@ public:
     void handleRelease() override { pressReady = true; }
     void tick(uint32_t frameMs) override;
 
+    // One line on the main screen: why play on a server ended.
+    void showNotice(const std::string& text);
+    const std::string& getNotice() const { return notice; }
+
     // Screen builders: each replaces both batches.
     void showMain(MenuMode mode);
     void showTerrain();
@@ -117,6 +121,7 @@ private:
     std::string worldFileName;
     MemoryPurpose memoryPurpose = MemoryPurpose::Connect;
     OrthoCamera orthoCamera;
+    std::string notice;
 };
 
 }  // namespace kw

@@ -5,13 +5,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "World/PlayerBody.h"
 #include "World/WorldKeeper.h"
 
 namespace kw {
 
+class IWorldEvents;
 class WorldSimulation;
+
+// Another player in the same world, as this player sees it.
+struct OtherPlayer {
+    std::string name;
+    Vec3 eye;
+    float yaw = 0;  // radians about y
+};
 
 class IWorldLink {
 public:
@@ -26,6 +36,15 @@ public:
     virtual void hitAnimal(int32_t index) = 0;
     // Play ends or pauses: the world is written where it belongs.
     virtual SaveOutcome save(const Vec3& playerPosition, uint32_t now) = 0;
+    // Who hears the world's effects from now on (the scene that shows it).
+    virtual void attach(IWorldEvents* /*events*/) {}
+    // Where the player looks (radians), for the others to see.
+    virtual void look(float /*yaw*/, float /*pitch*/) {}
+    // The other players of the world; none when it is played alone.
+    virtual std::vector<OtherPlayer> others() const { return {}; }
+    // Why play must end ("Server closed", "Connection lost", ...); empty
+    // while it goes on.
+    virtual std::string lostBecause() const { return {}; }
 };
 
 }  // namespace kw

@@ -83,6 +83,8 @@ public:
     int32_t getWorldIndex() const { return worldIndex; }
     float getDaylight() const { return dayClock.level(); }
     bool isMirror() const { return mirror; }
+    // Who hears the effects from now on.
+    void setEvents(IWorldEvents* listener) { events = listener; }
     // The world as one value (the grid, entities, animals and daylight).
     WorldSnapshot snapshot() const;
     // The herd becomes these animals (a mirror's herd, as its source sends it).

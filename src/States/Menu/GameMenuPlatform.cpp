@@ -9,6 +9,7 @@
 #include "Framework/SpriteBatch.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
+#include "States/ConnectState.h"
 #include "States/LandscapeScene.h"
 
 namespace kw {
@@ -39,6 +40,11 @@ void GameMenuPlatform::enterNewWorld(int32_t seed, int32_t source, bool server, 
     if (grab) grabInput();
     StateManager* m = manager;
     m->setState(std::make_unique<LandscapeScene>(seed, m, source, server, m->getSettings()));
+}
+
+void GameMenuPlatform::enterServer(const std::string& address) {
+    StateManager* m = manager;
+    m->setState(std::make_unique<ConnectState>(m, address, m->getSettings()));
 }
 
 void GameMenuPlatform::enterSavedWorld(const std::string& fileName, bool server) {

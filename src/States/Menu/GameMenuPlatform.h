@@ -20,6 +20,7 @@ public:
     void drawOverlay(SpriteCache& batch, float x, float y, float degrees, float scale) override;
     void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) override;
     void enterSavedWorld(const std::string& fileName, bool server) override;
+    void enterServer(const std::string& address) override;
 
 private:
     StateManager* manager;

@@ -30,6 +30,9 @@ public:
     // must return at once.
     virtual void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) = 0;
     virtual void enterSavedWorld(const std::string& fileName, bool server) = 0;
+    // Connects to the server at address ("HOST" or "HOST:PORT") and plays
+    // there once its world has come.
+    virtual void enterServer(const std::string& address) = 0;
 };
 
 }  // namespace kw

@@ -37,6 +37,11 @@ void MenuState::showMain(MenuMode mode) {
         y -= 20;
     }
     screenBatch->addText(scrW - 40, 0, "V07", 1.0f, false);
+    // Right-aligned under the title, clear of the slogan that sways on the left.
+    if (!notice.empty()) {
+        const int32_t width = 12 * static_cast<int32_t>(notice.size());
+        screenBatch->addText(scrW - width - 10, scrH - 44, notice, 1.0f, false);
+    }
 
     const float e = menuUnit(scrH);
     const bool hasWorlds = countWorlds() != 0;

@@ -2,6 +2,8 @@
 // driven by presses as a player makes them.
 #include "unit/game/MenuTestSupport.h"
 
+#include <cstring>
+
 #include "Framework/Input.h"
 
 namespace {
@@ -160,15 +162,26 @@ TEST_F(MenuFlow, ServerFlagStaysAndChangesTheLoadingText) {
     EXPECT_EQ(log.entered, Strings{"new 1000 6 1 1"});
 }
 
-TEST_F(MenuFlow, ConnectEntersTheEmptyWorld) {
+TEST_F(MenuFlow, ConnectGoesToTheServerOfTheIpWord) {
     writeTexmapFile(0);
+    std::strcpy(kw::ip, "127.0.0.1:27361");
     open();
     press("connect");
     press("conservative");
     menu->tick(16);
-    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "connectingtoserver");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235).rfind("connectclientto", 0), 0u)
+        << glyphsAt(menu->getScreenBatch(), 235);
     menu->tick(16);
-    EXPECT_EQ(log.entered, Strings{"new 0 0 0 1"});
+    EXPECT_EQ(log.entered, Strings{"server 127.0.0.1:27361"});
+    std::strcpy(kw::ip, "127.0.0.1");
+}
+
+TEST_F(MenuFlow, ANoticeShowsOnTheMainScreen) {
+    writeTexmapFile(0);
+    open();
+    menu->showNotice("Server closed");
+    EXPECT_EQ(menu->getNotice(), "Server closed");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 480 - 44), "serverclosed");
 }
 
 TEST_F(MenuFlow, SpaceStartsANoiseWorldOnAnyScreen) {

@@ -49,6 +49,7 @@ public:
     void enterSavedWorld(const std::string& fileName, bool server) override {
         log.entered.push_back("saved " + fileName + " " + std::to_string(server));
     }
+    void enterServer(const std::string& address) override { log.entered.push_back("server " + address); }
 
 private:
     MenuLog& log;

@@ -1,0 +1,79 @@
+#include "States/ConnectState.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "Framework/AppGlobals.h"
+#include "Framework/Clock.h"
+#include "Framework/GLState.h"
+#include "Framework/Screen2D.h"
+#include "Framework/ServerAddress.h"
+#include "Framework/SpriteBatch.h"
+#include "Framework/StateManager.h"
+#include "Network/NetClient.h"
+#include "Network/NetworkWorldLink.h"
+#include "States/LandscapeScene.h"
+#include "States/MenuState.h"
+
+namespace kw {
+
+ConnectState::ConnectState(StateManager* manager_, const std::string& address_, const GameSettings& settings_)
+    : manager(manager_),
+      settings(settings_),
+      address(address_),
+      client(std::make_unique<NetClient>(nullptr)),
+      text(std::make_unique<FontSpriteCache>(false)) {
+    setClearColorBlack();
+    loadMatrices(orthoCamera);
+    setBlending(true);
+    std::string host;
+    uint16_t port = DEFAULT_SERVER_PORT;
+    const char* password = std::getenv("KWADERHOLM_PASSWORD");
+    if (!parseServerAddress(address, host, port)) {
+        client.reset();
+        return;
+    }
+    address = host + ":" + std::to_string(port);
+    client->connect(host, port, playerName, password ? password : "", ticks());
+}
+
+ConnectState::~ConnectState() = default;
+
+void ConnectState::tick(uint32_t) {
+    if (!client) return backToMenu("Could not reach " + address);
+    client->service(ticks(), 0);
+    switch (client->phase()) {
+        case ClientPhase::Playing: {
+            setBlending(false);
+            grabInput();
+            StateManager* m = manager;
+            const GameSettings played = settings;
+            // The menu's state goes now: nothing here is touched afterwards.
+            m->setState(
+                std::make_unique<LandscapeScene>(std::make_unique<NetworkWorldLink>(std::move(client)), m, played));
+            return;
+        }
+        case ClientPhase::Ended: return backToMenu(client->endReason());
+        default: break;
+    }
+    text->clear();
+    text->addText(0, 0, "Connect client to " + address, 1.0f, true);
+    if (client->phase() == ClientPhase::Downloading) {
+        char line[64];
+        std::snprintf(line, sizeof line, "World %d%%", static_cast<int>(client->downloadProgress() * 100.0f));
+        text->addText(scrW / 2 - 48, scrH / 2 - 40, line, 1.0f, false);
+    }
+    clearScreen();
+    text->draw();
+}
+
+void ConnectState::backToMenu(const std::string& why) {
+    std::printf("%s\n", why.c_str());
+    std::fflush(stdout);
+    StateManager* m = manager;
+    auto menu = std::make_unique<MenuState>(m, MenuMode::Default);
+    menu->showNotice(why);
+    m->setState(std::move(menu));
+}
+
+}  // namespace kw
