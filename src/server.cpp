@@ -82,7 +82,16 @@ int main(int argc, char** argv) {
     sigaction(SIGTERM, &stop, nullptr);
 
     logLine("Listening on port " + std::to_string(server.boundPort()));
-    while (!stopRequested) server.service(nowMs(), 5);
+    // Actions are applied as they arrive; the world steps and its changes go
+    // out 20 times a second.
+    uint32_t lastTick = nowMs();
+    while (!stopRequested) {
+        server.receive(nowMs(), 5);
+        if (nowMs() - lastTick >= kw::SERVER_TICK_MS) {
+            lastTick = nowMs();
+            server.update(lastTick);
+        }
+    }
     logLine("stopping");
     server.shutdown(nowMs());
     return 0;

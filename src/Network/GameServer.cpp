@@ -89,6 +89,11 @@ uint8_t GameServer::freeId() const {
 }
 
 void GameServer::service(uint32_t now, uint32_t waitMs) {
+    receive(now, waitMs);
+    update(now);
+}
+
+void GameServer::receive(uint32_t now, uint32_t waitMs) {
     if (closed) return;
     // Without a port (a game that could not host) the world still runs.
     ENetEvent event;
@@ -124,6 +129,11 @@ void GameServer::service(uint32_t now, uint32_t waitMs) {
         }
         got = enet_host_check_events(host, &event);
     }
+    if (host) enet_host_flush(host);
+}
+
+void GameServer::update(uint32_t now) {
+    if (closed) return;
     step(now);
     sendChanges(now);
     if (host) enet_host_flush(host);
@@ -351,10 +361,15 @@ void GameServer::sendChanges(uint32_t now) {
 
 void GameServer::broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
                            const Player* except) {
+    // One packet for all: ENet counts its references and frees it after the last send.
+    ENetPacket* packet = nullptr;
     for (const auto& entry : players) {
         Player& p = *entry.second;
-        if (p.joined && &p != except) sendTo(p, bytes, channel, reliable);
+        if (!p.joined || &p == except) continue;
+        if (!packet) packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+        enet_peer_send(p.peer, channel, packet);
     }
+    if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 void GameServer::sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable) {

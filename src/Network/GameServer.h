@@ -42,7 +42,11 @@ constexpr int32_t MESSAGES_PER_SECOND = 200;
 // The simulation's step, as the game's frames; the poses and the herd go
 // out less often.
 constexpr uint32_t SERVER_STEP_MS = 12;
-constexpr uint32_t POSES_EVERY_MS = 50;
+// The server program's tick: the world stepped and its changes sent.
+constexpr uint32_t SERVER_TICK_MS = 50;
+// Players send their pose 20 times a second; the others' poses go out 10
+// times a second, and each player's view moves them smoothly in between.
+constexpr uint32_t POSES_EVERY_MS = 100;
 constexpr uint32_t HERD_EVERY_MS = 500;
 
 class GameServer : private IWorldEvents, private Observer<BlockPos> {
@@ -61,8 +65,12 @@ public:
     // Binds the port on every address; false (and a log line) when it cannot.
     bool listen();
     // Handles what arrived (waiting up to waitMs for it), steps the world up
-    // to now and sends what changed.
+    // to now and sends what changed: receive, then update.
     void service(uint32_t now, uint32_t waitMs);
+    // What arrived: greetings, actions (applied at once), poses, goodbyes.
+    void receive(uint32_t now, uint32_t waitMs);
+    // One tick: the world stepped up to now, and what changed sent out.
+    void update(uint32_t now);
     // Tells every player the server closes, lets the messages go out, and
     // saves the world. The server serves no more afterwards.
     void shutdown(uint32_t now);

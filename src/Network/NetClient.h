@@ -76,9 +76,11 @@ public:
     // Moves the shown positions of the others toward their last pose.
     void smoothOthers(uint32_t frameMs);
 
-    // Bytes sent and received so far (the payloads).
+    // Bytes sent and received so far: the messages, and all ENet put on the wire.
     uint64_t bytesIn() const { return received; }
     uint64_t bytesOut() const { return sent; }
+    uint64_t wireBytesIn() const { return host ? host->totalReceivedData : 0; }
+    uint64_t wireBytesOut() const { return host ? host->totalSentData : 0; }
 
 private:
     void receive(const unsigned char* bytes, size_t length, uint32_t now);

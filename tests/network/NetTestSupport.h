@@ -14,6 +14,7 @@
 
 #include "Network/GameServer.h"
 #include "Network/NetClient.h"
+#include "World/Terrain.h"
 #include "World/WorldSimulation.h"
 
 namespace kwtest {

@@ -55,6 +55,33 @@ TEST(CommandLineTest, Table) {
     }
 }
 
+TEST(CommandLineTest, TheNameWordTakesOnlyAValidName) {
+    const struct {
+        std::vector<const char*> words;
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {{"name", "Ada_1"}, "Ada_1", false},
+        {{"name", "ABCDEFGHIJKLMNOPQ"}, "Player", true},
+        {{"name", "a b"}, "Player", true},
+        {{"name", ""}, "Player", true},
+        {{"name"}, "Player", false},  // the last word: no value, nothing said
+        {{"name", "Bob", "scrW", "640"}, "Bob", false},
+    };
+    for (const auto& c : cases) {
+        playerName = "Player";
+        std::vector<const char*> argv = {"kwaderholm"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        testing::internal::CaptureStdout();
+        parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string said = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(playerName, c.name) << c.words.size();
+        EXPECT_EQ(said.rfind("Name refused: ", 0) == 0, c.refused) << said;
+    }
+    playerName = "Player";
+    scrW = 800;
+}
+
 TEST(FramePacingTest, LengthAndSleep) {
     struct Case {
         uint32_t now, last, length, sleep;

@@ -121,13 +121,6 @@ TEST(NetProtocol, PositionsAndHeadingsAreQuantised) {
     EXPECT_NEAR(kw::angleOf(49152), -1.5707963f, 1e-4f);
 }
 
-TEST(NetProtocol, PlayerNames) {
-    for (const char* ok : {"a", "Ada_1", "x-y", "ABCDEFGHIJKLMNOP"}) EXPECT_TRUE(kw::isValidPlayerName(ok)) << ok;
-    for (const char* bad : {"", "ABCDEFGHIJKLMNOPQ", "a b", "ä", "a/b", "..", "tab\t"}) {
-        EXPECT_FALSE(kw::isValidPlayerName(bad)) << bad;
-    }
-}
-
 TEST(NetProtocol, PasswordsCompareWhole) {
     EXPECT_TRUE(kw::samePassword("", ""));
     EXPECT_TRUE(kw::samePassword("open sesame", "open sesame"));

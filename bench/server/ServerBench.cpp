@@ -1,0 +1,257 @@
+// kwserverbench: a server and K simulated players on loopback, all real
+// ENet hosts, the server on a thread of its own. Each player walks in a
+// small circle, sending its pose 20 times a second, and puts or digs one
+// block a second in a cell of its own. For K = 16, 64 and 128 it prints
+// the server's tick (one service at 20 a second) as median and p99, the
+// latency from a put to the last player that shows it, the bytes a second
+// per player down and up on the wire, and then the join of a noise world.
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Network/GameServer.h"
+#include "Network/NetClient.h"
+#include "World/Terrain.h"
+#include "World/WorldSimulation.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t nowMs() {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count());
+}
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+uint16_t benchPort(int k) { return static_cast<uint16_t>(41000 + k); }
+
+struct Edit {
+    int x, z;
+    uint8_t value;
+    uint32_t at;
+};
+
+void runServer(kw::GameServer& server, std::atomic<bool>& stop, std::vector<double>& ticks) {
+    // As the server program runs: what arrives is handled at once, and a
+    // tick (the world stepped, the changes sent) comes 20 times a second.
+    uint32_t lastTick = nowMs();
+    while (!stop) {
+        server.receive(nowMs(), 2);
+        if (nowMs() - lastTick >= kw::SERVER_TICK_MS) {
+            lastTick = nowMs();
+            const auto t0 = Clock::now();
+            server.update(lastTick);
+            ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        }
+    }
+}
+
+void players(int k, uint32_t seconds) {
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    kw::ServerOptions options;
+    options.port = benchPort(k);
+    options.maxPlayers = 255;
+    kw::GameServer server(
+        options,
+        [](kw::IWorldEvents* events) {
+            // No autosave during the run: the world is made for slot 64 and never saved.
+            return std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, kw::WorldOptions{false, false},
+                                                         nowMs(), events);
+        },
+        nowMs(), [](const std::string& line) {
+            if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
+        });
+    if (!server.listen()) {
+        std::fprintf(stderr, "kwserverbench: cannot listen on %d\n", options.port);
+        std::exit(1);
+    }
+    std::atomic<bool> stop{false};
+    std::vector<double> ticks;
+    ticks.reserve(2000);
+    std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
+
+    std::vector<std::unique_ptr<kw::NetClient>> clients;
+    for (int i = 0; i < k; ++i) {
+        clients.push_back(std::make_unique<kw::NetClient>(nullptr));
+        clients.back()->connect("127.0.0.1", options.port, "P" + std::to_string(i), "", nowMs());
+    }
+    const uint32_t joinStart = nowMs();
+    while (nowMs() - joinStart < 60000) {
+        bool all = true;
+        for (auto& c : clients) {
+            c->service(nowMs(), 0);
+            all = all && c->phase() == kw::ClientPhase::Playing;
+        }
+        if (all) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    int joined = 0;
+    for (auto& c : clients) joined += c->phase() == kw::ClientPhase::Playing ? 1 : 0;
+    if (joined < k) std::printf("K=%3d  only %d joined: %s\n", k, joined, clients.back()->endReason().c_str());
+    // Home cells: a grid of 16 columns, 6 cells apart, around the middle.
+    const auto homeX = [](int i) { return 80 + (i % 16) * 6; };
+    const auto homeZ = [](int i) { return 80 + (i / 16) * 6; };
+    std::vector<uint32_t> nextEdit(static_cast<size_t>(k)), nextPose(static_cast<size_t>(k), nowMs());
+    // Everyone starts where the server puts a new player and walks home at
+    // 15 cells a second, as fast as the server lets a player move.
+    const uint32_t walkStart = nowMs();
+    while (nowMs() - walkStart < 4500) {
+        const uint32_t now = nowMs();
+        const float t = std::min(1.0f, static_cast<float>(now - walkStart) / 4000.0f);
+        for (int i = 0; i < k; ++i) {
+            kw::NetClient& c = *clients[size_t(i)];
+            c.service(now, 0);
+            if (static_cast<int32_t>(now - nextPose[size_t(i)]) >= 0) {
+                nextPose[size_t(i)] = now + 50;
+                const kw::Vec3 from(128.5f, 4.0f, 128.5f), to(homeX(i) + 1.5f, 4.0f, homeZ(i) + 1.5f);
+                c.sendPose(from + (to - from) * t, 0, 0);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    std::vector<Edit> pending;
+    std::vector<double> latencies;
+    std::vector<bool> placed(static_cast<size_t>(k), false);
+    const uint32_t start = nowMs();
+    for (int i = 0; i < k; ++i) {
+        nextEdit[size_t(i)] = start + static_cast<uint32_t>(i * 1000 / k);
+        nextPose[size_t(i)] = start + static_cast<uint32_t>(i * 50 / k);
+    }
+    int lostOnTheWay = 0;
+    for (auto& c : clients) lostOnTheWay += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
+    if (lostOnTheWay > 0) std::printf("K=%3d  %d lost walking home\n", k, lostOnTheWay);
+    const auto ticksBefore = ticks.size();
+    uint64_t inBefore = 0, outBefore = 0;
+    for (auto& c : clients) {
+        inBefore += c->wireBytesIn();
+        outBefore += c->wireBytesOut();
+    }
+    while (nowMs() - start < seconds * 1000) {
+        const uint32_t now = nowMs();
+        for (int i = 0; i < k; ++i) {
+            kw::NetClient& c = *clients[size_t(i)];
+            c.service(now, 0);
+            if (c.phase() != kw::ClientPhase::Playing) continue;
+            if (static_cast<int32_t>(now - nextPose[size_t(i)]) >= 0) {
+                nextPose[size_t(i)] += 50;
+                const float a = static_cast<float>(now % 6283) / 1000.0f;
+                c.sendPose(kw::Vec3(homeX(i) + 1.5f + std::cos(a), 4.0f, homeZ(i) + 1.5f + std::sin(a)), a, 0);
+            }
+            if (static_cast<int32_t>(now - nextEdit[size_t(i)]) >= 0) {
+                nextEdit[size_t(i)] += 1000;
+                kw::EditMessage m;
+                m.x = static_cast<int16_t>(homeX(i));
+                m.z = static_cast<int16_t>(homeZ(i));
+                if (placed[size_t(i)]) {
+                    m.kind = kw::EditKind::Dig;
+                    m.y = 2;
+                    m.face = kw::FACE_TOP;
+                    pending.push_back({homeX(i), homeZ(i), 0, now});
+                } else {
+                    m.kind = kw::EditKind::Put;
+                    m.y = 1;
+                    m.face = kw::FACE_TOP;
+                    m.item = 2;
+                    pending.push_back({homeX(i), homeZ(i), 3, now});
+                }
+                placed[size_t(i)] = !placed[size_t(i)];
+                c.sendEdit(m);
+            }
+        }
+        // An edit has landed when every player shows it.
+        for (auto it = pending.begin(); it != pending.end();) {
+            bool everywhere = true;
+            for (auto& c : clients) {
+                if (c->phase() != kw::ClientPhase::Playing) continue;  // lost: counted apart
+                if (c->world()->getTerrain().getBlock(it->x, 2, it->z) != it->value) {
+                    everywhere = false;
+                    break;
+                }
+            }
+            if (everywhere) {
+                latencies.push_back(static_cast<double>(nowMs() - it->at));
+                it = pending.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    const double elapsed = static_cast<double>(nowMs() - start) / 1000.0;
+    int ended = 0;
+    for (auto& c : clients) ended += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
+    if (ended > 0) std::printf("K=%3d  %d players lost their connection\n", k, ended);
+    uint64_t in = 0, out = 0;
+    for (auto& c : clients) {
+        in += c->wireBytesIn();
+        out += c->wireBytesOut();
+    }
+    stop = true;
+    serverThread.join();
+    std::vector<double> steady(ticks.begin() + static_cast<std::ptrdiff_t>(ticksBefore), ticks.end());
+    std::printf("K=%3d  tick median %.3f ms p99 %.3f ms (%zu ticks) | edit latency median %.1f ms p99 %.1f ms "
+                "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s\n",
+                k, percentile(steady, 0.5), percentile(steady, 0.99), steady.size(), percentile(latencies, 0.5),
+                percentile(latencies, 0.99), latencies.size(), pending.size(),
+                static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
+                static_cast<double>(out - outBefore) / elapsed / k / 1000.0);
+    std::fflush(stdout);
+    clients.clear();
+}
+
+void noiseJoin() {
+    kw::ServerOptions options;
+    options.port = benchPort(0);
+    std::atomic<bool> stop{false};
+    std::vector<double> ticks;
+    kw::GameServer server(
+        options,
+        [](kw::IWorldEvents* events) {
+            return std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, kw::WorldOptions{true, true},
+                                                         nowMs(), events);
+        },
+        nowMs(), nullptr);
+    if (!server.listen()) return;
+    std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
+    for (int round = 0; round < 3; ++round) {
+        kw::NetClient c(nullptr);
+        const auto t0 = Clock::now();
+        c.connect("127.0.0.1", options.port, "J" + std::to_string(round), "", nowMs());
+        while (c.phase() != kw::ClientPhase::Playing && c.phase() != kw::ClientPhase::Ended &&
+               Clock::now() - t0 < std::chrono::seconds(20)) {
+            c.service(nowMs(), 1);
+        }
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        std::printf("join of a noise world (seed 1): %.0f ms, %.1f kB on the wire, %.1f kB of messages%s\n", ms,
+                    static_cast<double>(c.wireBytesIn()) / 1000.0, static_cast<double>(c.bytesIn()) / 1000.0,
+                    round == 0 ? " (first: the world is packed)" : " (packed world reused)");
+    }
+    stop = true;
+    serverThread.join();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    uint32_t seconds = 10;
+    if (argc > 1) seconds = static_cast<uint32_t>(std::max(1, std::atoi(argv[1])));
+    for (int k : {16, 64, 128}) players(k, seconds);
+    noiseJoin();
+    return 0;
+}
