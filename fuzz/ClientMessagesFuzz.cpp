@@ -9,6 +9,7 @@
 #include "Network/NetProtocol.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"
+#include "World/WorldFiles.h"
 #include "World/WorldSimulation.h"
 
 namespace {
