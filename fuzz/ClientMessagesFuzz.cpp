@@ -51,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)kw::decodePlayerLeft(data, size);
     (void)kw::decodeDaylight(data, size);
     (void)kw::decodeBurst(data, size);
+    (void)kw::decodePlaced(data, size);
     return 0;
 }

@@ -271,7 +271,17 @@ void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
     const bool free = inside && t.isFree(to) && t.isFree(to.x, to.y - 1.0f, to.z);
     p.yaw = m.pose.yaw;
     p.pitch = m.pose.pitch;
-    if (!free || (to - p.body.position).length() > allowed) return;  // stays where it was
+    if (!free || (to - p.body.position).length() > allowed) {
+        // It stays where it was, and is told so.
+        if (now - p.lastPlacedAt >= PLACED_EVERY_MS) {
+            p.lastPlacedAt = now;
+            sendTo(p,
+                   encodePlaced(quantisePosition(p.body.position.x), quantisePosition(p.body.position.y),
+                                quantisePosition(p.body.position.z)),
+                   CHANNEL_RELIABLE, true);
+        }
+        return;
+    }
     p.body.position = to;
     p.lastMoveAt = now;
 }

@@ -48,6 +48,8 @@ constexpr uint32_t SERVER_TICK_MS = 50;
 // times a second, and each player's view moves them smoothly in between.
 constexpr uint32_t POSES_EVERY_MS = 100;
 constexpr uint32_t HERD_EVERY_MS = 500;
+// A player whose moves are refused is put back at most this often.
+constexpr uint32_t PLACED_EVERY_MS = 500;
 
 class GameServer : private IWorldEvents, private Observer<BlockPos> {
 public:
@@ -102,6 +104,7 @@ private:
         PlayerBody body;
         uint16_t yaw = 0, pitch = 0;
         uint32_t lastMoveAt = 0;
+        uint32_t lastPlacedAt = 0;  // when the player was last put back
         // Counts in the current second, for the limits.
         uint32_t windowStart = 0;
         int32_t messages = 0;

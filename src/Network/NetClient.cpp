@@ -69,6 +69,12 @@ void NetClient::disconnect() {
     end("Disconnected");
 }
 
+std::optional<Vec3> NetClient::takePlacement() {
+    std::optional<Vec3> p = placement;
+    placement.reset();
+    return p;
+}
+
 void NetClient::setEvents(IWorldEvents* listener) {
     events = listener;
     if (mirror) mirror->setEvents(listener);
@@ -187,7 +193,7 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
         // Poses, the herd and the day may come before the world: they are dropped.
         if (*type == MessageType::Players || *type == MessageType::Animals || *type == MessageType::Daylight ||
             *type == MessageType::PlayerJoined || *type == MessageType::PlayerLeft || *type == MessageType::Cells ||
-            *type == MessageType::Burst) {
+            *type == MessageType::Burst || *type == MessageType::Placed) {
             return;
         }
         return bad();
@@ -232,6 +238,12 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
             const std::optional<uint8_t> id = decodePlayerLeft(bytes, length);
             if (!id) return bad();
             players.erase(*id);
+            return;
+        }
+        case MessageType::Placed: {
+            const std::optional<std::array<int16_t, 3>> p = decodePlaced(bytes, length);
+            if (!p) return bad();
+            placement = Vec3(positionOf((*p)[0]), positionOf((*p)[1]), positionOf((*p)[2]));
             return;
         }
         case MessageType::Daylight: {

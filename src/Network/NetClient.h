@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     uint8_t playerId() const { return ownId; }
     WorldSimulation* world() { return mirror.get(); }
     const std::map<uint8_t, RemotePlayer>& others() const { return players; }
+    // Where the server put the player back after a move it refused, once.
+    std::optional<Vec3> takePlacement();
 
     // The player's actions; the mirror is changed by the caller (at once,
     // as the player sees it), the server's answer settles it.
@@ -103,6 +106,7 @@ private:
     uint32_t editSequence = 0;
     uint16_t moveSequence = 0;
     bool closingHeard = false;
+    std::optional<Vec3> placement;
     uint64_t received = 0, sent = 0;
 };
 

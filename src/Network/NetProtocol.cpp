@@ -219,6 +219,20 @@ std::vector<unsigned char> encodeClosing(RefuseReason reason) {
     return Writer(MessageType::Closing).u8(static_cast<uint8_t>(reason)).bytes;
 }
 
+std::vector<unsigned char> encodePlaced(int16_t x, int16_t y, int16_t z) {
+    return Writer(MessageType::Placed).i16(x).i16(y).i16(z).bytes;
+}
+
+std::optional<std::array<int16_t, 3>> decodePlaced(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Placed);
+    std::array<int16_t, 3> p{};
+    p[0] = r.i16();
+    p[1] = r.i16();
+    p[2] = r.i16();
+    if (!r.done()) return std::nullopt;
+    return p;
+}
+
 std::optional<MessageType> messageType(const unsigned char* bytes, size_t length) {
     if (!bytes || length < 1) return std::nullopt;
     return static_cast<MessageType>(bytes[0]);

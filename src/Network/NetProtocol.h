@@ -52,6 +52,7 @@ enum class MessageType : uint8_t {
     Daylight = 28,
     Burst = 29,
     Closing = 30,
+    Placed = 31,
 };
 
 // Why a server turns a player away or ends play; each has its line.
@@ -146,6 +147,8 @@ std::vector<unsigned char> encodePlayerLeft(uint8_t id);
 std::vector<unsigned char> encodeDaylight(float level);
 std::vector<unsigned char> encodeBurst(const BurstMessage& m);
 std::vector<unsigned char> encodeClosing(RefuseReason reason);
+// Where the server puts a player whose move it refused (the eye, quantised).
+std::vector<unsigned char> encodePlaced(int16_t x, int16_t y, int16_t z);
 
 // The type of a message, when it has one byte at least.
 std::optional<MessageType> messageType(const unsigned char* bytes, size_t length);
@@ -167,6 +170,7 @@ std::optional<uint8_t> decodePlayerLeft(const unsigned char* bytes, size_t lengt
 std::optional<float> decodeDaylight(const unsigned char* bytes, size_t length);
 std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t length);
 std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length);
+std::optional<std::array<int16_t, 3>> decodePlaced(const unsigned char* bytes, size_t length);
 
 // Equal in time that does not depend on where they differ.
 bool samePassword(const std::string& a, const std::string& b);

@@ -32,6 +32,7 @@ public:
     }
     std::vector<OtherPlayer> others() const override;
     std::string lostBecause() const override;
+    std::optional<Vec3> takePlacement() override { return client->takePlacement(); }
 
 private:
     std::unique_ptr<NetClient> client;

@@ -249,6 +249,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
         leaveForMenu(lost);
         return;
     }
+    if (const std::optional<Vec3> back = link->takePlacement()) placePlayer(*back);
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     const float daylight = link->world().getDaylight();

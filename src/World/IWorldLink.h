@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     // Why play must end ("Server closed", "Connection lost", ...); empty
     // while it goes on.
     virtual std::string lostBecause() const { return {}; }
+    // Where the world put the player back (a move a server refused), once.
+    virtual std::optional<Vec3> takePlacement() { return std::nullopt; }
 };
 
 }  // namespace kw

@@ -309,4 +309,31 @@ TEST(Loopback, AnEditOutOfReachIsTakenBack) {
     EXPECT_EQ(net.server->world().getTerrain().getBlock(168, 2, 128), 0);
 }
 
+TEST(Loopback, AMoveNoPlayerCouldMakeIsRefusedAndThePlayerPutBack) {
+    Loopback net;
+    kw::NetClient& ada = net.join("Ada");
+    ASSERT_TRUE(net.pumpUntil([&] { return playing(ada); }, 10000));
+    const kw::Vec3 start(128.5f, 4.0f, 128.5f);
+    ada.sendPose(start, 0, 0);
+    net.pumpFor(100);
+    EXPECT_FALSE(ada.takePlacement()) << "an honest move stands";
+    const struct {
+        const char* what;
+        kw::Vec3 to;
+    } cases[] = {
+        {"fifty cells at once", kw::Vec3(178.5f, 4.0f, 128.5f)},
+        {"into the ground", kw::Vec3(128.5f, 1.5f, 129.5f)},
+        {"out of the world", kw::Vec3(-3.0f, 4.0f, 128.5f)},
+    };
+    for (const auto& c : cases) {
+        net.pumpFor(600);  // the server puts a player back at most twice a second
+        ada.sendPose(c.to, 0, 0);
+        std::optional<kw::Vec3> back;
+        ASSERT_TRUE(net.pumpUntil([&] { return (back = ada.takePlacement()).has_value(); }, 3000)) << c.what;
+        EXPECT_FLOAT_EQ(back->x, 128.5f) << c.what;
+        EXPECT_FLOAT_EQ(back->y, 4.0f) << c.what;
+        EXPECT_FLOAT_EQ(back->z, 128.5f) << c.what;
+    }
+}
+
 }  // namespace
