@@ -1,8 +1,10 @@
 // What a player reads from a server: any bytes at all, decoded, and the
 // cells among them applied to a world, which must stay whole.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 
 #include "Network/NetClient.h"
@@ -29,7 +31,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (auto cells = kw::decodeCells(data, size)) {
         if (kw::encodeCells(*cells) != std::vector<unsigned char>(data, data + size)) std::abort();
         kw::applyCellStates(world(), *cells);
-        for (const kw::CellState& c : *cells) {
+        // A cell named twice ends as its last state says.
+        std::map<std::array<int16_t, 3>, kw::CellState> last;
+        for (const kw::CellState& c : *cells) last[{c.x, c.y, c.z}] = c;
+        for (const auto& [cell, c] : last) {
             if (world().getTerrain().getBlock(c.x, c.y, c.z) != c.value) std::abort();
             if (world().getTerrain().entitiesAt(c.x, c.y, c.z, kw::ENTITY_ANY).size() != c.entities.size()) {
                 std::abort();

@@ -61,7 +61,8 @@ void runServer(kw::GameServer& server, std::atomic<bool>& stop, std::vector<doub
 }
 
 void players(int k, uint32_t seconds) {
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
     kw::ServerOptions options;
@@ -74,7 +75,8 @@ void players(int k, uint32_t seconds) {
             return std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, kw::WorldOptions{false, false},
                                                          nowMs(), events);
         },
-        nowMs(), [](const std::string& line) {
+        nowMs(),
+        [](const std::string& line) {
             if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
         });
     if (!server.listen()) {
@@ -205,12 +207,13 @@ void players(int k, uint32_t seconds) {
     stop = true;
     serverThread.join();
     std::vector<double> steady(ticks.begin() + static_cast<std::ptrdiff_t>(ticksBefore), ticks.end());
-    std::printf("K=%3d  tick median %.3f ms p99 %.3f ms (%zu ticks) | edit latency median %.1f ms p99 %.1f ms "
-                "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s\n",
-                k, percentile(steady, 0.5), percentile(steady, 0.99), steady.size(), percentile(latencies, 0.5),
-                percentile(latencies, 0.99), latencies.size(), pending.size(),
-                static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
-                static_cast<double>(out - outBefore) / elapsed / k / 1000.0);
+    std::printf(
+        "K=%3d  tick median %.3f ms p99 %.3f ms (%zu ticks) | edit latency median %.1f ms p99 %.1f ms "
+        "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s\n",
+        k, percentile(steady, 0.5), percentile(steady, 0.99), steady.size(), percentile(latencies, 0.5),
+        percentile(latencies, 0.99), latencies.size(), pending.size(),
+        static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
+        static_cast<double>(out - outBefore) / elapsed / k / 1000.0);
     std::fflush(stdout);
     clients.clear();
 }

@@ -159,6 +159,11 @@ void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, u
             if (!m) return drop(p, "malformed edit");
             return edit(p, *m, now);
         }
+        case MessageType::NeedFullWorld: {
+            if (length != 1 || p.hadFullWorld) return drop(p, "asked for the world again");
+            p.hadFullWorld = true;
+            return sendWorld(p, true);
+        }
         case MessageType::Move: {
             const std::optional<MoveMessage> m = decodeMove(bytes, length);
             if (!m) return drop(p, "malformed move");
@@ -199,22 +204,29 @@ void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uin
     broadcast(encodePlayerJoined({p.id, p.name}), CHANNEL_RELIABLE, true, &p);
 }
 
-void GameServer::sendWorld(Player& p) {
-    if (!packedCurrent) {
-        packedWorld = packWorld(simulation->snapshot());
+void GameServer::sendWorld(Player& p, bool whole) {
+    const std::optional<WorldOrigin>& origin = simulation->getOrigin();
+    if (!origin) whole = true;
+    if (whole && !packedWholeCurrent) {
+        packedWholeWorld = packWorld(simulation->snapshot());
+        packedWholeCurrent = true;
+    }
+    if (!whole && !packedCurrent) {
+        packedWorld = packGeneratedWorld(origin->source, origin->seed, touchedCells, simulation->snapshot());
         packedCurrent = true;
     }
+    const std::vector<unsigned char>& packed = whole ? packedWholeWorld : packedWorld;
     WelcomeMessage w;
     w.playerId = p.id;
-    w.worldBytes = static_cast<uint32_t>(packedWorld.size());
+    w.worldBytes = static_cast<uint32_t>(packed.size());
     w.serverName = options.name;
     sendTo(p, encodeWelcome(w), CHANNEL_RELIABLE, true);
-    for (size_t at = 0; at < packedWorld.size(); at += WORLD_PART_BYTES) {
+    for (size_t at = 0; at < packed.size(); at += WORLD_PART_BYTES) {
         WorldPartMessage part;
         part.offset = static_cast<uint32_t>(at);
-        const size_t n = std::min(WORLD_PART_BYTES, packedWorld.size() - at);
-        part.bytes.assign(packedWorld.begin() + static_cast<std::ptrdiff_t>(at),
-                          packedWorld.begin() + static_cast<std::ptrdiff_t>(at + n));
+        const size_t n = std::min(WORLD_PART_BYTES, packed.size() - at);
+        part.bytes.assign(packed.begin() + static_cast<std::ptrdiff_t>(at),
+                          packed.begin() + static_cast<std::ptrdiff_t>(at + n));
         sendTo(p, encodeWorldPart(part), CHANNEL_RELIABLE, true);
     }
     sentDaylight = -1.0f;  // everyone hears the day again, the newcomer among them
@@ -389,6 +401,15 @@ void GameServer::sendTo(Player& p, const std::vector<unsigned char>& bytes, uint
 
 void GameServer::notify(const BlockPos& pos) {
     packedCurrent = false;
+    packedWholeCurrent = false;
+    if (Terrain::inBounds(pos.x, pos.y, pos.z)) {
+        const size_t cell = Terrain::cellIndex(pos.x, pos.y, pos.z);
+        if (touched.empty()) touched.assign(TERRAIN_CELLS, false);
+        if (!touched[cell]) {
+            touched[cell] = true;
+            touchedCells.push_back(static_cast<uint32_t>(cell));
+        }
+    }
     if (changedKeys.insert(keyOf(pos)).second) changed.push_back(pos);
 }
 

@@ -105,6 +105,7 @@ private:
         uint16_t yaw = 0, pitch = 0;
         uint32_t lastMoveAt = 0;
         uint32_t lastPlacedAt = 0;  // when the player was last put back
+        bool hadFullWorld = false;
         // Counts in the current second, for the limits.
         uint32_t windowStart = 0;
         int32_t messages = 0;
@@ -117,7 +118,9 @@ private:
     void move(Player& p, const MoveMessage& m, uint32_t now);
     void refuse(Player& p, RefuseReason reason);
     void drop(Player& p, const std::string& why);
-    void sendWorld(Player& p);
+    // The world as its generator and seed and the changes since, when it has
+    // them and the player has not asked for the whole grid.
+    void sendWorld(Player& p, bool whole = false);
     void sendTruth(Player& p, const std::vector<BlockPos>& cells);
     void broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
                    const Player* except = nullptr);
@@ -153,6 +156,11 @@ private:
     float sentDaylight = -1.0f;
     // The packed world, kept while nothing changes: joining players share it.
     std::vector<unsigned char> packedWorld;
+    std::vector<unsigned char> packedWholeWorld;
+    bool packedWholeCurrent = false;
+    // The cells changed since the world was made, each once, in grid order's index.
+    std::vector<bool> touched;
+    std::vector<uint32_t> touchedCells;
     std::vector<unsigned char> herdRecords;
     bool packedCurrent = false;
     bool closed = false;

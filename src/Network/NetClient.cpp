@@ -50,7 +50,7 @@ bool NetClient::connect(const std::string& hostName, uint16_t port, const std::s
         return false;
     }
     // A server that stops answering is noticed within five seconds.
-    enet_peer_timeout(peer, 0, 2000, 5000);
+    enet_peer_timeout(peer, 0, 1500, 4000);
     currentPhase = ClientPhase::Connecting;
     return true;
 }
@@ -178,7 +178,16 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
             }
             download.insert(download.end(), part->bytes.begin(), part->bytes.end());
             if (download.size() == worldBytes) {
-                std::optional<WorldSnapshot> world = unpackWorld(download.data(), download.size());
+                bool regenerated = true;
+                std::optional<WorldSnapshot> world = unpackWorld(download.data(), download.size(), &regenerated);
+                if (!world && !regenerated && !askedWholeWorld) {
+                    // Made from its seed here, the world came out otherwise: the whole grid, then.
+                    askedWholeWorld = true;
+                    download.clear();
+                    currentPhase = ClientPhase::Greeting;
+                    send(encodeNeedFullWorld(), CHANNEL_RELIABLE, true);
+                    return;
+                }
                 if (!world) return bad();
                 mirror = std::make_unique<WorldSimulation>(*world, 0, events);
                 download.clear();

@@ -106,6 +106,7 @@ private:
     uint32_t editSequence = 0;
     uint16_t moveSequence = 0;
     bool closingHeard = false;
+    bool askedWholeWorld = false;
     std::optional<Vec3> placement;
     uint64_t received = 0, sent = 0;
 };

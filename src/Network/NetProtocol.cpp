@@ -147,6 +147,8 @@ std::vector<unsigned char> encodeHello(const HelloMessage& m) {
     return Writer(MessageType::Hello).u16(m.version).text(m.name).text(m.password).bytes;
 }
 
+std::vector<unsigned char> encodeNeedFullWorld() { return Writer(MessageType::NeedFullWorld).bytes; }
+
 std::vector<unsigned char> encodeEdit(const EditMessage& m) {
     return Writer(MessageType::Edit)
         .u32(m.sequence)
@@ -327,11 +329,15 @@ std::optional<std::vector<CellState>> decodeCells(const unsigned char* bytes, si
         c.value = r.u8();
         const uint8_t entities = r.u8();
         if (!r.good() || !inGrid(c.x, c.y, c.z) || entities > MAX_CELL_ENTITIES) return std::nullopt;
+        unsigned dirsSeen = 0;
         for (uint8_t k = 0; k < entities; ++k) {
             const uint8_t type = r.u8();
             const uint8_t dir = r.u8();
             const Entity e(c.x, c.y, c.z, type, dir);
             if (!r.good() || !isValidEntity(e)) return std::nullopt;
+            // One entity per face of a cell, as a world holds them.
+            if (dirsSeen & (1u << dir)) return std::nullopt;
+            dirsSeen |= 1u << dir;
             c.entities.push_back(e);
         }
         cells.push_back(std::move(c));

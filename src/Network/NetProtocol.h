@@ -40,6 +40,7 @@ enum class MessageType : uint8_t {
     Hello = 1,
     Edit = 2,
     Move = 3,
+    NeedFullWorld = 4,  // the world made from its seed came out wrong here
     // server to player
     Welcome = 20,
     Refused = 21,
@@ -133,6 +134,7 @@ struct PlayerJoinedMessage {
 
 // --- encoders (one message each) ---
 std::vector<unsigned char> encodeHello(const HelloMessage& m);
+std::vector<unsigned char> encodeNeedFullWorld();
 std::vector<unsigned char> encodeEdit(const EditMessage& m);
 std::vector<unsigned char> encodeMove(const MoveMessage& m);
 std::vector<unsigned char> encodeWelcome(const WelcomeMessage& m);

@@ -19,6 +19,20 @@ constexpr int WORLD_PACK_LEVEL = 3;
 constexpr size_t MAX_PACKED_WORLD_BYTES = 8u << 20;
 
 std::vector<unsigned char> packWorld(const WorldSnapshot& world, int level = WORLD_PACK_LEVEL);
-std::optional<WorldSnapshot> unpackWorld(const unsigned char* bytes, size_t length);
+
+// A world that a generator made, as its generator and seed and the cells
+// that changed since (with their values now), and a hash of the whole grid:
+// far smaller than the grid, since the generators give the same world
+// from the same seed.
+std::vector<unsigned char> packGeneratedWorld(int32_t source, int32_t seed, const std::vector<uint32_t>& changedCells,
+                                              const WorldSnapshot& world, int level = WORLD_PACK_LEVEL);
+
+// Either kind. A generated world whose grid does not come out with its
+// hash here sets `regenerated` false and gives nothing: the caller asks
+// for the whole grid instead.
+std::optional<WorldSnapshot> unpackWorld(const unsigned char* bytes, size_t length, bool* regenerated = nullptr);
+
+// FNV-1a of the grid's bytes.
+uint64_t gridHash(const std::vector<uint8_t>& grid);
 
 }  // namespace kw

@@ -18,6 +18,8 @@ WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlo
                                  uint32_t now, IWorldEvents* events_)
     : events(events_), dayClock(now, options.dayCycle) {
     terrain = std::make_unique<Terrain>(source, seed, random);
+    // The random columns follow the clock, not the seed: no one can make them again.
+    if (source != TERRAIN_RANDOM) origin = WorldOrigin{source, seed};
     worldIndex = wishedSlot;
     keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(wishedSlot, now));
     build(options.animals);

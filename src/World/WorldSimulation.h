@@ -33,6 +33,12 @@ class TntManager;
 constexpr int32_t MAX_ANIMALS = 64;
 
 // What a world is played with: its animals, and the day turning to night.
+// The generator and seed a new world was made from.
+struct WorldOrigin {
+    int32_t source = 0;
+    int32_t seed = 0;
+};
+
 struct WorldOptions {
     bool animals = true;
     bool dayCycle = true;
@@ -83,6 +89,9 @@ public:
     int32_t getWorldIndex() const { return worldIndex; }
     float getDaylight() const { return dayClock.level(); }
     bool isMirror() const { return mirror; }
+    // Where a generated world came from, when the same generator and seed
+    // make it again anywhere (a loaded world has no origin).
+    const std::optional<WorldOrigin>& getOrigin() const { return origin; }
     // Who hears the effects from now on.
     void setEvents(IWorldEvents* listener) { events = listener; }
     // The world as one value (the grid, entities, animals and daylight).
@@ -123,6 +132,7 @@ private:
     // The time of the action being applied: arming explosives needs it.
     uint32_t actionTime = 0;
     bool mirror = false;
+    std::optional<WorldOrigin> origin;
 };
 
 }  // namespace kw

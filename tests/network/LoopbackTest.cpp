@@ -336,4 +336,27 @@ TEST(Loopback, AMoveNoPlayerCouldMakeIsRefusedAndThePlayerPutBack) {
     }
 }
 
+TEST(Loopback, ANoiseWorldJoinsFromItsSeedOrWholeWhenTheSeedIsNotEnough) {
+    Loopback net({}, kw::TERRAIN_NOISE);
+    kw::NetClient& ada = net.join("Ada");
+    ASSERT_TRUE(net.pumpUntil([&] { return playing(ada); }, 10000));
+    EXPECT_LT(ada.bytesIn(), 20000u) << "the seed and the herd, not the grid";
+    EXPECT_TRUE(sameWorld(net.server->world(), ada));
+
+    // A cell changed behind the server's back: the grid made from the seed
+    // misses it, its hash says so, and the whole grid comes instead.
+    net.server->world().getTerrain().setBlock(100, 20, 100, 42);
+    // A dig the server sees, so that the next join gets a new pack.
+    const int32_t ground = net.server->world().getTerrain().groundBelow(120, kw::TERRAIN_SIZE_Y, 120);
+    kw::PlayerBody body;
+    body.position = kw::Vec3(120.5f, static_cast<float>(ground + 3), 122.5f);
+    net.server->world().dig(body, kw::BlockPos{120, ground, 120}, kw::FACE_TOP, kwtest::nowMs());
+    ASSERT_EQ(net.server->world().getTerrain().getBlock(120, ground, 120), 0) << "the dig was refused";
+    kw::NetClient& bob = net.join("Bob");
+    ASSERT_TRUE(net.pumpUntil([&] { return playing(bob); }, 10000)) << bob.endReason();
+    EXPECT_GT(bob.bytesIn(), 100000u) << "the whole grid";
+    EXPECT_EQ(bob.world()->getTerrain().getBlock(100, 20, 100), 42);
+    EXPECT_TRUE(sameWorld(net.server->world(), bob));
+}
+
 }  // namespace

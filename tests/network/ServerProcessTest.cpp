@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "Framework/Files.h"
@@ -132,12 +133,12 @@ TEST(ServerProcess, StoppedItSavesEveryAcceptedEditAndSaysSo) {
     EXPECT_NE(server.output.find("join Ada"), std::string::npos) << server.output;
     EXPECT_NE(server.output.find("world saved"), std::string::npos) << server.output;
 
-    kw::Terrain saved(kw::TERRAIN_EMPTY, 0);
-    saved.loadBlocks("World1.dump");
-    EXPECT_EQ(saved.getBlock(126, 2, 131), 4);
-    EXPECT_EQ(saved.getBlock(128, 2, 131), 5);
-    EXPECT_EQ(saved.getBlock(130, 2, 131), 6);
-    EXPECT_EQ(saved.getBlock(127, 1, 131), 1) << "the flat ground under them";
+    auto saved = std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);  // 4 MiB: not on the stack
+    saved->loadBlocks("World1.dump");
+    EXPECT_EQ(saved->getBlock(126, 2, 131), 4);
+    EXPECT_EQ(saved->getBlock(128, 2, 131), 5);
+    EXPECT_EQ(saved->getBlock(130, 2, 131), 6);
+    EXPECT_EQ(saved->getBlock(127, 1, 131), 1) << "the flat ground under them";
     EXPECT_FALSE(kw::fileExists("World2.dump")) << "the players wrote nothing";
 }
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "Framework/Files.h"
@@ -172,9 +173,9 @@ TEST(PlayTogetherProcess, ABlockPutByOnePlayerIsSeenByTheOtherAndSavedByTheServe
     EXPECT_NE(log.find("join Bob"), std::string::npos) << log;
     EXPECT_NE(log.find("join Ada"), std::string::npos) << log;
     EXPECT_NE(log.find("world saved"), std::string::npos) << log;
-    kw::Terrain saved(kw::TERRAIN_EMPTY, 0);
-    saved.loadBlocks("World1.dump");
-    EXPECT_EQ(saved.getBlock(128, 2, 128), 2) << "the dirt under Ada's feet";
+    auto saved = std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);  // 4 MiB: not on the stack
+    saved->loadBlocks("World1.dump");
+    EXPECT_EQ(saved->getBlock(128, 2, 128), 2) << "the dirt under Ada's feet";
     EXPECT_EQ(ada.stop(), 0);
     EXPECT_EQ(bob.stop(), 0);
 }

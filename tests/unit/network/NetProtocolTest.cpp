@@ -64,6 +64,7 @@ TEST(NetProtocol, HostileBytesDecodeToNothing) {
         {"cell outside the grid", {23, 1, 0, 0, 1, 1, 0, 1, 0, 3, 0}},
         {"cell with seven entities", {23, 1, 0, 1, 0, 1, 0, 1, 0, 3, 7, 0, 0, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 0}},
         {"cell with an entity of unknown type", {23, 1, 0, 1, 0, 1, 0, 1, 0, 3, 1, 10, 0}},
+        {"cell with two entities on one face", {23, 1, 0, 1, 0, 1, 0, 1, 0, 3, 2, 6, 5, 5, 5}},
         {"daylight not a number", {28, 0, 0, 0xc0, 0x7f}},
         {"daylight above 1", {28, 0, 0, 0x00, 0x40}},
         {"players count past the bytes", {25, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
