@@ -1,6 +1,8 @@
 #include "Rendering/ChunkMeshRenderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include <GL/gl.h>
 
@@ -192,6 +194,37 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
     }
 }
 
+void ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts) {
+    static_assert(CHUNK_GRID == WALK_COLUMNS && SECTIONS_PER_CHUNK == WALK_SECTION_LAYERS &&
+                      CHUNK_SIZE == WALK_SECTION_SIZE && SECTION_HEIGHT == WALK_SECTION_SIZE,
+                  "the walk's grid is the chunk grid");
+    const auto start = std::chrono::steady_clock::now();
+    SectionWalkInput in;
+    in.eye = eye;
+    in.i0 = std::max(ci - chunkRadius, 0);
+    in.i1 = std::min(ci + chunkRadius, CHUNK_GRID - 1);
+    in.j0 = std::max(cj - chunkRadius, 0);
+    in.j1 = std::min(cj + chunkRadius, CHUNK_GRID - 1);
+    for (int32_t i = in.i0; i <= in.i1; ++i)
+        for (int32_t j = in.j0; j <= in.j1; ++j) {
+            const ChunkMesh* c = chunks[i][j].get();
+            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) walkPairs[i][s][j] = c ? c->getConnectivity(s) : ALL_FACE_PAIRS;
+        }
+    in.connectivity = walkPairs;
+    in.frustum = frustum;
+    // The near plane's corners: near * sqrt(1 + 1 / p00^2 + 1 / p11^2) from
+    // the eye; twice that, for any rounding.
+    const Mat4x4& p = camera->projection;
+    const float nearZ = p.get(2, 3) / (p.get(2, 2) - 1.0f);
+    const float sx = 1.0f / p.get(0, 0), sy = 1.0f / p.get(1, 1);
+    in.nearReach = 2.0f * std::fabs(nearZ) * std::sqrt(1.0f + sx * sx + sy * sy);
+    const int32_t x = int32_t(std::floor(eye.x)), y = int32_t(std::floor(eye.y)), z = int32_t(std::floor(eye.z));
+    in.eyeInOpaqueCell = Terrain::inBounds(x, y, z) && blocksSight(terrain->getBlock(x, y, z));
+    walk.run(in);
+    counts.sectionsReached = walk.reachedCount();
+    counts.walkMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 bool ChunkMeshRenderer::draw(float level) {
     const bool daylightChanged = level != daylight;
     if (daylightChanged) {
@@ -224,6 +257,7 @@ bool ChunkMeshRenderer::draw(float level) {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
+    if (occlusion) walkSections(camPos, ci, cj, counts);
     int drawnChunks = 0;
     for (const VisibleChunk& v : visible) {
         // A software rasterizer starts filling what it was sent at a flush:
@@ -232,7 +266,8 @@ bool ChunkMeshRenderer::draw(float level) {
         // Sections due in many chunks at once (entering a world, a fast
         // flight) are spread over frames, nearest chunks first.
         const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
-        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts);
+        const unsigned sectionMask = occlusion ? walk.reachedSections(v.i, v.j) : ALL_SECTIONS;
+        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
     }
     chunkPassCounts = counts;

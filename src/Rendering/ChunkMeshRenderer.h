@@ -16,6 +16,7 @@
 #include "Framework/ViewDistance.h"
 #include "Rendering/IVoxelRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
+#include "Rendering/SectionWalk.h"
 
 namespace kw {
 
@@ -79,6 +80,13 @@ public:
     // including the world's underside, which no camera sees (chunks that
     // exist are rebuilt with it).
     void setFaceCulling(bool on);
+    // On (the default): the chunk pass draws only the sections the
+    // visibility walk (SectionWalk.h) reaches from the eye; off, for
+    // comparison, every section in the frustum. The picture is the same.
+    void setOcclusion(bool on) { occlusion = on; }
+    bool getOcclusion() const { return occlusion; }
+    // The last frame's walk (everything reached when it did not run).
+    const SectionWalk& getWalk() const { return walk; }
     // What the last frame's chunk pass sent to GL (entity batches not included).
     const ChunkDrawCounts& getChunkPassCounts() const { return chunkPassCounts; }
 
@@ -86,6 +94,8 @@ private:
     void createChunk(int32_t i, int32_t j);
     void deleteChunk(int32_t i, int32_t j);
     void addChange(int32_t i, int32_t j, bool entities, int32_t y);
+    // Runs the visibility walk from the camera (chunk ci, cj) into counts.
+    void walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts);
 
     // Lent to every chunk; declared first, so it outlives them.
     ChunkBuildScratch buildScratch;
@@ -112,6 +122,9 @@ private:
     bool buildAll;          // "performance" memory mode: every chunk and section at once
     float daylight = 1.0f;  // the level the meshes were last lit with
     bool cullFaces = true;
+    bool occlusion = true;
+    SectionWalk walk;
+    uint16_t walkPairs[CHUNK_GRID][WALK_SECTION_LAYERS][CHUNK_GRID] = {};
     ChunkDrawCounts chunkPassCounts;
     struct VisibleChunk {
         int32_t distance;  // squared, in chunks from the camera's chunk

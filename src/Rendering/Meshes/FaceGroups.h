@@ -30,6 +30,10 @@ struct SectionGroups {
     // (lo = hi) when the section has none.
     int32_t lo[3] = {};
     int32_t hi[3] = {};
+    // Bit facePairBit(a, b) set: faces a and b of the section see each other
+    // through its open cells (SectionConnectivity.h). Every pair for a
+    // section the grid's edge cuts, which is never measured.
+    uint16_t connectivity = 0x7FFF;
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }

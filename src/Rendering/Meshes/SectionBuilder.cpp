@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Rendering/Meshes/CubeVertices.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 
 namespace kw {
 
@@ -20,7 +21,7 @@ struct ValueTables {
     uint8_t drawn[256];       // cubes and fences; air and entity placeholders are not
     ValueTables() {
         for (int v = 0; v < 256; ++v) {
-            seeThrough[v] = v == BLOCK_AIR || v == BLOCK_FENCE || v == BLOCK_ENTITY || v == BLOCK_DOOR;
+            seeThrough[v] = !blocksSight(uint8_t(v));
             drawn[v] = v != BLOCK_AIR && !Terrain::isEntityBlock(uint8_t(v));
         }
     }
@@ -187,6 +188,9 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
         layout.layerStart[g][SECTION_LAYERS] = written / NUM_COMPS;
         layout.plane[g] = planes[g];
     }
+    // Sections the grid's edge cuts are not measured: every pair stays open.
+    if (x1 - x0 == SECTION_LAYERS && z1 - z0 == SECTION_LAYERS)
+        layout.connectivity = connectivity.compute(blocks, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z, x0, yBegin, z0);
     for (int a = 0; a < 3; ++a) {
         layout.origin[a] = origin[a];
         layout.lo[a] = lo[a] < hi[a] ? lo[a] : 0;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Rendering/Meshes/FaceGroups.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 #include "Rendering/Meshes/SectionLights.h"
 #include "World/Terrain.h"
 
@@ -39,7 +40,8 @@ public:
     void beginChunk(const Terrain& terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight,
                     bool underside = false);
     // Writes section s (blocks 16s <= y <= 16s + 15) of the chunk into out and
-    // where each direction's faces lie into groups; returns the number of
+    // where each direction's faces lie, and which of the section's faces see
+    // each other (SectionConnectivity.h), into groups; returns the number of
     // floats written.
     int buildSection(int section, std::vector<float>& out, SectionGroups& groups);
     int buildSection(int section, std::vector<float>& out) {
@@ -82,6 +84,7 @@ private:
     Layer layers[FACE_COUNT][SECTION_LAYERS];
     float planes[FACE_COUNT] = {};
     SectionLights lights;
+    SectionConnectivity connectivity;
 };
 
 }  // namespace kw
