@@ -19,8 +19,7 @@ struct SceneFrames {
     double firstFrameMs = 0.0;
     std::string note;  // what the scene did, one line
 
-    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0,
-             double walk = 0.0);
+    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0, double walk = 0.0);
 };
 
 struct SceneSummary {

@@ -208,7 +208,8 @@ void ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, Ch
     for (int32_t i = in.i0; i <= in.i1; ++i)
         for (int32_t j = in.j0; j <= in.j1; ++j) {
             const ChunkMesh* c = chunks[i][j].get();
-            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) walkPairs[i][s][j] = c ? c->getConnectivity(s) : ALL_FACE_PAIRS;
+            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s)
+                walkPairs[i][s][j] = c ? c->getConnectivity(s) : ALL_FACE_PAIRS;
         }
     in.connectivity = walkPairs;
     in.frustum = frustum;

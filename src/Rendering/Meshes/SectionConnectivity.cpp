@@ -63,7 +63,8 @@ struct PairTable {
             uint16_t bits = 0;
             for (int a = 0; a < FACE_COUNT; ++a)
                 for (int b = a + 1; b < FACE_COUNT; ++b)
-                    if ((set >> a & 1u) && (set >> b & 1u)) bits = static_cast<uint16_t>(bits | (1u << facePairBit(a, b)));
+                    if ((set >> a & 1u) && (set >> b & 1u))
+                        bits = static_cast<uint16_t>(bits | (1u << facePairBit(a, b)));
             pairs[set] = bits;
         }
     }

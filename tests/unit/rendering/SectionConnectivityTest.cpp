@@ -120,11 +120,9 @@ TEST(SectionConnectivityTest, SmallSections) {
              for (int z = 0; z <= 6; ++z) c.v[6][8][z] = BLOCK_AIR;
          },
          STONE, bit(FACE_BOTTOM, FACE_NEG_Z)},
-        {"one open cell at a corner",
-         [](Cells& c) { c.v[0][0][0] = BLOCK_AIR; }, STONE,
+        {"one open cell at a corner", [](Cells& c) { c.v[0][0][0] = BLOCK_AIR; }, STONE,
          uint16_t(bit(FACE_NEG_X, FACE_BOTTOM) | bit(FACE_NEG_X, FACE_NEG_Z) | bit(FACE_BOTTOM, FACE_NEG_Z))},
-        {"one open cell at the opposite corner",
-         [](Cells& c) { c.v[15][15][15] = BLOCK_AIR; }, STONE,
+        {"one open cell at the opposite corner", [](Cells& c) { c.v[15][15][15] = BLOCK_AIR; }, STONE,
          uint16_t(bit(FACE_POS_X, FACE_TOP) | bit(FACE_POS_X, FACE_POS_Z) | bit(FACE_TOP, FACE_POS_Z))},
         {"a closed cave",
          [](Cells& c) {
