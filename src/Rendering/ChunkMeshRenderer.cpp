@@ -194,7 +194,7 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
     }
 }
 
-void ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts) {
+bool ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts) {
     static_assert(CHUNK_GRID == WALK_COLUMNS && SECTIONS_PER_CHUNK == WALK_SECTION_LAYERS &&
                       CHUNK_SIZE == WALK_SECTION_SIZE && SECTION_HEIGHT == WALK_SECTION_SIZE,
                   "the walk's grid is the chunk grid");
@@ -221,9 +221,51 @@ void ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, Ch
     in.nearReach = 2.0f * std::fabs(nearZ) * std::sqrt(1.0f + sx * sx + sy * sy);
     const int32_t x = int32_t(std::floor(eye.x)), y = int32_t(std::floor(eye.y)), z = int32_t(std::floor(eye.z));
     in.eyeInOpaqueCell = Terrain::inBounds(x, y, z) && blocksSight(terrain->getBlock(x, y, z));
-    walk.run(in);
+    const bool walked = walk.run(in);
     counts.sectionsReached = walk.reachedCount();
     counts.walkMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return walked;
+}
+
+void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
+    const auto start = std::chrono::steady_clock::now();
+    // An occluder hides only what lies behind cells that are drawn as they
+    // are: with a section in view missing, a line of sight could pass its
+    // undrawn cells and find the occluder's faces culled.
+    bool allBuilt = true;
+    for (const VisibleChunk& v : visible) {
+        drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) allBuilt = allBuilt && chunks[v.i][v.j]->hasSection(s);
+    }
+    if (!allBuilt) return;
+    raster.begin(camera->view, camera->projection);
+    for (const VisibleChunk& v : visible) {
+        const ChunkMesh& c = *chunks[v.i][v.j];
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+            if (!(drawMask[v.i][v.j] >> s & 1u)) continue;
+            const SectionGroups& g = c.getGroups(s);
+            const Vec3 origin(float(g.origin[0]), float(g.origin[1]), float(g.origin[2]));
+            for (int k = 0; k < g.occluders.count; ++k) {
+                const OccluderBox& b = g.occluders.boxes[k];
+                raster.addOccluder(origin + Vec3(b.lo[0], b.lo[1], b.lo[2]), origin + Vec3(b.hi[0], b.hi[1], b.hi[2]));
+            }
+        }
+    }
+    for (const VisibleChunk& v : visible) {
+        const ChunkMesh& c = *chunks[v.i][v.j];
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+            if (!(drawMask[v.i][v.j] >> s & 1u)) continue;
+            const SectionGroups& g = c.getGroups(s);
+            if (g.lo[0] >= g.hi[0]) continue;  // no faces
+            const BoundingBox box(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
+                                  Vec3(float(g.hi[0]), float(g.hi[1]), float(g.hi[2])));
+            if (raster.isHidden(box)) {
+                drawMask[v.i][v.j] = uint8_t(drawMask[v.i][v.j] & ~(1u << s));
+                ++counts.sectionsOccluded;
+            }
+        }
+    }
+    counts.occluderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool ChunkMeshRenderer::draw(float level) {
@@ -258,7 +300,13 @@ bool ChunkMeshRenderer::draw(float level) {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
-    if (occlusion) walkSections(camPos, ci, cj, counts);
+    if (occlusion) {
+        if (walkSections(camPos, ci, cj, counts)) {
+            hideOccluded(counts);
+        } else {
+            for (const VisibleChunk& v : visible) drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+        }
+    }
     int drawnChunks = 0;
     for (const VisibleChunk& v : visible) {
         // A software rasterizer starts filling what it was sent at a flush:
@@ -267,7 +315,7 @@ bool ChunkMeshRenderer::draw(float level) {
         // Sections due in many chunks at once (entering a world, a fast
         // flight) are spread over frames, nearest chunks first.
         const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
-        const unsigned sectionMask = occlusion ? walk.reachedSections(v.i, v.j) : ALL_SECTIONS;
+        const unsigned sectionMask = occlusion ? drawMask[v.i][v.j] : ALL_SECTIONS;
         chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
     }

@@ -16,6 +16,7 @@
 #include "Framework/ViewDistance.h"
 #include "Rendering/IVoxelRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
+#include "Rendering/OccluderRaster.h"
 #include "Rendering/SectionWalk.h"
 
 namespace kw {
@@ -81,8 +82,10 @@ public:
     // exist are rebuilt with it).
     void setFaceCulling(bool on);
     // On (the default): the chunk pass draws only the sections the
-    // visibility walk (SectionWalk.h) reaches from the eye; off, for
-    // comparison, every section in the frustum. The picture is the same.
+    // visibility walk (SectionWalk.h) reaches from the eye and, once every
+    // section in view is built, that the boxes of opaque cells in front do
+    // not hide (OccluderRaster.h); off, for comparison, every section in the
+    // frustum. The picture is the same.
     void setOcclusion(bool on) { occlusion = on; }
     bool getOcclusion() const { return occlusion; }
     // The last frame's walk (everything reached when it did not run).
@@ -94,8 +97,13 @@ private:
     void createChunk(int32_t i, int32_t j);
     void deleteChunk(int32_t i, int32_t j);
     void addChange(int32_t i, int32_t j, bool entities, int32_t y);
-    // Runs the visibility walk from the camera (chunk ci, cj) into counts.
-    void walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts);
+    // Runs the visibility walk from the camera (chunk ci, cj) into counts;
+    // false when it was in doubt.
+    bool walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts);
+    // Into drawMask: the reached sections of the visible chunks that the
+    // occluders leave in sight (all reached ones while a section in view is
+    // missing).
+    void hideOccluded(ChunkDrawCounts& counts);
 
     // Lent to every chunk; declared first, so it outlives them.
     ChunkBuildScratch buildScratch;
@@ -124,6 +132,8 @@ private:
     bool cullFaces = true;
     bool occlusion = true;
     SectionWalk walk;
+    OccluderRaster raster;
+    uint8_t drawMask[CHUNK_GRID][CHUNK_GRID] = {};
     uint16_t walkPairs[CHUNK_GRID][WALK_SECTION_LAYERS][CHUNK_GRID] = {};
     ChunkDrawCounts chunkPassCounts;
     struct VisibleChunk {

@@ -44,6 +44,10 @@ struct ChunkDrawCounts {
     // reached; 0 for both when it did not run.
     double walkMs = 0.0;
     int32_t sectionsReached = 0;
+    // The occluder test after the walk (OccluderRaster.h): its time, and the
+    // reached sections it found hidden.
+    double occluderMs = 0.0;
+    int32_t sectionsOccluded = 0;
 };
 
 // The builder and float buffer of section builds. Builds run one at a time,

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "Framework/Vec.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 #include "World/Entity.h"
 
 namespace kw {
@@ -34,6 +35,9 @@ struct SectionGroups {
     // through its open cells (SectionConnectivity.h). Every pair for a
     // section the grid's edge cuts, which is never measured.
     uint16_t connectivity = 0x7FFF;
+    // Boxes of its opaque cells (SectionConnectivity.h), in cells from
+    // origin; none for a section the grid's edge cuts.
+    SectionOccluders occluders;
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }

@@ -135,4 +135,55 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
     return result;
 }
 
+void SectionConnectivity::occluders(SectionOccluders& out) const {
+    out.count = 0;
+    constexpr int BLOCK = 4, BLOCKS = N / BLOCK;
+    // Per block of columns: the run of layers, lo inclusive, hi exclusive (lo == hi: none).
+    uint8_t runLo[BLOCKS][BLOCKS] = {}, runHi[BLOCKS][BLOCKS] = {};
+    bool solid = true;
+    for (int bx = 0; bx < BLOCKS; ++bx)
+        for (int bz = 0; bz < BLOCKS; ++bz) {
+            const uint32_t cells = 0xFu << (BLOCK * bz);
+            int best = 0, bestLo = 0, run = 0;
+            for (int y = 0; y < N; ++y) {
+                uint32_t open4 = 0;
+                for (int x = bx * BLOCK; x < bx * BLOCK + BLOCK; ++x) open4 |= open[x][y] & cells;
+                run = open4 == 0 ? run + 1 : 0;
+                if (run > best) {
+                    best = run;
+                    bestLo = y + 1 - run;
+                }
+            }
+            runLo[bx][bz] = uint8_t(bestLo);
+            runHi[bx][bz] = uint8_t(bestLo + best);
+            solid = solid && best == N;
+        }
+    if (solid) {
+        out.boxes[0] = OccluderBox{{0, 0, 0}, {N, N, N}};
+        out.count = 1;
+        return;
+    }
+    // Strips along z of blocks with the same run, then strips of the same
+    // extent joined along x.
+    bool used[BLOCKS][BLOCKS] = {};
+    for (int bx = 0; bx < BLOCKS; ++bx)
+        for (int bz = 0; bz < BLOCKS; ++bz) {
+            if (used[bx][bz] || runLo[bx][bz] == runHi[bx][bz]) continue;
+            const uint8_t lo = runLo[bx][bz], hi = runHi[bx][bz];
+            auto same = [&](int x, int z) { return !used[x][z] && runLo[x][z] == lo && runHi[x][z] == hi; };
+            int bz1 = bz + 1;
+            while (bz1 < BLOCKS && same(bx, bz1)) ++bz1;
+            int bx1 = bx + 1;
+            for (; bx1 < BLOCKS; ++bx1) {
+                bool whole = true;
+                for (int z = bz; z < bz1; ++z) whole = whole && same(bx1, z);
+                if (!whole) break;
+            }
+            for (int x = bx; x < bx1; ++x)
+                for (int z = bz; z < bz1; ++z) used[x][z] = true;
+            out.boxes[out.count++] = OccluderBox{{uint8_t(bx * BLOCK), lo, uint8_t(bz * BLOCK)},
+                                                 {uint8_t(bx1 * BLOCK), hi, uint8_t(bz1 * BLOCK)}};
+        }
+}
+
 }  // namespace kw

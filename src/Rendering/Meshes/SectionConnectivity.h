@@ -46,12 +46,29 @@ inline unsigned connectedFaces(uint16_t bits, int a) {
     return faces;
 }
 
+// A box of opaque cells of a section, in cells from the section's lowest
+// corner: lo inclusive, hi exclusive.
+struct OccluderBox {
+    uint8_t lo[3], hi[3];
+};
+constexpr int MAX_SECTION_OCCLUDERS = 16;
+// Boxes that block sight whole: what a section can hide behind it.
+struct SectionOccluders {
+    int count = 0;
+    OccluderBox boxes[MAX_SECTION_OCCLUDERS];
+};
+
 class SectionConnectivity {
 public:
     // The face pairs of the 16 x 16 x 16 cells from (x0, y0, z0) of a grid
     // laid out as Terrain::rawBlocks (z fastest, then y, then x), with
     // `ySize` rows per column and `zSize` cells per row.
     uint16_t compute(const uint8_t* blocks, int32_t ySize, int32_t zSize, int32_t x0, int32_t y0, int32_t z0);
+    // Boxes of opaque cells of the section last computed: the whole section
+    // when every cell is opaque; else, for each 4 x 4 block of columns, the
+    // tallest run of layers in which all 16 of its cells are opaque,
+    // neighbouring blocks with the same run joined into one box.
+    void occluders(SectionOccluders& out) const;
 
 private:
     // Per cell row (x, y): bit z set for an open cell, and for a cell the fill has reached.
