@@ -227,6 +227,24 @@ bool ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, Ch
     return walked;
 }
 
+bool ChunkMeshRenderer::sectionHidden(const SectionGroups& g) const {
+    const BoundingBox faces(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
+                            Vec3(float(g.hi[0]), float(g.hi[1]), float(g.hi[2])));
+    if (raster.isHidden(faces)) return true;
+    // Else hidden when the faces of every block of 4 x 4 columns are, each
+    // block's box within the box of all faces.
+    for (int bx = 0; bx < 4; ++bx)
+        for (int bz = 0; bz < 4; ++bz) {
+            if (g.blockLo[bx][bz] >= g.blockHi[bx][bz]) continue;
+            const float x = float(g.origin[0] + 4 * bx), z = float(g.origin[2] + 4 * bz), y = float(g.origin[1]);
+            const BoundingBox block(
+                Vec3(std::max(x, faces.min.x), y + float(g.blockLo[bx][bz]), std::max(z, faces.min.z)),
+                Vec3(std::min(x + 4.0f, faces.max.x), y + float(g.blockHi[bx][bz]), std::min(z + 4.0f, faces.max.z)));
+            if (!raster.isHidden(block)) return false;
+        }
+    return true;
+}
+
 void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
     const auto start = std::chrono::steady_clock::now();
     // An occluder hides only what lies behind cells that are drawn as they
@@ -238,11 +256,42 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) allBuilt = allBuilt && chunks[v.i][v.j]->hasSection(s);
     }
     if (!allBuilt) return;
+    // Every built section's opaque cells may hide what lies behind them,
+    // reached by the walk or not. The coarse boxes of one footprint join
+    // up the column where their runs meet.
     raster.begin(camera->view, camera->projection);
     for (const VisibleChunk& v : visible) {
         const ChunkMesh& c = *chunks[v.i][v.j];
+        const float cx = float(v.i * CHUNK_SIZE), cz = float(v.j * CHUNK_SIZE);
+        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+            int x0, z0, size;
+            coarseFootprint(k, x0, z0, size);
+            const Vec3 lo(cx + float(x0), 0.0f, cz + float(z0));
+            int runLo = -1, runHi = -1;
+            auto flush = [&]() {
+                if (runLo >= 0)
+                    raster.addOccluder(Vec3(lo.x, float(runLo), lo.z),
+                                       Vec3(lo.x + float(size), float(runHi), lo.z + float(size)));
+                runLo = -1;
+            };
+            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+                const SectionOccluders& o = c.getGroups(s).occluders;
+                if (o.coarseLo[k] >= o.coarseHi[k]) {
+                    flush();
+                    continue;
+                }
+                const int l = s * SECTION_HEIGHT + o.coarseLo[k], h = s * SECTION_HEIGHT + o.coarseHi[k];
+                if (runLo >= 0 && runHi == l) {
+                    runHi = h;
+                } else {
+                    flush();
+                    runLo = l;
+                    runHi = h;
+                }
+            }
+            flush();
+        }
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
-            if (!(drawMask[v.i][v.j] >> s & 1u)) continue;
             const SectionGroups& g = c.getGroups(s);
             const Vec3 origin(float(g.origin[0]), float(g.origin[1]), float(g.origin[2]));
             for (int k = 0; k < g.occluders.count; ++k) {
@@ -257,9 +306,7 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
             if (!(drawMask[v.i][v.j] >> s & 1u)) continue;
             const SectionGroups& g = c.getGroups(s);
             if (g.lo[0] >= g.hi[0]) continue;  // no faces
-            const BoundingBox box(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
-                                  Vec3(float(g.hi[0]), float(g.hi[1]), float(g.hi[2])));
-            if (raster.isHidden(box)) {
+            if (sectionHidden(g)) {
                 drawMask[v.i][v.j] = uint8_t(drawMask[v.i][v.j] & ~(1u << s));
                 ++counts.sectionsOccluded;
             }

@@ -104,6 +104,8 @@ private:
     // occluders leave in sight (all reached ones while a section in view is
     // missing).
     void hideOccluded(ChunkDrawCounts& counts);
+    // Whether the section's faces lie behind the occluders drawn into the raster.
+    bool sectionHidden(const SectionGroups& groups) const;
 
     // Lent to every chunk; declared first, so it outlives them.
     ChunkBuildScratch buildScratch;

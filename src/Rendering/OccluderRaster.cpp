@@ -13,12 +13,13 @@ constexpr float FAR_AWAY = std::numeric_limits<float>::infinity();
 // shrunk box passes through the inside of the real one, never along an edge.
 constexpr float SHRINK = 0.01f;
 
-// Whether the ray from o along d (d not normalised) passes through the box.
-bool rayHitsBox(const Vec3& o, const Vec3& d, const Vec3& lo, const Vec3& hi) {
+// Where the ray from o along d (d not normalised) enters the box, in units
+// of d; infinite when it misses.
+float rayEntersBox(const Vec3& o, const Vec3& d, const Vec3& lo, const Vec3& hi) {
     float t0 = 0.0f, t1 = FAR_AWAY;
     for (int a = 0; a < 3; ++a) {
         if (d[a] == 0.0f) {
-            if (o[a] <= lo[a] || o[a] >= hi[a]) return false;
+            if (o[a] <= lo[a] || o[a] >= hi[a]) return FAR_AWAY;
             continue;
         }
         const float inv = 1.0f / d[a];
@@ -26,9 +27,9 @@ bool rayHitsBox(const Vec3& o, const Vec3& d, const Vec3& lo, const Vec3& hi) {
         if (ta > tb) std::swap(ta, tb);
         t0 = std::max(t0, ta);
         t1 = std::min(t1, tb);
-        if (t0 >= t1) return false;
+        if (t0 >= t1) return FAR_AWAY;
     }
-    return true;
+    return t0;
 }
 
 // The tile column (or row) holding NDC coordinate n, unclamped.
@@ -79,27 +80,55 @@ void OccluderRaster::addOccluder(const Vec3& lo, const Vec3& hi) {
     const int u0 = std::max(tileOf(minX, TILES_X) + 1, 0), u1 = std::min(tileOf(maxX, TILES_X) - 1, TILES_X - 1);
     const int v0 = std::max(tileOf(minY, TILES_Y) + 1, 0), v1 = std::min(tileOf(maxY, TILES_Y) - 1, TILES_Y - 1);
     if (u0 > u1 || v0 > v1) return;
+    // Nothing to gain where nearer occluders already cover every tile.
+    bool gains = false;
+    for (int v = v0; v <= v1 && !gains; ++v)
+        for (int u = u0; u <= u1 && !gains; ++u) gains = depth[v][u] > nearest;
+    if (!gains) return;
     const Vec3 shrunkLo(lo.x + SHRINK, lo.y + SHRINK, lo.z + SHRINK);
     const Vec3 shrunkHi(hi.x - SHRINK, hi.y - SHRINK, hi.z - SHRINK);
-    // Which tile corners' lines pass through the box: row by row, two rows kept.
-    bool below[TILES_X + 1], above[TILES_X + 1];
-    auto cornerRow = [&](int v, bool* out) {
+    // The depth at which each tile corner's line enters the box (infinite
+    // when it misses): row by row, two rows kept. The direction's component
+    // along the view is 1, so the ray's parameter is the depth.
+    float below[TILES_X + 1], above[TILES_X + 1];
+    auto cornerRow = [&](int v, float* out) {
         const float ny = boundary(v, TILES_Y) / p11;
         for (int u = u0; u <= u1 + 1; ++u) {
             const float nx = boundary(u, TILES_X) / p00;
-            out[u] = rayHitsBox(eye, axisX * nx + axisY * ny + axisZ, shrunkLo, shrunkHi);
+            out[u] = rayEntersBox(eye, axisX * nx + axisY * ny + axisZ, shrunkLo, shrunkHi);
         }
     };
     cornerRow(v0, below);
     for (int v = v0; v <= v1; ++v) {
         cornerRow(v + 1, above);
-        for (int u = u0; u <= u1; ++u)
-            if (below[u] && below[u + 1] && above[u] && above[u + 1]) depth[v][u] = std::min(depth[v][u], farthest);
+        // Over a tile the box's front lies deepest at a corner: 1 / depth is
+        // the least of affine functions of the screen position there, which
+        // is smallest at a corner. Past the farthest corner it never lies.
+        for (int u = u0; u <= u1; ++u) {
+            const float d = std::max(std::max(below[u], below[u + 1]), std::max(above[u], above[u + 1]));
+            if (d < FAR_AWAY) depth[v][u] = std::min(depth[v][u], std::min(d, farthest));
+        }
         std::copy(above + u0, above + u1 + 2, below + u0);
     }
 }
 
-bool OccluderRaster::isHidden(const BoundingBox& box) const {
+bool OccluderRaster::isHidden(const BoundingBox& box) const { return isHidden(box, MAX_SPLITS); }
+
+bool OccluderRaster::isHidden(const BoundingBox& box, int splits) const {
+    if (isHiddenWhole(box)) return true;
+    if (splits == 0) return false;
+    // Halves along the longest side: each has its own outline and nearest depth.
+    const Vec3 size = box.max - box.min;
+    const int a = size.x >= size.y && size.x >= size.z ? 0 : (size.y >= size.z ? 1 : 2);
+    if (size[a] < 2.0f) return false;
+    BoundingBox first = box, second = box;
+    const float middle = 0.5f * (box.min[a] + box.max[a]);
+    first.max[a] = middle;
+    second.min[a] = middle;
+    return isHidden(first, splits - 1) && isHidden(second, splits - 1);
+}
+
+bool OccluderRaster::isHiddenWhole(const BoundingBox& box) const {
     float nearest = FAR_AWAY;
     float minX = FAR_AWAY, maxX = -FAR_AWAY, minY = FAR_AWAY, maxY = -FAR_AWAY;
     for (int k = 0; k < 8; ++k) {
@@ -115,8 +144,8 @@ bool OccluderRaster::isHidden(const BoundingBox& box) const {
     if (!(nearest > MIN_DEPTH)) return false;
     const int u0 = std::max(tileOf(minX, TILES_X), 0), u1 = std::min(tileOf(maxX, TILES_X), TILES_X - 1);
     const int v0 = std::max(tileOf(minY, TILES_Y), 0), v1 = std::min(tileOf(maxY, TILES_Y), TILES_Y - 1);
-    // Wholly off the screen: the frustum's business, not this one's.
-    if (u0 > u1 || v0 > v1) return false;
+    // Wholly off the screen: no pixel shows it.
+    if (u0 > u1 || v0 > v1) return true;
     for (int v = v0; v <= v1; ++v)
         for (int u = u0; u <= u1; ++u)
             if (!(depth[v][u] + DEPTH_MARGIN < nearest)) return false;

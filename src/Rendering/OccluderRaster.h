@@ -2,14 +2,17 @@
 // boxes of opaque cells are drawn into a coarse grid of screen tiles, each
 // keeping the farthest depth at which something surely blocks every line of
 // sight through it; a box is hidden when, on every tile its outline can
-// touch, its nearest point lies behind that depth.
+// touch, its nearest point lies behind that depth (or else each of its
+// halves is hidden, down to a few cells).
 //
 // Conservative throughout. A tile counts as covered by an occluder box only
 // when the lines through its four corners all pass through the box (shrunk
 // a little): the box is convex, so every line through the tile does. The
-// depth it records is the box's farthest corner. A tested box's outline is
+// depth it records is the deepest of the four lines' entry points, where
+// the box's front lies deepest over the tile. A tested box's outline is
 // the rectangle around its projected corners, its depth its nearest corner,
-// and it must lie a margin behind the occluders. Anything reaching in front
+// and it must lie a margin behind the occluders (or its outline lie wholly
+// off the screen, where it has no pixel). Anything reaching in front
 // of the eye's plane (closer than MIN_DEPTH) is neither an occluder nor
 // hidden.
 //
@@ -42,13 +45,19 @@ public:
     void begin(const Mat4x4& view, const Mat4x4& projection);
     // A box of opaque cells, world coordinates.
     void addOccluder(const Vec3& lo, const Vec3& hi);
+    // Hidden whole, or split in halves along its longest side, each half
+    // hidden (up to MAX_SPLITS halvings deep).
     bool isHidden(const BoundingBox& box) const;
+    static constexpr int MAX_SPLITS = 6;
     // Tiles some occluder covers (for tests and figures).
     int coveredTiles() const;
 
 private:
     // Depth along the view (positive in front) and the NDC position of p.
     void toView(const Vec3& p, float& depth, float& nx, float& ny) const;
+    bool isHidden(const BoundingBox& box, int splits) const;
+    // The box's outline on the screen behind the occluders at its nearest corner's depth.
+    bool isHiddenWhole(const BoundingBox& box) const;
 
     float depth[TILES_Y][TILES_X];
     Mat4x4 view;

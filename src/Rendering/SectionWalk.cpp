@@ -44,7 +44,12 @@ void SectionWalk::reachAll(const SectionWalkInput& in) {
         }
 }
 
-bool SectionWalk::run(const SectionWalkInput& in) {
+bool SectionWalk::run(const SectionWalkInput& given) {
+    SectionWalkInput in = given;
+    in.i0 = clampInt(in.i0, 0, WALK_COLUMNS - 1);
+    in.i1 = clampInt(in.i1, 0, WALK_COLUMNS - 1);
+    in.j0 = clampInt(in.j0, 0, WALK_COLUMNS - 1);
+    in.j1 = clampInt(in.j1, 0, WALK_COLUMNS - 1);
     std::memset(reached, 0, sizeof reached);
     count = 0;
     const Vec3 e = in.eye;

@@ -40,7 +40,8 @@ struct SectionWalkInput {
     float nearReach = 0.0f;
     // Null: every section passes.
     const Frustum* frustum = nullptr;
-    // Only chunks i0 <= i <= i1, j0 <= j <= j1 are walked and reached.
+    // Only chunks i0 <= i <= i1, j0 <= j <= j1 are walked and reached (the
+    // range is clamped to the grid).
     int32_t i0 = 0, i1 = WALK_COLUMNS - 1, j0 = 0, j1 = WALK_COLUMNS - 1;
     // The face pairs of section (i, s, j) at connectivity[i][s][j].
     const uint16_t (*connectivity)[WALK_SECTION_LAYERS][WALK_COLUMNS] = nullptr;

@@ -34,8 +34,9 @@ std::vector<std::string> rowOf(const std::string& out, const std::string& name) 
     return {};
 }
 
-// Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame, walk.
-constexpr size_t ROW_WORDS = 10;
+// Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame,
+// walk, occluders.
+constexpr size_t ROW_WORDS = 11;
 constexpr size_t VERTICES = 6;
 constexpr size_t WALK = 9;
 

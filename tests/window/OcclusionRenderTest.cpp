@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <random>
@@ -109,6 +110,10 @@ protected:
         const std::vector<uint8_t> all = readFrame();
         const ChunkDrawCounts off = chunks->getChunkPassCounts();
         EXPECT_EQ(differing(walked, all), 0) << v.name;
+        if (std::getenv("KW_OCCLUSION_DEBUG"))
+            std::printf("%s: sections %d of %d, reached %d, occluded %d, walk %.3f ms, occluders %.3f ms\n",
+                        v.name.c_str(), on.sectionsDrawn, off.sectionsDrawn, on.sectionsReached, on.sectionsOccluded,
+                        on.walkMs, on.occluderMs);
         EXPECT_LE(on.vertices, off.vertices) << v.name;
         if (differing(walked, all) != 0) {
             const std::string base =

@@ -38,6 +38,11 @@ struct SectionGroups {
     // Boxes of its opaque cells (SectionConnectivity.h), in cells from
     // origin; none for a section the grid's edge cuts.
     SectionOccluders occluders;
+    // Per block of 4 x 4 columns (x, z from origin, in blocks): the layers
+    // from origin that hold cells with faces, lo inclusive, hi exclusive
+    // (lo >= hi: none). Finer than the box above, for telling hidden ones.
+    uint8_t blockLo[4][4] = {};
+    uint8_t blockHi[4][4] = {};
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }

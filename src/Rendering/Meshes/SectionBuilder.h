@@ -77,8 +77,9 @@ private:
 
     const Terrain* terrain = nullptr;
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    int32_t origin[3] = {};          // the current section's lowest cell
-    int32_t lo[3] = {}, hi[3] = {};  // box of the cells with faces so far
+    int32_t origin[3] = {};                          // the current section's lowest cell
+    int32_t lo[3] = {}, hi[3] = {};                  // box of the cells with faces so far
+    uint8_t blockLo[4][4] = {}, blockHi[4][4] = {};  // their layers per block of 4 x 4 columns
     float day = 1.0f;
     bool withUnderside = false;
     Layer layers[FACE_COUNT][SECTION_LAYERS];

@@ -135,42 +135,63 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
     return result;
 }
 
+namespace {
+
+// The tallest run of layers (lo inclusive, hi exclusive) in which every
+// given row has all the given cells opaque.
+void tallestSolidRun(const uint16_t (&open)[16][16], int x0, int x1, uint32_t cells, uint8_t& lo, uint8_t& hi) {
+    int best = 0, bestLo = 0, run = 0;
+    for (int y = 0; y < N; ++y) {
+        uint32_t any = 0;
+        for (int x = x0; x < x1; ++x) any |= open[x][y] & cells;
+        run = any == 0 ? run + 1 : 0;
+        if (run > best) {
+            best = run;
+            bestLo = y + 1 - run;
+        }
+    }
+    lo = uint8_t(bestLo);
+    hi = uint8_t(bestLo + best);
+}
+
+}  // namespace
+
 void SectionConnectivity::occluders(SectionOccluders& out) const {
     out.count = 0;
-    constexpr int BLOCK = 4, BLOCKS = N / BLOCK;
-    // Per block of columns: the run of layers, lo inclusive, hi exclusive (lo == hi: none).
-    uint8_t runLo[BLOCKS][BLOCKS] = {}, runHi[BLOCKS][BLOCKS] = {};
-    bool solid = true;
-    for (int bx = 0; bx < BLOCKS; ++bx)
-        for (int bz = 0; bz < BLOCKS; ++bz) {
-            const uint32_t cells = 0xFu << (BLOCK * bz);
-            int best = 0, bestLo = 0, run = 0;
-            for (int y = 0; y < N; ++y) {
-                uint32_t open4 = 0;
-                for (int x = bx * BLOCK; x < bx * BLOCK + BLOCK; ++x) open4 |= open[x][y] & cells;
-                run = open4 == 0 ? run + 1 : 0;
-                if (run > best) {
-                    best = run;
-                    bestLo = y + 1 - run;
-                }
+    auto add = [&](int x0, int z0, int x1, int z1, uint8_t lo, uint8_t hi) {
+        if (lo < hi && out.count < MAX_SECTION_OCCLUDERS)
+            out.boxes[out.count++] = OccluderBox{{uint8_t(x0), lo, uint8_t(z0)}, {uint8_t(x1), hi, uint8_t(z1)}};
+    };
+    // Coarse to fine: the whole footprint, its quarters, then blocks of
+    // 4 x 4 and of 2 x 2 columns, each with the tallest run of layers opaque
+    // over all its columns. A far tile is covered by a wide box, a near one
+    // by a tight one; each box alone must cover it.
+    for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+        int x0, z0, size;
+        coarseFootprint(k, x0, z0, size);
+        tallestSolidRun(open, x0, x0 + size, uint32_t((1u << size) - 1) << z0, out.coarseLo[k], out.coarseHi[k]);
+        if (k == 0 && out.coarseHi[0] - out.coarseLo[0] == N) {
+            // Solid: every finer footprint is solid too.
+            for (int f = 1; f < COARSE_OCCLUDERS; ++f) {
+                out.coarseLo[f] = 0;
+                out.coarseHi[f] = N;
             }
-            runLo[bx][bz] = uint8_t(bestLo);
-            runHi[bx][bz] = uint8_t(bestLo + best);
-            solid = solid && best == N;
+            return;
         }
-    if (solid) {
-        out.boxes[0] = OccluderBox{{0, 0, 0}, {N, N, N}};
-        out.count = 1;
-        return;
     }
-    // Strips along z of blocks with the same run, then strips of the same
-    // extent joined along x.
+    // 2 x 2 blocks, neighbours with the same run joined: strips along z,
+    // then strips of the same extent along x.
+    constexpr int BLOCK = 2, BLOCKS = N / BLOCK;
+    uint8_t runLo[BLOCKS][BLOCKS] = {}, runHi[BLOCKS][BLOCKS] = {};
+    for (int bx = 0; bx < BLOCKS; ++bx)
+        for (int bz = 0; bz < BLOCKS; ++bz)
+            tallestSolidRun(open, bx * BLOCK, bx * BLOCK + BLOCK, 3u << (BLOCK * bz), runLo[bx][bz], runHi[bx][bz]);
     bool used[BLOCKS][BLOCKS] = {};
     for (int bx = 0; bx < BLOCKS; ++bx)
         for (int bz = 0; bz < BLOCKS; ++bz) {
             if (used[bx][bz] || runLo[bx][bz] == runHi[bx][bz]) continue;
-            const uint8_t lo = runLo[bx][bz], hi = runHi[bx][bz];
-            auto same = [&](int x, int z) { return !used[x][z] && runLo[x][z] == lo && runHi[x][z] == hi; };
+            const uint8_t l = runLo[bx][bz], h = runHi[bx][bz];
+            auto same = [&](int x, int z) { return !used[x][z] && runLo[x][z] == l && runHi[x][z] == h; };
             int bz1 = bz + 1;
             while (bz1 < BLOCKS && same(bx, bz1)) ++bz1;
             int bx1 = bx + 1;
@@ -181,8 +202,7 @@ void SectionConnectivity::occluders(SectionOccluders& out) const {
             }
             for (int x = bx; x < bx1; ++x)
                 for (int z = bz; z < bz1; ++z) used[x][z] = true;
-            out.boxes[out.count++] = OccluderBox{{uint8_t(bx * BLOCK), lo, uint8_t(bz * BLOCK)},
-                                                 {uint8_t(bx1 * BLOCK), hi, uint8_t(bz1 * BLOCK)}};
+            add(bx * BLOCK, bz * BLOCK, bx1 * BLOCK, bz1 * BLOCK, l, h);
         }
 }
 

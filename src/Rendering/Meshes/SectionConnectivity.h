@@ -51,9 +51,32 @@ inline unsigned connectedFaces(uint16_t bits, int a) {
 struct OccluderBox {
     uint8_t lo[3], hi[3];
 };
-constexpr int MAX_SECTION_OCCLUDERS = 16;
+constexpr int MAX_SECTION_OCCLUDERS = 64;
+// The fixed footprints of the coarse occluders: the whole section, its four
+// quarters (8 x 8 columns, x outermost) and its sixteen blocks of 4 x 4.
+constexpr int COARSE_OCCLUDERS = 21;
+inline void coarseFootprint(int k, int& x0, int& z0, int& size) {
+    if (k == 0) {
+        x0 = z0 = 0;
+        size = 16;
+    } else if (k < 5) {
+        x0 = (k - 1) / 2 * 8;
+        z0 = (k - 1) % 2 * 8;
+        size = 8;
+    } else {
+        x0 = (k - 5) / 4 * 4;
+        z0 = (k - 5) % 4 * 4;
+        size = 4;
+    }
+}
 // Boxes that block sight whole: what a section can hide behind it.
 struct SectionOccluders {
+    // Per coarse footprint, the tallest run of opaque layers: lo inclusive,
+    // hi exclusive, lo == hi when there is none. Runs of sections above one
+    // another join where they meet.
+    uint8_t coarseLo[COARSE_OCCLUDERS] = {};
+    uint8_t coarseHi[COARSE_OCCLUDERS] = {};
+    // Finer boxes, of 2 x 2 columns and more.
     int count = 0;
     OccluderBox boxes[MAX_SECTION_OCCLUDERS];
 };
@@ -64,10 +87,11 @@ public:
     // laid out as Terrain::rawBlocks (z fastest, then y, then x), with
     // `ySize` rows per column and `zSize` cells per row.
     uint16_t compute(const uint8_t* blocks, int32_t ySize, int32_t zSize, int32_t x0, int32_t y0, int32_t z0);
-    // Boxes of opaque cells of the section last computed: the whole section
-    // when every cell is opaque; else, for each 4 x 4 block of columns, the
-    // tallest run of layers in which all 16 of its cells are opaque,
-    // neighbouring blocks with the same run joined into one box.
+    // Boxes of opaque cells of the section last computed: for its whole
+    // footprint, each quarter, each block of 4 x 4 (the coarse ones) and
+    // each of 2 x 2 columns, the tallest run of layers in which all its
+    // cells are opaque (2 x 2 blocks with the same run joined into one box;
+    // none when the whole section is opaque).
     void occluders(SectionOccluders& out) const;
 
 private:

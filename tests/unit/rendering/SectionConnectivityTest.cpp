@@ -206,6 +206,53 @@ TEST(SectionConnectivityTest, ReadsTheSectionOutOfTheWholeGrid) {
     EXPECT_EQ(c.compute(terrain->rawBlocks(), TERRAIN_SIZE_Y, TERRAIN_SIZE_Z, 16, 0, 32), ALL_FACE_PAIRS);
 }
 
+TEST(SectionConnectivityTest, OccluderBoxesAreOpaqueRunsOverTheirFootprints) {
+    SectionConnectivity c;
+    SectionOccluders o;
+    Cells solid(STONE);
+    c.compute(&solid.v[0][0][0], 16, 16, 0, 0, 0);
+    c.occluders(o);
+    for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+        EXPECT_EQ(o.coarseLo[k], 0);
+        EXPECT_EQ(o.coarseHi[k], 16);
+    }
+    EXPECT_EQ(o.count, 0);
+
+    // Ground up to layer 5, and a hill up to 11 over columns x 4..7, z 8..11.
+    Cells ground(BLOCK_AIR);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z)
+            for (int y = 0; y < 6; ++y) ground.v[x][y][z] = STONE;
+    for (int x = 4; x < 8; ++x)
+        for (int z = 8; z < 12; ++z)
+            for (int y = 6; y < 12; ++y) ground.v[x][y][z] = STONE;
+    ground.v[10][2][3] = BLOCK_AIR;  // a hole at layer 2 cuts the runs there
+    c.compute(&ground.v[0][0][0], 16, 16, 0, 0, 0);
+    c.occluders(o);
+    EXPECT_EQ(o.coarseLo[0], 3);
+    EXPECT_EQ(o.coarseHi[0], 6);
+    int x0, z0, size;
+    coarseFootprint(5 + 1 * 4 + 2, x0, z0, size);  // the 4 x 4 block under the hill
+    EXPECT_EQ(x0, 4);
+    EXPECT_EQ(z0, 8);
+    EXPECT_EQ(size, 4);
+    EXPECT_EQ(o.coarseLo[5 + 1 * 4 + 2], 0);
+    EXPECT_EQ(o.coarseHi[5 + 1 * 4 + 2], 12);
+    // Every box, fine ones too, holds opaque cells only.
+    for (int k = 0; k < o.count; ++k) {
+        const OccluderBox& b = o.boxes[k];
+        for (int x = b.lo[0]; x < b.hi[0]; ++x)
+            for (int y = b.lo[1]; y < b.hi[1]; ++y)
+                for (int z = b.lo[2]; z < b.hi[2]; ++z) ASSERT_TRUE(blocksSight(ground.v[x][y][z])) << k;
+    }
+    for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+        coarseFootprint(k, x0, z0, size);
+        for (int x = x0; x < x0 + size; ++x)
+            for (int y = o.coarseLo[k]; y < o.coarseHi[k]; ++y)
+                for (int z = z0; z < z0 + size; ++z) ASSERT_TRUE(blocksSight(ground.v[x][y][z])) << k;
+    }
+}
+
 // The builder hands the pairs on with the faces, and a dig opens the way in the very next build.
 TEST(SectionConnectivityTest, TheBuilderRecordsThemAndADigOpensTheWay) {
     useVertexArrays = true;
