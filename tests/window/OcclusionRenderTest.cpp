@@ -21,8 +21,6 @@
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
-#include "Framework/Random.h"
-#include "Framework/Settings.h"
 #include "Framework/Texture.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
@@ -45,8 +43,6 @@ class OcclusionRenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         initGLState();
-        resetSettings();
-        gameSrand(1);
         selectTexmap(0);
         useManualClock(50000);
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
@@ -83,7 +79,7 @@ protected:
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         camera->updateView();
         loadMatrices(*camera);
-        renderer->draw();
+        renderer->draw(1.0f);  // full day
     }
     std::vector<uint8_t> readFrame() {
         std::vector<uint8_t> pixels(size_t(scrW) * scrH * 4);
