@@ -257,8 +257,8 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
     }
     if (!allBuilt) return;
     // Every built section's opaque cells may hide what lies behind them,
-    // reached by the walk or not. The coarse boxes of one footprint join
-    // up the column where their runs meet.
+    // reached by the walk or not. The boxes of one footprint join up the
+    // column where their runs meet.
     raster.begin(camera->view, camera->projection);
     for (const VisibleChunk& v : visible) {
         const ChunkMesh& c = *chunks[v.i][v.j];
@@ -290,14 +290,6 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
                 }
             }
             flush();
-        }
-        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
-            const SectionGroups& g = c.getGroups(s);
-            const Vec3 origin(float(g.origin[0]), float(g.origin[1]), float(g.origin[2]));
-            for (int k = 0; k < g.occluders.count; ++k) {
-                const OccluderBox& b = g.occluders.boxes[k];
-                raster.addOccluder(origin + Vec3(b.lo[0], b.lo[1], b.lo[2]), origin + Vec3(b.hi[0], b.hi[1], b.hi[2]));
-            }
         }
     }
     for (const VisibleChunk& v : visible) {

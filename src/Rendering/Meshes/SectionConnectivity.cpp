@@ -157,15 +157,9 @@ void tallestSolidRun(const uint16_t (&open)[16][16], int x0, int x1, uint32_t ce
 }  // namespace
 
 void SectionConnectivity::occluders(SectionOccluders& out) const {
-    out.count = 0;
-    auto add = [&](int x0, int z0, int x1, int z1, uint8_t lo, uint8_t hi) {
-        if (lo < hi && out.count < MAX_SECTION_OCCLUDERS)
-            out.boxes[out.count++] = OccluderBox{{uint8_t(x0), lo, uint8_t(z0)}, {uint8_t(x1), hi, uint8_t(z1)}};
-    };
-    // Coarse to fine: the whole footprint, its quarters, then blocks of
-    // 4 x 4 and of 2 x 2 columns, each with the tallest run of layers opaque
-    // over all its columns. A far tile is covered by a wide box, a near one
-    // by a tight one; each box alone must cover it.
+    // The whole footprint, its quarters and its 4 x 4 blocks: a far tile is
+    // covered by a wide box, a near one by a tight one; each box alone must
+    // cover it.
     for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
         int x0, z0, size;
         coarseFootprint(k, x0, z0, size);
@@ -179,31 +173,6 @@ void SectionConnectivity::occluders(SectionOccluders& out) const {
             return;
         }
     }
-    // 2 x 2 blocks, neighbours with the same run joined: strips along z,
-    // then strips of the same extent along x.
-    constexpr int BLOCK = 2, BLOCKS = N / BLOCK;
-    uint8_t runLo[BLOCKS][BLOCKS] = {}, runHi[BLOCKS][BLOCKS] = {};
-    for (int bx = 0; bx < BLOCKS; ++bx)
-        for (int bz = 0; bz < BLOCKS; ++bz)
-            tallestSolidRun(open, bx * BLOCK, bx * BLOCK + BLOCK, 3u << (BLOCK * bz), runLo[bx][bz], runHi[bx][bz]);
-    bool used[BLOCKS][BLOCKS] = {};
-    for (int bx = 0; bx < BLOCKS; ++bx)
-        for (int bz = 0; bz < BLOCKS; ++bz) {
-            if (used[bx][bz] || runLo[bx][bz] == runHi[bx][bz]) continue;
-            const uint8_t l = runLo[bx][bz], h = runHi[bx][bz];
-            auto same = [&](int x, int z) { return !used[x][z] && runLo[x][z] == l && runHi[x][z] == h; };
-            int bz1 = bz + 1;
-            while (bz1 < BLOCKS && same(bx, bz1)) ++bz1;
-            int bx1 = bx + 1;
-            for (; bx1 < BLOCKS; ++bx1) {
-                bool whole = true;
-                for (int z = bz; z < bz1; ++z) whole = whole && same(bx1, z);
-                if (!whole) break;
-            }
-            for (int x = bx; x < bx1; ++x)
-                for (int z = bz; z < bz1; ++z) used[x][z] = true;
-            add(bx * BLOCK, bz * BLOCK, bx1 * BLOCK, bz1 * BLOCK, l, h);
-        }
 }
 
 }  // namespace kw

@@ -46,12 +46,6 @@ inline unsigned connectedFaces(uint16_t bits, int a) {
     return faces;
 }
 
-// A box of opaque cells of a section, in cells from the section's lowest
-// corner: lo inclusive, hi exclusive.
-struct OccluderBox {
-    uint8_t lo[3], hi[3];
-};
-constexpr int MAX_SECTION_OCCLUDERS = 64;
 // The fixed footprints of the coarse occluders: the whole section, its four
 // quarters (8 x 8 columns, x outermost) and its sixteen blocks of 4 x 4.
 constexpr int COARSE_OCCLUDERS = 21;
@@ -69,16 +63,14 @@ inline void coarseFootprint(int k, int& x0, int& z0, int& size) {
         size = 4;
     }
 }
-// Boxes that block sight whole: what a section can hide behind it.
+// Boxes that block sight whole, what a section can hide behind it: per
+// coarse footprint, the tallest run of opaque layers, lo inclusive, hi
+// exclusive, lo == hi when there is none. Finer boxes (of 2 x 2 columns)
+// were tried: at the benchmark's standing view they hid 2,232 more vertices
+// (1.2 %) for 0.35 ms more per frame, and are left out.
 struct SectionOccluders {
-    // Per coarse footprint, the tallest run of opaque layers: lo inclusive,
-    // hi exclusive, lo == hi when there is none. Runs of sections above one
-    // another join where they meet.
     uint8_t coarseLo[COARSE_OCCLUDERS] = {};
     uint8_t coarseHi[COARSE_OCCLUDERS] = {};
-    // Finer boxes, of 2 x 2 columns and more.
-    int count = 0;
-    OccluderBox boxes[MAX_SECTION_OCCLUDERS];
 };
 
 class SectionConnectivity {
@@ -88,10 +80,8 @@ public:
     // `ySize` rows per column and `zSize` cells per row.
     uint16_t compute(const uint8_t* blocks, int32_t ySize, int32_t zSize, int32_t x0, int32_t y0, int32_t z0);
     // Boxes of opaque cells of the section last computed: for its whole
-    // footprint, each quarter, each block of 4 x 4 (the coarse ones) and
-    // each of 2 x 2 columns, the tallest run of layers in which all its
-    // cells are opaque (2 x 2 blocks with the same run joined into one box;
-    // none when the whole section is opaque).
+    // footprint, each quarter and each block of 4 x 4 columns, the tallest
+    // run of layers in which all its cells are opaque.
     void occluders(SectionOccluders& out) const;
 
 private:

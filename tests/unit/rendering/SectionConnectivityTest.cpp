@@ -216,7 +216,6 @@ TEST(SectionConnectivityTest, OccluderBoxesAreOpaqueRunsOverTheirFootprints) {
         EXPECT_EQ(o.coarseLo[k], 0);
         EXPECT_EQ(o.coarseHi[k], 16);
     }
-    EXPECT_EQ(o.count, 0);
 
     // Ground up to layer 5, and a hill up to 11 over columns x 4..7, z 8..11.
     Cells ground(BLOCK_AIR);
@@ -238,13 +237,7 @@ TEST(SectionConnectivityTest, OccluderBoxesAreOpaqueRunsOverTheirFootprints) {
     EXPECT_EQ(size, 4);
     EXPECT_EQ(o.coarseLo[5 + 1 * 4 + 2], 0);
     EXPECT_EQ(o.coarseHi[5 + 1 * 4 + 2], 12);
-    // Every box, fine ones too, holds opaque cells only.
-    for (int k = 0; k < o.count; ++k) {
-        const OccluderBox& b = o.boxes[k];
-        for (int x = b.lo[0]; x < b.hi[0]; ++x)
-            for (int y = b.lo[1]; y < b.hi[1]; ++y)
-                for (int z = b.lo[2]; z < b.hi[2]; ++z) ASSERT_TRUE(blocksSight(ground.v[x][y][z])) << k;
-    }
+    // Every box holds opaque cells only.
     for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
         coarseFootprint(k, x0, z0, size);
         for (int x = x0; x < x0 + size; ++x)
