@@ -86,8 +86,10 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
             allOpen &= o;
         }
     }
-    if (anyOpen == 0) return 0;
-    if (allOpen == FULL_ROW) return ALL_FACE_PAIRS;
+    allAir = allOpen == FULL_ROW;
+    allSolid = anyOpen == 0;
+    if (allSolid) return 0;
+    if (allAir) return ALL_FACE_PAIRS;
     std::memset(seen, 0, sizeof seen);
 
     uint16_t result = 0;
@@ -137,18 +139,18 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
 
 namespace {
 
-// The tallest run of layers (lo inclusive, hi exclusive) in which every
-// given row has all the given cells opaque.
-void tallestSolidRun(const uint16_t (&open)[16][16], int x0, int x1, uint32_t cells, uint8_t& lo, uint8_t& hi) {
-    int best = 0, bestLo = 0, run = 0;
-    for (int y = 0; y < N; ++y) {
-        uint32_t any = 0;
-        for (int x = x0; x < x1; ++x) any |= open[x][y] & cells;
-        run = any == 0 ? run + 1 : 0;
-        if (run > best) {
-            best = run;
-            bestLo = y + 1 - run;
+// The tallest run of set bits of a 16-bit mask: lo inclusive, hi exclusive.
+void tallestRun(uint32_t bits, uint8_t& lo, uint8_t& hi) {
+    int best = 0, bestLo = 0;
+    while (bits != 0) {
+        const int start = __builtin_ctz(bits);
+        const uint32_t shifted = bits >> start;
+        const int length = shifted == 0xFFFFFFFFu ? 32 : __builtin_ctz(~shifted);
+        if (length > best) {
+            best = length;
+            bestLo = start;
         }
+        bits &= ~(((1u << length) - 1u) << start);
     }
     lo = uint8_t(bestLo);
     hi = uint8_t(bestLo + best);
@@ -157,22 +159,35 @@ void tallestSolidRun(const uint16_t (&open)[16][16], int x0, int x1, uint32_t ce
 }  // namespace
 
 void SectionConnectivity::occluders(SectionOccluders& out) const {
-    // The whole footprint, its quarters and its 4 x 4 blocks: a far tile is
-    // covered by a wide box, a near one by a tight one; each box alone must
-    // cover it.
-    for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-        int x0, z0, size;
-        coarseFootprint(k, x0, z0, size);
-        tallestSolidRun(open, x0, x0 + size, uint32_t((1u << size) - 1) << z0, out.coarseLo[k], out.coarseHi[k]);
-        if (k == 0 && out.coarseHi[0] - out.coarseLo[0] == N) {
-            // Solid: every finer footprint is solid too.
-            for (int f = 1; f < COARSE_OCCLUDERS; ++f) {
-                out.coarseLo[f] = 0;
-                out.coarseHi[f] = N;
-            }
-            return;
+    const uint8_t fill = allSolid ? uint8_t(N) : 0;
+    if (allSolid || allAir) {
+        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+            out.coarseLo[k] = 0;
+            out.coarseHi[k] = fill;
         }
+        return;
     }
+    // Per 4 x 4 block of columns, bit y set when all 16 of its cells in layer y are opaque.
+    uint32_t block[4][4] = {};
+    for (int bx = 0; bx < 4; ++bx)
+        for (int y = 0; y < N; ++y) {
+            const uint32_t open4 =
+                uint32_t(open[4 * bx][y] | open[4 * bx + 1][y] | open[4 * bx + 2][y] | open[4 * bx + 3][y]);
+            for (int bz = 0; bz < 4; ++bz)
+                if (((open4 >> (4 * bz)) & 0xFu) == 0) block[bx][bz] |= 1u << y;
+        }
+    // The whole footprint, its quarters and its 4 x 4 blocks (coarseFootprint's
+    // order): a far tile is covered by a wide box, a near one by a tight one;
+    // each box alone must cover it.
+    uint32_t whole = 0xFFFF;
+    for (int q = 0; q < 4; ++q) {
+        const int qx = q / 2 * 2, qz = q % 2 * 2;
+        const uint32_t quarter = block[qx][qz] & block[qx][qz + 1] & block[qx + 1][qz] & block[qx + 1][qz + 1];
+        tallestRun(quarter, out.coarseLo[1 + q], out.coarseHi[1 + q]);
+        whole &= quarter;
+    }
+    tallestRun(whole, out.coarseLo[0], out.coarseHi[0]);
+    for (int k = 0; k < 16; ++k) tallestRun(block[k / 4][k % 4], out.coarseLo[5 + k], out.coarseHi[5 + k]);
 }
 
 }  // namespace kw

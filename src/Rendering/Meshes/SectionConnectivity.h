@@ -88,6 +88,7 @@ private:
     // Per cell row (x, y): bit z set for an open cell, and for a cell the fill has reached.
     uint16_t open[16][16] = {};
     uint16_t seen[16][16] = {};
+    bool allAir = false, allSolid = false;  // no cell blocks sight; every cell does
     // Rows waiting with the cells that reached them; each push marks a new
     // cell seen, so 4096 entries always suffice.
     struct Pending {
