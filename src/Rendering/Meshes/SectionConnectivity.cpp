@@ -144,13 +144,14 @@ void tallestRun(uint32_t bits, uint8_t& lo, uint8_t& hi) {
     int best = 0, bestLo = 0;
     while (bits != 0) {
         const int start = __builtin_ctz(bits);
-        const uint32_t shifted = bits >> start;
-        const int length = shifted == 0xFFFFFFFFu ? 32 : __builtin_ctz(~shifted);
+        // bits holds 16 layers, so the run ends at bit 16 at the latest.
+        const uint32_t shifted = (bits >> start) & 0xFFFFu;
+        const int length = __builtin_ctz(~shifted);
         if (length > best) {
             best = length;
             bestLo = start;
         }
-        bits &= ~(((1u << length) - 1u) << start);
+        bits &= ~uint32_t(((uint64_t(1) << length) - 1u) << start);
     }
     lo = uint8_t(bestLo);
     hi = uint8_t(bestLo + best);
