@@ -11,6 +11,7 @@
 #include "Rendering/Meshes/ChunkMesh.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "Rendering/Meshes/SectionBuilder.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 #include "World/Terrain.h"
 
 namespace {
@@ -77,6 +78,30 @@ void BM_BuildAllSectionsNoise(benchmark::State& state) {
     buildWholeWorld(state, noiseWorld());
 }
 BENCHMARK(BM_BuildAllSectionsNoise)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The face-pair flood fill and the occluder boxes alone
+// (SectionConnectivity.h) over the same 1,024 sections: what they add to
+// BM_BuildAllSectionsNoise, which includes them.
+void BM_ConnectivityAllSectionsNoise(benchmark::State& state) {
+    const kw::Terrain& world = noiseWorld();
+    kw::SectionConnectivity connectivity;
+    kw::SectionOccluders occluders;
+    int64_t open = 0;
+    for (auto _ : state) {
+        open = 0;
+        for (int x0 = 0; x0 < kw::TERRAIN_SIZE_X; x0 += 16)
+            for (int z0 = 0; z0 < kw::TERRAIN_SIZE_Z; z0 += 16)
+                for (int y0 = 0; y0 < kw::TERRAIN_SIZE_Y; y0 += 16) {
+                    const uint16_t pairs =
+                        connectivity.compute(world.rawBlocks(), kw::TERRAIN_SIZE_Y, kw::TERRAIN_SIZE_Z, x0, y0, z0);
+                    connectivity.occluders(occluders);
+                    open += __builtin_popcount(pairs) + occluders.coarseHi[0];
+                }
+        benchmark::DoNotOptimize(open);
+    }
+    state.counters["pairs"] = double(open);
+}
+BENCHMARK(BM_ConnectivityAllSectionsNoise)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_BuildAllSectionsNoiseWithLights(benchmark::State& state) {
     const bool sameBlocks = std::memcmp(noiseWorld().rawBlocks(), litNoiseWorld().rawBlocks(), kw::TERRAIN_CELLS) == 0;

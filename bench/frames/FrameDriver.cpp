@@ -54,6 +54,7 @@ double FrameDriver::startScene() {
     LandscapeScene& s = scene();
     ChunkMeshRenderer& c = chunks();
     c.setFaceCulling(options.faceCulling);
+    c.setOcclusion(options.occlusion);
     // Flying: the eye stays where a scene puts it instead of falling.
     if (!s.getMovement().isFlying()) s.getMovement().toggleFlying();
     lastFrameMs = 0;

@@ -1,6 +1,7 @@
 // What one run of the frame benchmark measures, read from its command line:
 // the world (terrain source and seed), the view distance, whether chunk
-// faces that cannot face the eye are culled, the game directory holding
+// faces that cannot face the eye are culled and sections hidden behind
+// terrain skipped, the game directory holding
 // data/, and whether the scenes run at full or reduced length.
 #pragma once
 
@@ -16,6 +17,8 @@ struct FrameOptions {
     int32_t seed = 1;
     int32_t viewDistance = 4;
     bool faceCulling = true;
+    // The visibility walk: only the sections it reaches are drawn.
+    bool occlusion = true;
     // Reduced lengths and a near view, so that a test can run every scene.
     bool quick = false;
     // Which scenes run: "all", or one of "standing", "flight", "dusk".
@@ -26,7 +29,7 @@ struct FrameOptions {
 };
 
 // Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
-// --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
+// --no-occlusion, --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
 // "scrW N" and "scrH N" belong to the game's own command line and are
 // skipped here. False with a message on a bad word.
 bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);

@@ -26,7 +26,8 @@ const Vec3 FLIGHT_FROM(128.5f, FLIGHT_Y, 40.5f);
 constexpr uint32_t DUSK_ELAPSED_MS = DAY_LENGTH_MS / 4;
 
 void record(SceneFrames& scene, const FrameSample& f) {
-    scene.add(f.ms, f.counts.vertices, f.counts.drawCalls, f.counts.sectionsBuilt);
+    scene.add(f.ms, f.counts.vertices, f.counts.drawCalls, f.counts.sectionsBuilt, f.counts.walkMs,
+              f.counts.occluderMs);
 }
 
 // Frames until everything in reach is built; false when the cap ran out first.

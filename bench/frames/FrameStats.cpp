@@ -6,9 +6,12 @@
 
 namespace kw {
 
-void SceneFrames::add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt) {
+void SceneFrames::add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt, double walk,
+                      double occluders) {
     frameMs.push_back(ms);
     frameSections.push_back(sectionsBuilt);
+    walkMs.push_back(walk);
+    occluderMs.push_back(occluders);
     vertices += frameVertices;
     drawCalls += frameDrawCalls;
 }
@@ -39,25 +42,32 @@ SceneSummary summarize(const SceneFrames& scene) {
     s.worstMs = sorted.back();
     s.verticesPerFrame = static_cast<double>(scene.vertices) / n;
     s.drawCallsPerFrame = static_cast<double>(scene.drawCalls) / n;
+    auto median = [](std::vector<double> v) {
+        if (v.empty()) return 0.0;
+        std::sort(v.begin(), v.end());
+        return nearestRank(v, 0.5);
+    };
+    s.walkMedianMs = median(scene.walkMs);
+    s.occluderMedianMs = median(scene.occluderMs);
     return s;
 }
 
 std::string tableHeader() {
-    const char* format = "%-9s %6s %7s %8s %8s %8s %12s %9s %10s\n";
+    const char* format = "%-9s %6s %7s %8s %8s %8s %12s %9s %10s %8s %8s\n";
     char names[200], units[200];
     std::snprintf(names, sizeof names, format, "scene", "frames", "fps", "median", "p90", "worst", "vertices", "draws",
-                  "first");
+                  "first", "walk", "occl");
     std::snprintf(units, sizeof units, format, "", "", "", "(ms)", "(ms)", "(ms)", "per frame", "per frame",
-                  "frame (ms)");
+                  "frame (ms)", "(ms)", "(ms)");
     return std::string(names) + units;
 }
 
 std::string tableRow(const SceneFrames& scene) {
     const SceneSummary s = summarize(scene);
     char line[200];
-    std::snprintf(line, sizeof line, "%-9s %6zu %7.1f %8.1f %8.1f %8.1f %12.0f %9.1f %10.0f", scene.name.c_str(),
-                  s.frames, s.fps, s.medianMs, s.p90Ms, s.worstMs, s.verticesPerFrame, s.drawCallsPerFrame,
-                  scene.firstFrameMs);
+    std::snprintf(line, sizeof line, "%-9s %6zu %7.1f %8.1f %8.1f %8.1f %12.0f %9.1f %10.0f %8.3f %8.3f",
+                  scene.name.c_str(), s.frames, s.fps, s.medianMs, s.p90Ms, s.worstMs, s.verticesPerFrame,
+                  s.drawCallsPerFrame, scene.firstFrameMs, s.walkMedianMs, s.occluderMedianMs);
     return line;
 }
 
@@ -65,8 +75,10 @@ std::string traceLines(const SceneFrames& scene) {
     std::string out;
     char line[96];
     for (size_t i = 0; i < scene.frameMs.size(); ++i) {
-        std::snprintf(line, sizeof line, "%s %zu %.3f %d\n", scene.name.c_str(), i, scene.frameMs[i],
-                      i < scene.frameSections.size() ? scene.frameSections[i] : 0);
+        std::snprintf(line, sizeof line, "%s %zu %.3f %d %.3f %.3f\n", scene.name.c_str(), i, scene.frameMs[i],
+                      i < scene.frameSections.size() ? scene.frameSections[i] : 0,
+                      i < scene.walkMs.size() ? scene.walkMs[i] : 0.0,
+                      i < scene.occluderMs.size() ? scene.occluderMs[i] : 0.0);
         out += line;
     }
     return out;

@@ -13,12 +13,15 @@ struct SceneFrames {
     std::string name;
     std::vector<double> frameMs;
     std::vector<int32_t> frameSections;  // sections the chunk pass built, per frame
+    std::vector<double> walkMs;          // the visibility walk's time, per frame (0 when off)
+    std::vector<double> occluderMs;      // the occluder test's time after it, per frame
     int64_t vertices = 0;                // summed over the measured frames
     int64_t drawCalls = 0;
     double firstFrameMs = 0.0;
     std::string note;  // what the scene did, one line
 
-    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0);
+    void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0, double walk = 0.0,
+             double occluders = 0.0);
 };
 
 struct SceneSummary {
@@ -29,6 +32,8 @@ struct SceneSummary {
     double worstMs = 0.0;
     double verticesPerFrame = 0.0;
     double drawCallsPerFrame = 0.0;
+    double walkMedianMs = 0.0;      // the visibility walk's median time per frame
+    double occluderMedianMs = 0.0;  // and the occluder test's
 };
 
 SceneSummary summarize(const SceneFrames& scene);
@@ -36,7 +41,8 @@ SceneSummary summarize(const SceneFrames& scene);
 // The header line and one row per scene, fixed columns.
 std::string tableHeader();
 std::string tableRow(const SceneFrames& scene);
-// One line per measured frame: scene, frame number, milliseconds, sections built.
+// One line per measured frame: scene, frame number, milliseconds, sections
+// built, the walk's and the occluder test's milliseconds.
 std::string traceLines(const SceneFrames& scene);
 
 }  // namespace kw

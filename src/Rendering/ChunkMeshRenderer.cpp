@@ -1,6 +1,8 @@
 #include "Rendering/ChunkMeshRenderer.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 
 #include <GL/gl.h>
 
@@ -192,6 +194,119 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
     }
 }
 
+bool ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts) {
+    static_assert(CHUNK_GRID == WALK_COLUMNS && SECTIONS_PER_CHUNK == WALK_SECTION_LAYERS &&
+                      CHUNK_SIZE == WALK_SECTION_SIZE && SECTION_HEIGHT == WALK_SECTION_SIZE,
+                  "the walk's grid is the chunk grid");
+    const auto start = std::chrono::steady_clock::now();
+    SectionWalkInput in;
+    in.eye = eye;
+    in.i0 = std::max(ci - chunkRadius, 0);
+    in.i1 = std::min(ci + chunkRadius, CHUNK_GRID - 1);
+    in.j0 = std::max(cj - chunkRadius, 0);
+    in.j1 = std::min(cj + chunkRadius, CHUNK_GRID - 1);
+    for (int32_t i = in.i0; i <= in.i1; ++i)
+        for (int32_t j = in.j0; j <= in.j1; ++j) {
+            const ChunkMesh* c = chunks[i][j].get();
+            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s)
+                walkPairs[i][s][j] = c ? c->getConnectivity(s) : ALL_FACE_PAIRS;
+        }
+    in.connectivity = walkPairs;
+    in.frustum = frustum;
+    // The near plane's corners: near * sqrt(1 + 1 / p00^2 + 1 / p11^2) from
+    // the eye; twice that, for any rounding.
+    const Mat4x4& p = camera->projection;
+    const float nearZ = p.get(2, 3) / (p.get(2, 2) - 1.0f);
+    const float sx = 1.0f / p.get(0, 0), sy = 1.0f / p.get(1, 1);
+    in.nearReach = 2.0f * std::fabs(nearZ) * std::sqrt(1.0f + sx * sx + sy * sy);
+    const int32_t x = int32_t(std::floor(eye.x)), y = int32_t(std::floor(eye.y)), z = int32_t(std::floor(eye.z));
+    in.eyeInOpaqueCell = Terrain::inBounds(x, y, z) && blocksSight(terrain->getBlock(x, y, z));
+    const bool walked = walk.run(in);
+    counts.sectionsReached = walk.reachedCount();
+    counts.walkMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    return walked;
+}
+
+bool ChunkMeshRenderer::sectionHidden(const SectionGroups& g) const {
+    const BoundingBox faces(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
+                            Vec3(float(g.hi[0]), float(g.hi[1]), float(g.hi[2])));
+    if (raster.isHidden(faces)) return true;
+    // Else hidden when the faces of every block of 4 x 4 columns are, each
+    // block's box within the box of all faces.
+    for (int bx = 0; bx < 4; ++bx)
+        for (int bz = 0; bz < 4; ++bz) {
+            if (g.blockLo[bx][bz] >= g.blockHi[bx][bz]) continue;
+            const float x = float(g.origin[0] + 4 * bx), z = float(g.origin[2] + 4 * bz), y = float(g.origin[1]);
+            const BoundingBox block(
+                Vec3(std::max(x, faces.min.x), y + float(g.blockLo[bx][bz]), std::max(z, faces.min.z)),
+                Vec3(std::min(x + 4.0f, faces.max.x), y + float(g.blockHi[bx][bz]), std::min(z + 4.0f, faces.max.z)));
+            if (!raster.isHidden(block)) return false;
+        }
+    return true;
+}
+
+void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
+    const auto start = std::chrono::steady_clock::now();
+    // An occluder hides only what lies behind cells that are drawn as they
+    // are: with a section in view missing, a line of sight could pass its
+    // undrawn cells and find the occluder's faces culled.
+    bool allBuilt = true;
+    for (const VisibleChunk& v : visible) {
+        drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) allBuilt = allBuilt && chunks[v.i][v.j]->hasSection(s);
+    }
+    if (!allBuilt) return;
+    // Every built section's opaque cells may hide what lies behind them,
+    // reached by the walk or not. The boxes of one footprint join up the
+    // column where their runs meet.
+    raster.begin(camera->view, camera->projection);
+    for (const VisibleChunk& v : visible) {
+        const ChunkMesh& c = *chunks[v.i][v.j];
+        const float cx = float(v.i * CHUNK_SIZE), cz = float(v.j * CHUNK_SIZE);
+        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+            int x0, z0, size;
+            coarseFootprint(k, x0, z0, size);
+            const Vec3 lo(cx + float(x0), 0.0f, cz + float(z0));
+            int runLo = -1, runHi = -1;
+            auto flush = [&]() {
+                if (runLo >= 0)
+                    raster.addOccluder(Vec3(lo.x, float(runLo), lo.z),
+                                       Vec3(lo.x + float(size), float(runHi), lo.z + float(size)));
+                runLo = -1;
+            };
+            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+                const SectionOccluders& o = c.getGroups(s).occluders;
+                if (o.coarseLo[k] >= o.coarseHi[k]) {
+                    flush();
+                    continue;
+                }
+                const int l = s * SECTION_HEIGHT + o.coarseLo[k], h = s * SECTION_HEIGHT + o.coarseHi[k];
+                if (runLo >= 0 && runHi == l) {
+                    runHi = h;
+                } else {
+                    flush();
+                    runLo = l;
+                    runHi = h;
+                }
+            }
+            flush();
+        }
+    }
+    for (const VisibleChunk& v : visible) {
+        const ChunkMesh& c = *chunks[v.i][v.j];
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+            if (!(drawMask[v.i][v.j] >> s & 1u)) continue;
+            const SectionGroups& g = c.getGroups(s);
+            if (g.lo[0] >= g.hi[0]) continue;  // no faces
+            if (sectionHidden(g)) {
+                drawMask[v.i][v.j] = uint8_t(drawMask[v.i][v.j] & ~(1u << s));
+                ++counts.sectionsOccluded;
+            }
+        }
+    }
+    counts.occluderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
 bool ChunkMeshRenderer::draw(float level) {
     const bool daylightChanged = level != daylight;
     if (daylightChanged) {
@@ -224,6 +339,13 @@ bool ChunkMeshRenderer::draw(float level) {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
+    if (occlusion) {
+        if (walkSections(camPos, ci, cj, counts)) {
+            hideOccluded(counts);
+        } else {
+            for (const VisibleChunk& v : visible) drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+        }
+    }
     int drawnChunks = 0;
     for (const VisibleChunk& v : visible) {
         // A software rasterizer starts filling what it was sent at a flush:
@@ -232,7 +354,8 @@ bool ChunkMeshRenderer::draw(float level) {
         // Sections due in many chunks at once (entering a world, a fast
         // flight) are spread over frames, nearest chunks first.
         const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
-        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts);
+        const unsigned sectionMask = occlusion ? drawMask[v.i][v.j] : ALL_SECTIONS;
+        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
     }
     chunkPassCounts = counts;

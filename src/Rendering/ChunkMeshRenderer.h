@@ -16,6 +16,8 @@
 #include "Framework/ViewDistance.h"
 #include "Rendering/IVoxelRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
+#include "Rendering/OccluderRaster.h"
+#include "Rendering/SectionWalk.h"
 
 namespace kw {
 
@@ -79,6 +81,15 @@ public:
     // including the world's underside, which no camera sees (chunks that
     // exist are rebuilt with it).
     void setFaceCulling(bool on);
+    // On (the default): the chunk pass draws only the sections the
+    // visibility walk (SectionWalk.h) reaches from the eye and, once every
+    // section in view is built, that the boxes of opaque cells in front do
+    // not hide (OccluderRaster.h); off, for comparison, every section in the
+    // frustum. The picture is the same.
+    void setOcclusion(bool on) { occlusion = on; }
+    bool getOcclusion() const { return occlusion; }
+    // The last frame's walk (everything reached when it did not run).
+    const SectionWalk& getWalk() const { return walk; }
     // What the last frame's chunk pass sent to GL (entity batches not included).
     const ChunkDrawCounts& getChunkPassCounts() const { return chunkPassCounts; }
 
@@ -86,6 +97,15 @@ private:
     void createChunk(int32_t i, int32_t j);
     void deleteChunk(int32_t i, int32_t j);
     void addChange(int32_t i, int32_t j, bool entities, int32_t y);
+    // Runs the visibility walk from the camera (chunk ci, cj) into counts;
+    // false when it was in doubt.
+    bool walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts);
+    // Into drawMask: the reached sections of the visible chunks that the
+    // occluders leave in sight (all reached ones while a section in view is
+    // missing).
+    void hideOccluded(ChunkDrawCounts& counts);
+    // Whether the section's faces lie behind the occluders drawn into the raster.
+    bool sectionHidden(const SectionGroups& groups) const;
 
     // Lent to every chunk; declared first, so it outlives them.
     ChunkBuildScratch buildScratch;
@@ -112,6 +132,11 @@ private:
     bool buildAll;          // "performance" memory mode: every chunk and section at once
     float daylight = 1.0f;  // the level the meshes were last lit with
     bool cullFaces = true;
+    bool occlusion = true;
+    SectionWalk walk;
+    OccluderRaster raster;
+    uint8_t drawMask[CHUNK_GRID][CHUNK_GRID] = {};
+    uint16_t walkPairs[CHUNK_GRID][WALK_SECTION_LAYERS][CHUNK_GRID] = {};
     ChunkDrawCounts chunkPassCounts;
     struct VisibleChunk {
         int32_t distance;  // squared, in chunks from the camera's chunk

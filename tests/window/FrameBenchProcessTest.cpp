@@ -1,7 +1,8 @@
 // The frame benchmark at reduced length, so that it cannot rot: it starts
 // through the game's own start-up, runs all three scenes, ends with status 0
 // and prints a row for each. No timing is judged; only that turning face
-// culling off sends more vertices at the standing viewpoint.
+// culling off sends more vertices at the standing viewpoint, and turning the
+// visibility walk off never fewer.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -33,9 +34,11 @@ std::vector<std::string> rowOf(const std::string& out, const std::string& name) 
     return {};
 }
 
-// Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame.
-constexpr size_t ROW_WORDS = 9;
+// Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame,
+// walk, occluders.
+constexpr size_t ROW_WORDS = 11;
 constexpr size_t VERTICES = 6;
+constexpr size_t WALK = 9;
 
 int runFrames(const std::string& args, std::string& out) {
     // The benchmark grabs the mouse at start-up and waits until it has it.
@@ -63,6 +66,22 @@ TEST(FrameBenchProcessTest, QuickRunsPrintEveryRowAndCullingSendsFewerVertices) 
     ASSERT_EQ(off.size(), ROW_WORDS) << whole;
     EXPECT_GT(std::stod(on[VERTICES]), 0.0) << culled;
     EXPECT_GT(std::stod(off[VERTICES]), std::stod(on[VERTICES])) << culled << whole;
+}
+
+// Without the visibility walk every section in view is drawn: never fewer
+// vertices, and no time for a walk.
+TEST(FrameBenchProcessTest, NoOcclusionDrawsEverySectionInView) {
+    std::string walked, all;
+    ASSERT_EQ(runFrames("--scene standing", walked), 0) << walked;
+    ASSERT_EQ(runFrames("--scene standing --no-occlusion", all), 0) << all;
+    EXPECT_NE(walked.find("occlusion on"), std::string::npos) << walked;
+    EXPECT_NE(all.find("occlusion off"), std::string::npos) << all;
+    const std::vector<std::string> on = rowOf(walked, "standing"), off = rowOf(all, "standing");
+    ASSERT_EQ(on.size(), ROW_WORDS) << walked;
+    ASSERT_EQ(off.size(), ROW_WORDS) << all;
+    EXPECT_GE(std::stod(off[VERTICES]), std::stod(on[VERTICES])) << walked << all;
+    EXPECT_GT(std::stod(on[WALK]), 0.0) << walked;
+    EXPECT_EQ(std::stod(off[WALK]), 0.0) << all;
 }
 
 // One scene alone, with every frame written to a trace that lands where the

@@ -71,10 +71,10 @@ int ChunkMesh::buildDueSection(int cameraY, float daylight) {
 }
 
 void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces,
-                     bool mayBuild, ChunkDrawCounts& counts) {
+                     bool mayBuild, ChunkDrawCounts& counts, unsigned sectionMask) {
     if (mayBuild && buildDueSection(cameraY, daylight) >= 0) ++counts.sectionsBuilt;
     for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
-        if (!sections[s]) continue;
+        if (!sections[s] || !(sectionMask >> s & 1u)) continue;
         if (cullFaces && frustum) {
             const SectionGroups& g = groups[s];
             const BoundingBox box(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
@@ -87,6 +87,7 @@ void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum
         const int runs = facingRuns(groups[s], eye, cullFaces, firsts, lengths);
         if (runs == 0) continue;
         sections[s]->drawRanges(firsts, lengths, runs);
+        ++counts.sectionsDrawn;
         counts.drawCalls += runs;
         for (int r = 0; r < runs; ++r) counts.vertices += lengths[r];
     }

@@ -30,6 +30,8 @@ namespace kw {
 class Frustum;
 
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
+// Bit s for section s: every section of a chunk.
+constexpr unsigned ALL_SECTIONS = (1u << SECTIONS_PER_CHUNK) - 1;
 
 // What a draw sent to GL, summed over the chunks of a frame, and the
 // sections it built on the way.
@@ -37,6 +39,15 @@ struct ChunkDrawCounts {
     int64_t vertices = 0;
     int32_t drawCalls = 0;
     int32_t sectionsBuilt = 0;
+    int32_t sectionsDrawn = 0;  // sections that sent at least one range
+    // The visibility walk (SectionWalk.h): its own time, and the sections it
+    // reached; 0 for both when it did not run.
+    double walkMs = 0.0;
+    int32_t sectionsReached = 0;
+    // The occluder test after the walk (OccluderRaster.h): its time, and the
+    // reached sections it found hidden.
+    double occluderMs = 0.0;
+    int32_t sectionsOccluded = 0;
 };
 
 // The builder and float buffer of section builds. Builds run one at a time,
@@ -66,11 +77,12 @@ public:
     // rebuilds every section that exists and creates none.
     void rebuild(int y, float daylight);
     // With `mayBuild`, builds a section when one is due (buildDueSection);
-    // then draws every existing section: with `cullFaces` only the faces that
-    // can face the eye of the sections whose faces reach into the frustum
-    // (when one is given), else all of them. Adds what it sent to counts.
+    // then draws every existing section whose bit is set in `sectionMask`:
+    // with `cullFaces` only the faces that can face the eye of the sections
+    // whose faces reach into the frustum (when one is given), else all of
+    // them. Adds what it sent to counts.
     void draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces, bool mayBuild,
-              ChunkDrawCounts& counts);
+              ChunkDrawCounts& counts, unsigned sectionMask = ALL_SECTIONS);
     // The lazy step alone: if a section is missing and more than a second has
     // passed since the last lazy build, builds the camera's section (or, when
     // that exists or lies outside the chunk, the lowest missing one). Returns
@@ -87,6 +99,8 @@ public:
     const Mesh* getSection(int s) const { return hasSection(s) ? sections[s].get() : nullptr; }
     // Where the face groups of a built section lie.
     const SectionGroups& getGroups(int s) const { return groups[s]; }
+    // Which faces of section s see each other; every pair while it is not built.
+    uint16_t getConnectivity(int s) const { return hasSection(s) ? groups[s].connectivity : ALL_FACE_PAIRS; }
     const BoundingBox& getBounds() const { return bounds; }
     uint32_t getLastLazyBuild() const { return lastLazyBuild; }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "Framework/Vec.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 #include "World/Entity.h"
 
 namespace kw {
@@ -30,6 +31,18 @@ struct SectionGroups {
     // (lo = hi) when the section has none.
     int32_t lo[3] = {};
     int32_t hi[3] = {};
+    // Bit facePairBit(a, b) set: faces a and b of the section see each other
+    // through its open cells (SectionConnectivity.h). Every pair for a
+    // section the grid's edge cuts, which is never measured.
+    uint16_t connectivity = 0x7FFF;
+    // Boxes of its opaque cells (SectionConnectivity.h), in cells from
+    // origin; none for a section the grid's edge cuts.
+    SectionOccluders occluders;
+    // Per block of 4 x 4 columns (x, z from origin, in blocks): the layers
+    // from origin that hold cells with faces, lo inclusive, hi exclusive
+    // (lo >= hi: none). Finer than the box above, for telling hidden ones.
+    uint8_t blockLo[4][4] = {};
+    uint8_t blockHi[4][4] = {};
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }

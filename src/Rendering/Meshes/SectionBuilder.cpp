@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "Rendering/Meshes/CubeVertices.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 
 namespace kw {
 
@@ -20,7 +21,7 @@ struct ValueTables {
     uint8_t drawn[256];       // cubes and fences; air and entity placeholders are not
     ValueTables() {
         for (int v = 0; v < 256; ++v) {
-            seeThrough[v] = v == BLOCK_AIR || v == BLOCK_FENCE || v == BLOCK_ENTITY || v == BLOCK_DOOR;
+            seeThrough[v] = !blocksSight(uint8_t(v));
             drawn[v] = v != BLOCK_AIR && !Terrain::isEntityBlock(uint8_t(v));
         }
     }
@@ -96,6 +97,10 @@ void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
         lo[a] = std::min(lo[a], c[a]);
         hi[a] = std::max(hi[a], c[a] + 1);
     }
+    const int bx = (x - origin[0]) / 4, bz = (z - origin[2]) / 4;
+    const uint8_t ly = uint8_t(y - origin[1]);
+    blockLo[bx][bz] = std::min(blockLo[bx][bz], ly);
+    blockHi[bx][bz] = std::max(blockHi[bx][bz], uint8_t(ly + 1));
     for (int g = 0; g < FACE_COUNT; ++g) {
         Layer& l = layerOf(g, x, y, z);
         if (l.write <= l.limit) continue;
@@ -118,6 +123,8 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
         lo[a] = std::numeric_limits<int32_t>::max();
         hi[a] = std::numeric_limits<int32_t>::min();
     }
+    std::memset(blockLo, SECTION_LAYERS, sizeof blockLo);
+    std::memset(blockHi, 0, sizeof blockHi);
     for (int g = 0; g < FACE_COUNT; ++g) {
         for (Layer& l : layers[g]) {
             if (l.floats.size() < 2 * size_t(MAX_CELL_FLOATS)) l.floats.resize(2 * MAX_CELL_FLOATS);
@@ -187,8 +194,15 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
         layout.layerStart[g][SECTION_LAYERS] = written / NUM_COMPS;
         layout.plane[g] = planes[g];
     }
+    // Sections the grid's edge cuts are not measured: every pair stays open.
+    if (x1 - x0 == SECTION_LAYERS && z1 - z0 == SECTION_LAYERS) {
+        layout.connectivity = connectivity.compute(blocks, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z, x0, yBegin, z0);
+        connectivity.occluders(layout.occluders);
+    }
     for (int a = 0; a < 3; ++a) {
         layout.origin[a] = origin[a];
+        std::memcpy(layout.blockLo, blockLo, sizeof blockLo);
+        std::memcpy(layout.blockHi, blockHi, sizeof blockHi);
         layout.lo[a] = lo[a] < hi[a] ? lo[a] : 0;
         layout.hi[a] = lo[a] < hi[a] ? hi[a] : 0;
     }

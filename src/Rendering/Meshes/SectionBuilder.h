@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "Rendering/Meshes/FaceGroups.h"
+#include "Rendering/Meshes/SectionConnectivity.h"
 #include "Rendering/Meshes/SectionLights.h"
 #include "World/Terrain.h"
 
@@ -39,7 +40,8 @@ public:
     void beginChunk(const Terrain& terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight,
                     bool underside = false);
     // Writes section s (blocks 16s <= y <= 16s + 15) of the chunk into out and
-    // where each direction's faces lie into groups; returns the number of
+    // where each direction's faces lie, and which of the section's faces see
+    // each other (SectionConnectivity.h), into groups; returns the number of
     // floats written.
     int buildSection(int section, std::vector<float>& out, SectionGroups& groups);
     int buildSection(int section, std::vector<float>& out) {
@@ -75,13 +77,15 @@ private:
 
     const Terrain* terrain = nullptr;
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
-    int32_t origin[3] = {};          // the current section's lowest cell
-    int32_t lo[3] = {}, hi[3] = {};  // box of the cells with faces so far
+    int32_t origin[3] = {};                          // the current section's lowest cell
+    int32_t lo[3] = {}, hi[3] = {};                  // box of the cells with faces so far
+    uint8_t blockLo[4][4] = {}, blockHi[4][4] = {};  // their layers per block of 4 x 4 columns
     float day = 1.0f;
     bool withUnderside = false;
     Layer layers[FACE_COUNT][SECTION_LAYERS];
     float planes[FACE_COUNT] = {};
     SectionLights lights;
+    SectionConnectivity connectivity;
 };
 
 }  // namespace kw

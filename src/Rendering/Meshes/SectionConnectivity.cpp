@@ -1,0 +1,194 @@
+#include "Rendering/Meshes/SectionConnectivity.h"
+
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace kw {
+
+namespace {
+
+constexpr int N = 16;
+constexpr uint16_t FULL_ROW = 0xFFFF;
+
+static_assert(BLOCK_ENTITY == 254 && BLOCK_DOOR == 255, "the row test takes 254 and up for entity cells");
+
+// Bit z set where the 16 cells of a row do not block sight.
+inline uint16_t openCells(const uint8_t* row) {
+#if defined(__SSE2__)
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
+    const __m128i air = _mm_cmpeq_epi8(v, _mm_setzero_si128());
+    const __m128i fence = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(BLOCK_FENCE)));
+    // 254 and 255 (entity cells and doors): the unsigned maximum with 254 is the value itself.
+    const __m128i entity = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(BLOCK_ENTITY))), v);
+    return static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(air, fence), entity)));
+#else
+    uint16_t bits = 0;
+    for (int z = 0; z < N; ++z)
+        if (!blocksSight(row[z])) bits = static_cast<uint16_t>(bits | (1u << z));
+    return bits;
+#endif
+}
+
+// Every cell of `open` in a run (along the row) with a cell of `seeds`:
+// Kogge-Stone fills towards higher and lower bits, four steps each.
+inline uint16_t fillRuns(uint32_t seeds, uint32_t open) {
+    uint32_t up = seeds, p = open;
+    up |= p & (up << 1);
+    p &= p << 1;
+    up |= p & (up << 2);
+    p &= p << 2;
+    up |= p & (up << 4);
+    p &= p << 4;
+    up |= p & (up << 8);
+    uint32_t down = seeds;
+    p = open;
+    down |= p & (down >> 1);
+    p &= p >> 1;
+    down |= p & (down >> 2);
+    p &= p >> 2;
+    down |= p & (down >> 4);
+    p &= p >> 4;
+    down |= p & (down >> 8);
+    return static_cast<uint16_t>((up | down) & open);
+}
+
+// The pairs among a set of faces (bit f for face f).
+struct PairTable {
+    uint16_t pairs[1 << FACE_COUNT];
+    PairTable() {
+        for (unsigned set = 0; set < (1u << FACE_COUNT); ++set) {
+            uint16_t bits = 0;
+            for (int a = 0; a < FACE_COUNT; ++a)
+                for (int b = a + 1; b < FACE_COUNT; ++b)
+                    if ((set >> a & 1u) && (set >> b & 1u))
+                        bits = static_cast<uint16_t>(bits | (1u << facePairBit(a, b)));
+            pairs[set] = bits;
+        }
+    }
+};
+const PairTable PAIRS;
+
+}  // namespace
+
+uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int32_t zSize, int32_t x0, int32_t y0,
+                                      int32_t z0) {
+    const size_t xStride = size_t(ySize) * size_t(zSize);
+    uint32_t anyOpen = 0, allOpen = FULL_ROW;
+    for (int x = 0; x < N; ++x) {
+        const uint8_t* column = blocks + size_t(x0 + x) * xStride + size_t(y0) * size_t(zSize) + size_t(z0);
+        for (int y = 0; y < N; ++y) {
+            const uint16_t o = openCells(column + size_t(y) * size_t(zSize));
+            open[x][y] = o;
+            anyOpen |= o;
+            allOpen &= o;
+        }
+    }
+    allAir = allOpen == FULL_ROW;
+    allSolid = anyOpen == 0;
+    if (allSolid) return 0;
+    if (allAir) return ALL_FACE_PAIRS;
+    std::memset(seen, 0, sizeof seen);
+
+    uint16_t result = 0;
+    // Only fills that start on the section's boundary can join two faces.
+    for (int x = 0; x < N; ++x) {
+        for (int y = 0; y < N; ++y) {
+            const bool edgeRow = x == 0 || x == N - 1 || y == 0 || y == N - 1;
+            const uint16_t mayStart = edgeRow ? FULL_ROW : uint16_t(0x8001);
+            uint16_t starts = static_cast<uint16_t>(open[x][y] & ~seen[x][y] & mayStart);
+            while (starts != 0) {
+                const uint16_t seed = static_cast<uint16_t>(starts & -starts);
+                seen[x][y] = static_cast<uint16_t>(seen[x][y] | seed);
+                int top = 0;
+                stack[top++] = Pending{uint8_t(x), uint8_t(y), seed};
+                unsigned faces = 0;
+                while (top > 0) {
+                    const Pending p = stack[--top];
+                    const uint16_t cells = fillRuns(p.cells, open[p.x][p.y]);
+                    seen[p.x][p.y] = static_cast<uint16_t>(seen[p.x][p.y] | cells);
+                    if (p.x == 0) faces |= 1u << FACE_NEG_X;
+                    if (p.x == N - 1) faces |= 1u << FACE_POS_X;
+                    if (p.y == 0) faces |= 1u << FACE_BOTTOM;
+                    if (p.y == N - 1) faces |= 1u << FACE_TOP;
+                    if (cells & 0x0001u) faces |= 1u << FACE_NEG_Z;
+                    if (cells & 0x8000u) faces |= 1u << FACE_POS_Z;
+                    // All six faces in one fill: every pair, whatever the rest holds.
+                    if (faces == (1u << FACE_COUNT) - 1) return ALL_FACE_PAIRS;
+                    auto spread = [&](int nx, int ny) {
+                        const uint16_t next = static_cast<uint16_t>(cells & open[nx][ny] & ~seen[nx][ny]);
+                        if (next == 0) return;
+                        seen[nx][ny] = static_cast<uint16_t>(seen[nx][ny] | next);
+                        stack[top++] = Pending{uint8_t(nx), uint8_t(ny), next};
+                    };
+                    if (p.x > 0) spread(p.x - 1, p.y);
+                    if (p.x < N - 1) spread(p.x + 1, p.y);
+                    if (p.y > 0) spread(p.x, p.y - 1);
+                    if (p.y < N - 1) spread(p.x, p.y + 1);
+                }
+                result = static_cast<uint16_t>(result | PAIRS.pairs[faces]);
+                if (result == ALL_FACE_PAIRS) return result;
+                starts = static_cast<uint16_t>(open[x][y] & ~seen[x][y] & mayStart);
+            }
+        }
+    }
+    return result;
+}
+
+namespace {
+
+// The tallest run of set bits of a 16-bit mask: lo inclusive, hi exclusive.
+void tallestRun(uint32_t bits, uint8_t& lo, uint8_t& hi) {
+    int best = 0, bestLo = 0;
+    while (bits != 0) {
+        const int start = __builtin_ctz(bits);
+        // bits holds 16 layers, so the run ends at bit 16 at the latest.
+        const uint32_t shifted = (bits >> start) & 0xFFFFu;
+        const int length = __builtin_ctz(~shifted);
+        if (length > best) {
+            best = length;
+            bestLo = start;
+        }
+        bits &= ~uint32_t(((uint64_t(1) << length) - 1u) << start);
+    }
+    lo = uint8_t(bestLo);
+    hi = uint8_t(bestLo + best);
+}
+
+}  // namespace
+
+void SectionConnectivity::occluders(SectionOccluders& out) const {
+    const uint8_t fill = allSolid ? uint8_t(N) : 0;
+    if (allSolid || allAir) {
+        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
+            out.coarseLo[k] = 0;
+            out.coarseHi[k] = fill;
+        }
+        return;
+    }
+    // Per 4 x 4 block of columns, bit y set when all 16 of its cells in layer y are opaque.
+    uint32_t block[4][4] = {};
+    for (int bx = 0; bx < 4; ++bx)
+        for (int y = 0; y < N; ++y) {
+            const uint32_t open4 =
+                uint32_t(open[4 * bx][y] | open[4 * bx + 1][y] | open[4 * bx + 2][y] | open[4 * bx + 3][y]);
+            for (int bz = 0; bz < 4; ++bz)
+                if (((open4 >> (4 * bz)) & 0xFu) == 0) block[bx][bz] |= 1u << y;
+        }
+    // The whole footprint, its quarters and its 4 x 4 blocks (coarseFootprint's
+    // order): a far tile is covered by a wide box, a near one by a tight one;
+    // each box alone must cover it.
+    uint32_t whole = 0xFFFF;
+    for (int q = 0; q < 4; ++q) {
+        const int qx = q / 2 * 2, qz = q % 2 * 2;
+        const uint32_t quarter = block[qx][qz] & block[qx][qz + 1] & block[qx + 1][qz] & block[qx + 1][qz + 1];
+        tallestRun(quarter, out.coarseLo[1 + q], out.coarseHi[1 + q]);
+        whole &= quarter;
+    }
+    tallestRun(whole, out.coarseLo[0], out.coarseHi[0]);
+    for (int k = 0; k < 16; ++k) tallestRun(block[k / 4][k % 4], out.coarseLo[5 + k], out.coarseHi[5 + k]);
+}
+
+}  // namespace kw
