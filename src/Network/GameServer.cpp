@@ -192,7 +192,9 @@ void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uin
     p.lastMoveAt = now;
     const Terrain& t = simulation->getTerrain();
     const int32_t ground = t.groundBelow(TERRAIN_SIZE_X / 2, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z / 2);
-    p.body.position = Vec3(TERRAIN_SIZE_X / 2 + 0.5f, static_cast<float>(ground + 3), TERRAIN_SIZE_Z / 2 + 0.5f);
+    // Where a new player of the game starts: the middle column, above the ground.
+    constexpr int32_t MIDDLE_X = TERRAIN_SIZE_X / 2, MIDDLE_Z = TERRAIN_SIZE_Z / 2;
+    p.body.position = Vec3(MIDDLE_X + 0.5f, static_cast<float>(ground + 3), MIDDLE_Z + 0.5f);
     logLine("join " + p.name + " (" + p.address + ") as player " + std::to_string(p.id));
     sendWorld(p);
     if (!hostName.empty()) sendTo(p, encodePlayerJoined({0, hostName}), CHANNEL_RELIABLE, true);
@@ -375,6 +377,7 @@ void GameServer::sendChanges(uint32_t now) {
         lastHerd = now;
         const AnimalHerd& herd = simulation->getHerd();
         std::vector<Animal> animals;
+        animals.reserve(static_cast<size_t>(herd.count()));
         for (int32_t i = 0; i < herd.count(); ++i) animals.push_back(herd.animalAt(i));
         herdRecords = encodeAnimals(animals);
         broadcast(encodeAnimalsMessage(herdRecords, static_cast<uint16_t>(animals.size())), CHANNEL_MOVES, false);
