@@ -226,8 +226,10 @@ void noiseJoin() {
     kw::GameServer server(
         options,
         [](kw::IWorldEvents* events) {
-            return std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, kw::WorldOptions{true, true},
-                                                         nowMs(), events);
+            auto world = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, kw::WorldOptions{true, true},
+                                                               nowMs(), events);
+            world->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
+            return world;
         },
         nowMs(), nullptr);
     if (!server.listen()) return;
