@@ -1,9 +1,10 @@
-// Arbitrary bytes as each of the three settings files: what a parser
+// Arbitrary bytes as each of the four settings files: what a parser
 // reports must be a value the game can use, and must be what the bytes say.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
+#include "Framework/ControlSettings.h"
 #include "Framework/SettingsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -38,5 +39,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<int32_t> pack = kw::parseTexmapSelection(data, size);
     if (pack.has_value() != (size >= 4)) std::abort();
     if (pack && (*pack < 0 || *pack > 2)) std::abort();
+
+    const kw::ControlSettingsRecord controls = kw::parseControlSettings(data, size);
+    if (controls.sensitivity &&
+        (size < 4 || *controls.sensitivity < kw::MIN_SENSITIVITY || *controls.sensitivity > kw::MAX_SENSITIVITY)) {
+        std::abort();
+    }
+    if (controls.invertLook && (size < 5 || data[4] != (*controls.invertLook ? 1 : 0))) std::abort();
+    if (controls.fieldOfView &&
+        (size < 6 || *controls.fieldOfView != data[5] || *controls.fieldOfView < kw::MIN_FIELD_OF_VIEW ||
+         *controls.fieldOfView > kw::MAX_FIELD_OF_VIEW)) {
+        std::abort();
+    }
+    // What the game keeps, written again, reads back the same.
+    const kw::ControlSettings kept = kw::applyControlSettings(controls);
+    const auto again = kw::encodeControlSettings(kept);
+    if (kw::applyControlSettings(kw::parseControlSettings(again.data(), again.size())) != kept) std::abort();
+    if (controls.sensitivity && controls.invertLook && controls.fieldOfView) {
+        for (size_t i = 0; i < again.size(); ++i) {
+            if (again[i] != data[i]) std::abort();
+        }
+    }
     return 0;
 }

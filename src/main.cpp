@@ -1,12 +1,20 @@
 // Entry point: command line, platform start-up, the state manager with the
 // first state, the main loop, and the orderly end.
+#include <cstdio>
+
 #include "Framework/CommandLine.h"
 #include "Framework/GLState.h"
+#include "Framework/HelpText.h"
 #include "Framework/Platform.h"
 #include "Framework/StateManager.h"
 #include "States/FirstState.h"
 
 int main(int argc, char** argv) {
+    switch (kw::infoRequest(argc, argv)) {
+        case kw::InfoRequest::Help: std::fputs(kw::helpText().c_str(), stdout); return 0;
+        case kw::InfoRequest::Version: std::puts(kw::versionLine().c_str()); return 0;
+        case kw::InfoRequest::None: break;
+    }
     kw::parseCommandLine(argc, argv);
     kw::SdlPlatform lsdl;
     kw::initGLState();

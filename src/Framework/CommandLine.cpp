@@ -18,6 +18,14 @@ void setSize(const char* word, int32_t& size) {
 }
 }  // namespace
 
+InfoRequest infoRequest(int argc, const char* const* argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0) return InfoRequest::Help;
+        if (std::strcmp(argv[i], "--version") == 0) return InfoRequest::Version;
+    }
+    return InfoRequest::None;
+}
+
 void parseCommandLine(int argc, const char* const* argv) {
     std::strncpy(ip, "127.0.0.1", IP_CAPACITY - 1);
     ip[IP_CAPACITY - 1] = '\0';

@@ -1,8 +1,14 @@
 // The command-line words: "scrW" N, "scrH" N, "ip" TEXT, "name" TEXT,
-// "fullscreen".
+// "fullscreen", and "--help" and "--version", which print and end the
+// program before any window opens.
 #pragma once
 
 namespace kw {
+
+enum class InfoRequest { None, Help, Version };
+
+// The first of "--help" and "--version" among the words, else None.
+InfoRequest infoRequest(int argc, const char* const* argv);
 
 // Writes "127.0.0.1" into ip, then examines every word after the program
 // name, also one that just served as a value. A value keyword that is the

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "Framework/ControlSettings.h"
+
 namespace kw {
 
 struct GameSettings {
@@ -15,6 +17,8 @@ struct GameSettings {
     uint8_t sound = 0;         // non-zero: sound effects muted
     int32_t texturePack = 0;   // 0 classic, 1 space, 2 hidef
     bool memoryMode = false;   // false "conservative", true "performance"; never stored
+    // controls.settings: read with the others, written by the Controls screen alone.
+    ControlSettings controls;
 
     bool soundOn() const { return sound == 0; }
 };

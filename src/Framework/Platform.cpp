@@ -4,12 +4,16 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
 #include "Framework/Fatal.h"
+#include "Framework/HelpOverlay.h"
+#include "Framework/Screenshot.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
@@ -75,6 +79,7 @@ SdlPlatform::SdlPlatform() {
 }
 
 SdlPlatform::~SdlPlatform() {
+    help.reset();
     freeSounds();
     SDL_Quit();
     Mix_CloseAudio();
@@ -91,6 +96,7 @@ void SdlPlatform::run(int32_t texturePack) {
         const uint32_t sleep = frameSleep(ticks(), last);
         if (sleep > 0) SDL_Delay(sleep);
     }
+    help.reset();
     texmap.reset();
 }
 
@@ -102,6 +108,8 @@ void SdlPlatform::processInput(uint32_t frameMs) {
             quitRequested = true;
         else if (event.type == SDL_MOUSEBUTTONDOWN)
             applyWheelButton(wheel, event.button.button);
+        else if (event.type == SDL_KEYDOWN)
+            functionKey(event.key.keysym.sym);
     }
     SDL_PumpEvents();
     const Uint8* keyState = SDL_GetKeyState(nullptr);
@@ -116,8 +124,43 @@ void SdlPlatform::processInput(uint32_t frameMs) {
     deliverMouse(dx, dy, wheel, buttons, frameMs);
 }
 
+void SdlPlatform::functionKey(int key) {
+    if (key == SDLK_F1) {
+        helpShown = !helpShown;
+    } else if (key == SDLK_F2) {
+        ++screenshotsWanted;
+    } else if (key == SDLK_F11) {
+        toggleFullscreen();
+    }
+}
+
+void SdlPlatform::toggleFullscreen() {
+    SDL_Surface* surface = SDL_GetVideoSurface();
+    // On X11 both ways keep the window's GL context: the toggle moves the
+    // window, and a new mode with the same depth and OpenGL flag only
+    // resizes it.
+    if (surface && SDL_WM_ToggleFullScreen(surface)) {
+        fullscreen = !fullscreen;
+        return;
+    }
+    const Uint32 flags = SDL_OPENGL | (fullscreen ? 0 : SDL_FULLSCREEN);
+    if (SDL_SetVideoMode(scrW, scrH, 32, flags)) fullscreen = !fullscreen;
+}
+
 void SdlPlatform::renderFrame(uint32_t frameMs) {
     deliverTick(frameMs);
+    if (helpShown) {
+        if (!help) help = std::make_unique<HelpOverlay>(scrW, scrH);
+        help->draw();
+    }
+    for (; screenshotsWanted > 0; --screenshotsWanted) {
+        const std::string name = saveScreenshot(scrW, scrH);
+        const std::string line =
+            name.empty() ? std::string("Screenshot not saved (") + std::strerror(errno) + ")" : "Saved " + name;
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+        StateManager::getInstance()->getState()->showNotice(line, SCREENSHOT_NOTICE_MS);
+    }
     SDL_GL_SwapBuffers();
 }
 

@@ -1,14 +1,23 @@
 // The application frame on top of SDL 1.2: start-up of window, OpenGL and
 // audio, the paced main loop that hands input to the current state, and the
-// orderly shutdown. main holds exactly one SdlPlatform.
+// orderly shutdown. main holds exactly one SdlPlatform. The frame itself
+// answers three keys in every state: F1 shows and hides the controls help
+// over the view, F2 saves a screenshot, F11 switches between window and
+// full screen (the GL context, with every texture and mesh, stays).
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "Framework/Input.h"
 
 namespace kw {
+
+class HelpOverlay;
+
+// How long the HUD says where a screenshot went.
+constexpr uint32_t SCREENSHOT_NOTICE_MS = 3000;
 
 constexpr uint32_t MIN_FRAME_MS = 12;
 constexpr uint32_t MAX_FRAME_MS = 2000;
@@ -40,10 +49,17 @@ public:
     void run(int32_t texturePack);
     void processInput(uint32_t frameMs);
     void renderFrame(uint32_t frameMs);
+    void toggleFullscreen();
 
 private:
+    // F1, F2 and F11, once per press.
+    void functionKey(int key);
+
     KeyFlags keys;
     MouseButtons buttons;
+    std::unique_ptr<HelpOverlay> help;
+    bool helpShown = false;
+    int32_t screenshotsWanted = 0;  // one per F2 press, even two in one frame
 };
 
 }  // namespace kw

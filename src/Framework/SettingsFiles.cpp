@@ -83,6 +83,8 @@ void loadSettings(GameSettings& settings) {
     std::array<unsigned char, TEXMAP_SETTINGS_BYTES> pack{};
     const std::optional<int32_t> p = parseTexmapSelection(pack.data(), readSettingsFile(TEXMAP_SETTINGS_FILE, pack));
     if (p) settings.texturePack = *p;
+
+    loadControlSettings(settings.controls);
 }
 
 bool storeSettings(const GameSettings& settings) {

@@ -46,8 +46,9 @@ std::array<unsigned char, GENERAL_SETTINGS_BYTES> encodeGeneralSettings(int32_t 
 std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t night, uint8_t animals, uint8_t sound);
 std::array<unsigned char, TEXMAP_SETTINGS_BYTES> encodeTexmapSelection(int32_t selection);
 
-// Reads every settings file there is into `settings`; what a file does not
-// hold whole (or a missing file) leaves those fields as they are.
+// Reads every settings file there is into `settings`, controls.settings
+// too (ControlSettings.h); what a file does not hold whole (or a missing
+// file) leaves those fields as they are.
 void loadSettings(GameSettings& settings);
 // Writes all three files from `settings`, each crash-safely; false when
 // one of them could not be written (errno tells why).

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "Framework/Input.h"
 
@@ -21,6 +22,12 @@ public:
     virtual void handleRelease() = 0;
     // Updates and draws the whole frame; the buffer swap follows.
     virtual void tick(uint32_t frameMs) = 0;
+    // A line for the player (a screenshot was saved) for durationMs; a
+    // state without a place for it ignores it.
+    virtual void showNotice(const std::string& text, uint32_t durationMs) {
+        (void)text;
+        (void)durationMs;
+    }
 };
 
 }  // namespace kw

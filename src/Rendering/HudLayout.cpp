@@ -80,7 +80,7 @@ std::vector<std::string> statsTexts(long fps, const Vec3& p) {
     return {buf[0], buf[1], buf[2], buf[3]};
 }
 
-bool noticeShown(uint32_t shownAt, uint32_t now) { return now - shownAt < HUD_NOTICE_MS; }
+bool noticeShown(uint32_t shownAt, uint32_t now, uint32_t durationMs) { return now - shownAt < durationMs; }
 
 int32_t statsX(float scale) { return 10 + scaledPixels(scale, ICON_SIZE); }
 

@@ -79,8 +79,8 @@ std::vector<std::string> statsTexts(long fps, const Vec3& cameraPos);
 // A notice (a failed save) stays on the HUD this long, below the stats.
 constexpr uint32_t HUD_NOTICE_MS = 5000;
 constexpr int32_t HUD_NOTICE_LINE = STATS_LINES + 1;
-// Whether a notice shown at shownAt is still up at now (wrap-around safe).
-bool noticeShown(uint32_t shownAt, uint32_t now);
+// Whether a notice shown at shownAt for durationMs is still up at now (wrap-around safe).
+bool noticeShown(uint32_t shownAt, uint32_t now, uint32_t durationMs = HUD_NOTICE_MS);
 // The stats column starts just right of the item icon, one line per 20 pixels from the top.
 int32_t statsX(float scale);
 int32_t statsY(int32_t windowH, int32_t line);

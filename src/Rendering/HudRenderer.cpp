@@ -84,13 +84,14 @@ const BlockMesh* HudRenderer::heldMeshToDraw() const {
     return heldUnderRoof(*terrain, camera->getPosition()) ? heldMeshShaded.get() : heldMesh.get();
 }
 
-void HudRenderer::showNotice(const std::string& text, uint32_t now) {
+void HudRenderer::showNotice(const std::string& text, uint32_t now, uint32_t durationMs) {
     notice = text;
     noticeShownAt = now;
+    noticeMs = durationMs;
 }
 
 std::string HudRenderer::noticeAt(uint32_t now) const {
-    return !notice.empty() && noticeShown(noticeShownAt, now) ? notice : std::string();
+    return !notice.empty() && noticeShown(noticeShownAt, now, noticeMs) ? notice : std::string();
 }
 
 void HudRenderer::fillText() {

@@ -44,8 +44,8 @@ public:
     void startSwing();
     void startPut();
     void toggleVisible() { hidden = !hidden; }
-    // Shows one line of text under the stats for HUD_NOTICE_MS from now.
-    void showNotice(const std::string& text, uint32_t now);
+    // Shows one line of text under the stats for durationMs from now.
+    void showNotice(const std::string& text, uint32_t now, uint32_t durationMs = HUD_NOTICE_MS);
     // The notice shown at now; empty when none is up.
     std::string noticeAt(uint32_t now) const;
     float getScale() const { return scale; }
@@ -85,6 +85,7 @@ private:
     int32_t currentItem = 0;
     std::string notice;
     uint32_t noticeShownAt = 0;
+    uint32_t noticeMs = HUD_NOTICE_MS;
     FpsCounter fps;
     int32_t windowW, windowH;
 };

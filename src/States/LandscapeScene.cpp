@@ -55,7 +55,9 @@ WorldOptions worldOptions(const GameSettings& s) { return WorldOptions{s.animals
 
 LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t source, bool server,
                                const GameSettings& settings_)
-    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    : manager(manager_),
+      settings(settings_),
+      camera(cameraAngleForFieldOfView(settings_.controls.fieldOfView), START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     const WorldOptions options = worldOptions(settings);
     link = makeLink(server, [source, seed, options](IWorldEvents* events) {
@@ -66,7 +68,9 @@ LandscapeScene::LandscapeScene(int32_t seed, StateManager* manager_, int32_t sou
 
 LandscapeScene::LandscapeScene(std::unique_ptr<IWorldLink> joined, StateManager* manager_,
                                const GameSettings& settings_)
-    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    : manager(manager_),
+      settings(settings_),
+      camera(cameraAngleForFieldOfView(settings_.controls.fieldOfView), START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     link = std::move(joined);
     link->attach(static_cast<IWorldEvents*>(this));
@@ -120,7 +124,8 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
     animals = std::make_unique<AnimalManager>(&camera, &world.getHerd());
     cartView = std::make_unique<CartView>(&world.getRails());
     body.position = camera.getPosition();
-    movement = std::make_unique<PlayerControl>(&camera, &body, &world.getMovementWorld(), settings.soundOn());
+    movement = std::make_unique<PlayerControl>(&camera, &body, &world.getMovementWorld(), settings.soundOn(),
+                                               settings.controls);
     renderer = std::make_unique<LandscapeRenderer>(terrain, &world.getRails(), &camera, animals.get(),
                                                    ViewSettings{settings.viewDistance, settings.memoryMode});
     terrain->addObserver(renderer.get());
@@ -159,6 +164,10 @@ LandscapeScene::~LandscapeScene() {
 void LandscapeScene::saveWorld() {
     link->save(camera.getPosition(), ticks());
     showSaveFailure();
+}
+
+void LandscapeScene::showNotice(const std::string& text, uint32_t durationMs) {
+    hud->showNotice(text, ticks(), durationMs);
 }
 
 void LandscapeScene::showSaveFailure() {

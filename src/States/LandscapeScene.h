@@ -65,6 +65,7 @@ public:
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override;
     void tick(uint32_t frameMs) override;
+    void showNotice(const std::string& text, uint32_t durationMs) override;
 
     // IScenePresses: what an input scheme may do.
     bool isPickerOpen() const override { return pickerOpen; }

@@ -85,6 +85,7 @@ void MenuState::runAction(MenuAction action) {
         case MenuScreen::SettingsScreen: handleSettings(action); break;
         case MenuScreen::MemoryScreen: handleMemory(action); break;
         case MenuScreen::TexturePackScreen: handleTexturePack(action); break;
+        case MenuScreen::ControlsScreen: handleControls(action); break;
     }
 }
 

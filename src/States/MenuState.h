@@ -1,5 +1,5 @@
 // The menus: one screen at a time (main, terrain, worlds, settings, memory,
-// texture pack), each a tiled background, a title and named buttons in a
+// texture pack, controls), each a tiled background, a title and named buttons in a
 // sprite batch. A press hit-tests the batch and hands the button's action
 // to the screen's handler; each screen's builder and handler live in their
 // own file under States/Menu. The menu reads the settings files when it
@@ -24,7 +24,15 @@ namespace kw {
 struct GameSettings;
 class StateManager;
 
-enum class MenuScreen { MainScreen, TerrainScreen, WorldsScreen, SettingsScreen, MemoryScreen, TexturePackScreen };
+enum class MenuScreen {
+    MainScreen,
+    TerrainScreen,
+    WorldsScreen,
+    SettingsScreen,
+    MemoryScreen,
+    TexturePackScreen,
+    ControlsScreen
+};
 
 enum class MemoryPurpose { Connect = 0, NewWorld = 1, LoadWorld = 2 };
 
@@ -69,6 +77,7 @@ public:
     void showSettings();
     void showMemory();
     void showTexturePack();
+    void showControls();
     void showSlotLabel();
     // The worlds screen's stepping: to the nearest existing slot, else unchanged.
     void previousWorld();
@@ -103,6 +112,7 @@ private:
     void handleSettings(MenuAction action);
     void handleMemory(MenuAction action);
     void handleTexturePack(MenuAction action);
+    void handleControls(MenuAction action);
 
     StateManager* manager;
     GameSettings* settings;

@@ -2,18 +2,13 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Sound.h"
+#include "States/LookInput.h"
 
 namespace kw {
 
-namespace {
-
-// Radians per unit of turn amount, and per mouse count and millisecond.
-constexpr float TURN_RATE = 0.00025f;
-
-}  // namespace
-
-PlayerControl::PlayerControl(Camera* camera_, PlayerBody* body_, IMovementWorld* world, bool soundOn_)
-    : camera(camera_), body(body_), movement(body_, world), soundOn(soundOn_) {}
+PlayerControl::PlayerControl(Camera* camera_, PlayerBody* body_, IMovementWorld* world, bool soundOn_,
+                             const ControlSettings& controls_)
+    : camera(camera_), body(body_), movement(body_, world), soundOn(soundOn_), controls(controls_) {}
 
 void PlayerControl::walk(int32_t sign, float amount, bool sneak) {
     movement.walk(sign, amount, sneak, camera->getForward());
@@ -30,13 +25,11 @@ void PlayerControl::turn(int32_t sign, float amount) {
 }
 
 void PlayerControl::look(int32_t dx, int32_t dy, uint32_t frameMs) {
-    const float t = static_cast<float>(frameMs);
-    if (dx < 0) camera->rotate(WORLD_UP, TURN_RATE * static_cast<float>(-dx) * t);
-    if (dx > 0) camera->rotate(WORLD_UP, -TURN_RATE * static_cast<float>(dx) * t);
+    const LookTurn turn = lookTurn(dx, dy, frameMs, controls);
+    if (dx != 0) camera->rotate(WORLD_UP, turn.yaw);
     // Right after the turn, so pitching follows the new heading.
     const Vec3 r = camera->getRight();
-    if (dy < 0) camera->rotate(r, TURN_RATE * static_cast<float>(-dy) * t);
-    if (dy > 0) camera->rotate(r, -TURN_RATE * static_cast<float>(dy) * t);
+    if (dy != 0) camera->rotate(r, turn.pitch);
 }
 
 void PlayerControl::jump(bool force) {

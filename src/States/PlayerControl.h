@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "Framework/ControlSettings.h"
 #include "World/Movement.h"
 
 namespace kw {
@@ -16,8 +17,10 @@ class IMovementWorld;
 
 class PlayerControl {
 public:
-    // soundOn: whether landing and jumping are heard.
-    PlayerControl(Camera* camera, PlayerBody* body, IMovementWorld* world, bool soundOn = true);
+    // soundOn: whether landing and jumping are heard; the sensitivity and
+    // inversion of controls apply to look().
+    PlayerControl(Camera* camera, PlayerBody* body, IMovementWorld* world, bool soundOn = true,
+                  const ControlSettings& controls = ControlSettings());
 
     // sign +1 forward, -1 back; amount is frameMs * 15.
     void walk(int32_t sign, float amount, bool sneak);
@@ -45,6 +48,7 @@ private:
     PlayerBody* body;
     Movement movement;
     bool soundOn;
+    ControlSettings controls;
 };
 
 }  // namespace kw

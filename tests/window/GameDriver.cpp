@@ -332,6 +332,13 @@ Screenshot GameDriver::grab(int tries) {
     return shot;
 }
 
+Screenshot GameDriver::screenImage() {
+    Screenshot shot;
+    std::string bytes;
+    if (runCommand("xwd -silent -root 2>/dev/null", bytes) != 0 || !parseXwd(bytes, shot)) return Screenshot();
+    return shot;
+}
+
 bool GameDriver::waitForScreen(const ScreenTest& ok, int timeoutMs, Screenshot* seen) {
     const auto deadline = after(timeoutMs);
     for (;;) {

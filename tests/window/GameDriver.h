@@ -130,6 +130,8 @@ public:
     int clickUntilExit(int x, int y, int timeoutMs = EXIT_WAIT_MS);
 
     Screenshot screenshot();
+    // The whole X screen (a full-screen game shows there, not in its own window).
+    Screenshot screenImage();
     // Polls the window about every 100 ms until a shot passes `ok`.
     bool waitForScreen(const ScreenTest& ok, int timeoutMs, Screenshot* seen = nullptr);
     // Waits until two shots some 300 ms apart differ by at most

@@ -3,11 +3,14 @@
 // and, when asked, a contact sheet of each pack into CONTACT_DIR. The same
 // bytes come out on every run.
 // kwassetgen --tile-probe DIR writes the seam check pictures instead.
+// kwassetgen --icons DIR writes the game's icon in every size as
+// DIR/hicolor/<n>x<n>/apps/kwaderholm.png.
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
 #include "ContactSheet.h"
+#include "Icon.h"
 #include "Sounds.h"
 #include "TexturePack.h"
 #include "TileProbe.h"
@@ -38,10 +41,21 @@ int writeProbes(const std::filesystem::path& dir) {
     return ok ? 0 : 1;
 }
 
+int writeIcons(const std::filesystem::path& dir) {
+    bool ok = true;
+    for (int size : kw::ICON_SIZES) {
+        const std::string n = std::to_string(size);
+        const std::filesystem::path apps = dir / "hicolor" / (n + "x" + n) / "apps";
+        ok = makeDir(apps) && kw::drawIcon(size).writePng((apps / "kwaderholm.png").string()) && ok;
+    }
+    return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--tile-probe") return writeProbes(argv[2]);
+    if (argc == 3 && std::string(argv[1]) == "--icons") return writeIcons(argv[2]);
     if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "usage: %s OUTPUT_DIR [CONTACT_DIR] | --tile-probe DIR\n", argv[0]);
+        std::fprintf(stderr, "usage: %s OUTPUT_DIR [CONTACT_DIR] | --tile-probe DIR | --icons DIR\n", argv[0]);
         return 2;
     }
     const std::filesystem::path data = std::filesystem::path(argv[1]) / "data";

@@ -39,6 +39,11 @@ enum class MenuAction {
     Animals,
     Sound,
     TexturePacks,
+    Controls,
+    // Controls screen.
+    Sensitivity,
+    InvertLook,
+    FieldOfView,
     // Memory screen.
     Conservative,
     Performance,

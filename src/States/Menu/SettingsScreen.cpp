@@ -1,5 +1,5 @@
 // The settings screen: view distance, the three feature toggles and the
-// way to the texture packs. Back stores the settings.
+// ways to the texture packs and to the controls. Back stores the settings.
 #include "Framework/AppGlobals.h"
 #include "Framework/GameSettings.h"
 #include "Framework/SettingsFiles.h"
@@ -61,6 +61,9 @@ void MenuState::showSettings() {
     }
     const ButtonBox tex = rightButton(6, scrW, scrH);
     addButton(tex.x, tex.y, "Texture", MenuAction::TexturePacks, tex.width, tex.height);
+    const ButtonBox controlsButton = rightButton(2, scrW, scrH);
+    addButton(controlsButton.x, controlsButton.y, "Controls", MenuAction::Controls, controlsButton.width,
+              controlsButton.height);
     screen = MenuScreen::SettingsScreen;
 }
 
@@ -82,6 +85,8 @@ void MenuState::handleSettings(MenuAction action) {
     }
     if (action == MenuAction::TexturePacks) {
         showTexturePack();
+    } else if (action == MenuAction::Controls) {
+        showControls();
     } else if (action == MenuAction::Back) {
         storeSettings(*settings);
         showMain(MenuMode::Default);

@@ -21,6 +21,26 @@ struct CmdCase {
     std::string ip;
 };
 
+TEST(CommandLineTest, HelpAndVersionWords) {
+    const struct {
+        std::vector<const char*> words;
+        InfoRequest request;
+    } cases[] = {
+        {{}, InfoRequest::None},
+        {{"scrW", "640", "fullscreen"}, InfoRequest::None},
+        {{"--help"}, InfoRequest::Help},
+        {{"--version"}, InfoRequest::Version},
+        {{"scrW", "640", "--version", "--help"}, InfoRequest::Version},
+        {{"-help", "help", "--HELP", "--versions"}, InfoRequest::None},
+        {{"ip", "--help"}, InfoRequest::Help},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv = {"kwaderholm"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        EXPECT_EQ(infoRequest(static_cast<int>(argv.size()), argv.data()), c.request) << c.words.size();
+    }
+}
+
 TEST(CommandLineTest, Table) {
     const std::string longWord(200, '7');
     const CmdCase cases[] = {

@@ -261,6 +261,37 @@ TEST_F(MenuFlow, SettingsTexturePacksAndStrayPresses) {
     EXPECT_EQ(fileBytes("texmapselection.settings"), kwtest::le32({2}));
 }
 
+TEST_F(MenuFlow, ControlsStepAndBackWritesTheirFile) {
+    writeTexmapFile(0);
+    // A file from elsewhere: a sensitivity out of range keeps the default, the rest is read.
+    const std::vector<unsigned char> hostile = {0xe8, 0x03, 0, 0, 1, 70};
+    kw::writeFile("controls.settings", hostile.data(), hostile.size());
+    open();
+    press("settings");
+    press("controls");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::ControlsScreen);
+    const auto rowText = [&](const char* name) {
+        return glyphsAt(menu->getScreenBatch(), menu->getScreenBatch().findNamed(name)->y + 20);
+    };
+    EXPECT_EQ(rowText("sensitivity"), "sensitivity100");
+    EXPECT_EQ(rowText("invertLook"), "invertlookx");
+    EXPECT_EQ(rowText("fieldOfView"), "fieldofview70");
+    press("sensitivity");
+    press("sensitivity");
+    press("invertLook");
+    for (int i = 0; i < 4; ++i) press("fieldOfView");
+    EXPECT_EQ(rowText("sensitivity"), "sensitivity200");
+    EXPECT_EQ(rowText("invertLook"), "invertlook");
+    EXPECT_EQ(rowText("fieldOfView"), "fieldofview40");  // 80, 90, 100, then round to 40
+    EXPECT_EQ(fileBytes("controls.settings"), hostile);  // nothing written before Back
+    press("back");
+    EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
+    EXPECT_EQ(fileBytes("controls.settings"), (std::vector<unsigned char>{200, 0, 0, 0, 0, 40}));
+    // The value a world is entered with holds them too; no other file is written.
+    EXPECT_EQ(settings.controls, (kw::ControlSettings{200, false, 40}));
+    EXPECT_FALSE(kw::fileExists("general.settings"));
+}
+
 struct WindowCase {
     int32_t h;
     const char* serverText;

@@ -1,0 +1,21 @@
+// F2's screenshot: the frame just drawn, read back from the GL back buffer
+// before the swap, written as a PNG under screenshots/ in the working
+// directory (ScreenshotName.h gives the name). Needs a current GL context.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kw {
+
+// The pixels of a width x height RGB image, rows top down, as PNG bytes;
+// empty when it cannot be encoded.
+std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int32_t width, int32_t height);
+
+// Writes the back buffer's width x height pixels to a free name of the
+// current second; the name, or empty when the file could not be written
+// (errno tells why).
+std::string saveScreenshot(int32_t width, int32_t height);
+
+}  // namespace kw

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Installs a build into a scratch prefix and checks the tree: the launcher
+# and the game, the data, the desktop entry, the icon in every size, the
+# manual pages. Starts the installed launcher with a scratch XDG_DATA_HOME
+# and no display: it must make the game directory and link its data before
+# the game (which then cannot open a window) ends. Then builds the Debian
+# package and lists its files and its dependencies with dpkg-deb.
+# Usage: install-test.sh BUILD_DIR HAS_SERVER(0|1)
+set -euo pipefail
+build=$(cd "$1" && pwd)
+has_server=${2:-0}
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+prefix=$scratch/prefix
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+expect_file() { [ -f "$prefix/$1" ] || fail "missing $1"; }
+expect_exe() { [ -x "$prefix/$1" ] && [ -f "$prefix/$1" ] || fail "missing executable $1"; }
+png_size() { od -An -tu1 -j16 -N8 "$1" | awk '{print $3 * 256 + $4 "x" $7 * 256 + $8}'; }
+
+cmake --install "$build" --prefix "$prefix" >"$scratch/install.log"
+
+expect_exe bin/kwaderholm
+expect_exe libexec/kwaderholm/kwaderholm
+for f in texmapClassic.png texmap.png texmapHidef.png; do expect_file "share/kwaderholm/data/$f"; done
+for s in put fall jump dig step1 step2 step3 step4; do expect_file "share/kwaderholm/data/sounds/$s.wav"; done
+expect_file share/applications/kwaderholm.desktop
+for n in 16 24 32 48 64 128 256; do
+    icon="share/icons/hicolor/${n}x${n}/apps/kwaderholm.png"
+    expect_file "$icon"
+    [ -f "$prefix/$icon" ] && [ "$(png_size "$prefix/$icon")" = "${n}x${n}" ] || fail "$icon is not ${n}x${n}"
+done
+expect_file share/man/man6/kwaderholm.6
+if [ "$has_server" = 1 ]; then
+    expect_exe bin/kwaderholm-server
+    expect_file share/man/man6/kwaderholm-server.6
+fi
+# Nothing else: no tests, tools or benchmarks in the install.
+unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin/kwaderholm(-server)?|libexec/kwaderholm/kwaderholm|share/kwaderholm/data/.*|share/applications/kwaderholm\.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/kwaderholm\.png|share/man/man6/kwaderholm(-server)?\.6)$' || true)
+[ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
+
+desktop=$prefix/share/applications/kwaderholm.desktop
+for line in '[Desktop Entry]' 'Type=Application' 'Name=Kwaderholm' 'Exec=kwaderholm' 'Icon=kwaderholm' 'Categories=Game;Simulation;'; do
+    grep -qxF "$line" "$desktop" || fail "desktop entry lacks '$line'"
+done
+if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop entry invalid"; fi
+for page in "$prefix"/share/man/man6/*.6; do
+    warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null || true)
+    [ -z "$warnings" ] || fail "$(basename "$page"): $warnings"
+done
+
+# --version and --help go straight to the game and touch no game directory.
+home=$scratch/home
+mkdir -p "$home"
+version=$(env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/kwaderholm" --version)
+[ "$version" = "kwaderholm $(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")" ] ||
+    fail "--version printed '$version'"
+env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/kwaderholm" --help | grep -q 'F11' || fail "--help lacks the keys"
+[ -z "$(ls -A "$home")" ] || fail "--version or --help made files in HOME"
+
+# A start without a display: the game directory is made, with its data
+# link, and the game's own error ends it.
+status=0
+(cd "$scratch" && env -u DISPLAY XDG_DATA_HOME="$scratch/xdg" HOME="$home" SDL_AUDIODRIVER=dummy \
+    "$prefix/bin/kwaderholm" >"$scratch/start.log" 2>&1) || status=$?
+[ "$status" -ne 0 ] || fail "the game started without a display"
+grep -q '^Error: ' "$scratch/start.log" || fail "no error line without a display: $(cat "$scratch/start.log")"
+[ -d "$scratch/xdg/kwaderholm" ] || fail "game directory not made"
+[ -f "$scratch/xdg/kwaderholm/data/texmapClassic.png" ] || fail "game directory's data does not reach the install"
+[ "$(readlink "$scratch/xdg/kwaderholm/data")" = "$prefix/share/kwaderholm/data" ] || fail "data links elsewhere"
+# Without XDG_DATA_HOME it goes under HOME.
+(cd "$scratch" && env -u DISPLAY -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
+    "$prefix/bin/kwaderholm" >/dev/null 2>&1) || true
+[ -f "$home/.local/share/kwaderholm/data/sounds/dig.wav" ] || fail "no game directory under HOME"
+
+# The Debian package.
+(cd "$scratch" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch/deb" >"$scratch/cpack.log" 2>&1) ||
+    { cat "$scratch/cpack.log"; fail "cpack failed"; }
+deb=$(ls "$scratch"/deb/kwaderholm_*.deb 2>/dev/null | head -n 1)
+if [ -z "$deb" ]; then
+    fail "no kwaderholm_*.deb"
+else
+    echo "package: $(basename "$deb")"
+    contents=$(dpkg-deb -c "$deb")
+    echo "$contents" | awk '{print $6}'
+    for f in ./usr/bin/kwaderholm ./usr/libexec/kwaderholm/kwaderholm ./usr/share/kwaderholm/data/texmapClassic.png \
+        ./usr/share/applications/kwaderholm.desktop ./usr/share/icons/hicolor/48x48/apps/kwaderholm.png \
+        ./usr/share/man/man6/kwaderholm.6; do
+        echo "$contents" | awk '{print $6}' | grep -qxF "$f" || fail "package lacks $f"
+    done
+    depends=$(dpkg-deb -f "$deb" Depends)
+    echo "Depends: $depends"
+    for p in libc6 libstdc++6 libsdl1.2debian libsdl-mixer1.2 libglew2.2; do
+        echo "$depends" | grep -q "\\b$p\\b" || fail "Depends lacks $p"
+    done
+    [ "$(dpkg-deb -f "$deb" Package)" = kwaderholm ] || fail "package name"
+fi
+
+[ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
+echo "install test passed"
