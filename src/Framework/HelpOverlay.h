@@ -12,9 +12,9 @@ class FontSpriteCache;
 
 // Window pixels of the table's top-left text line, origin bottom left, and
 // the line pitch; the keys take KEYS_COLUMNS glyphs before the text.
-constexpr int32_t HELP_MARGIN = 24;
+constexpr int32_t HELP_MARGIN = 12;
 constexpr int32_t HELP_LINE_PITCH = 14;
-constexpr int32_t HELP_KEY_COLUMNS = 18;
+constexpr int32_t HELP_KEY_COLUMNS = 13;
 
 class HelpOverlay {
 public:

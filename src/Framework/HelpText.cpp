@@ -7,24 +7,25 @@
 namespace kw {
 
 const std::vector<HelpLine>& controlsHelp() {
+    // Short enough for a 400 pixel wide window in the game's font.
     static const std::vector<HelpLine> LINES = {
-        {"w / Up, s / Down", "walk forward / back; climb a ladder; drive the cart"},
-        {"a, d", "step left / right"},
-        {"Left, Right", "turn"},
+        {"w s, Up Down", "walk, climb, drive"},
+        {"a d", "step left, right"},
+        {"Left Right", "turn"},
         {"mouse", "look around"},
-        {"Shift (held)", "sneak: slower, never off an edge"},
-        {"Space", "jump; leave the cart"},
-        {"f", "flying on / off"},
-        {"left button", "dig, or hit an animal"},
-        {"right button", "put the held item; open / close a door"},
-        {"Enter, Backspace", "item picker"},
-        {"p", "hide / show the HUD"},
-        {"o", "in-game menu (the world is saved first)"},
-        {"g / h", "release / grab the mouse"},
-        {"Escape", "quit (the world is saved)"},
-        {"F1", "show / hide this help"},
-        {"F2", "screenshot into screenshots/"},
-        {"F11", "window / full screen"},
+        {"Shift", "sneak"},
+        {"Space", "jump, leave cart"},
+        {"f", "flying on, off"},
+        {"left button", "dig, hit an animal"},
+        {"right button", "put, open a door"},
+        {"Enter, Bksp", "item picker"},
+        {"p", "hide, show HUD"},
+        {"o", "menu, saves world"},
+        {"g h", "free, grab mouse"},
+        {"Escape", "quit, saves world"},
+        {"F1", "this help"},
+        {"F2", "screenshot"},
+        {"F11", "full screen"},
     };
     return LINES;
 }

@@ -24,6 +24,10 @@ std::string windowCaption() {
     return std::string("Kwaderholm V07 # BUILD: date(") + __DATE__ + ") time(" + __TIME__ + ")";
 }
 
+namespace {
+constexpr int32_t SWITCH_SETTLE_FRAMES = 3;
+}  // namespace
+
 uint32_t frameLength(uint32_t now, uint32_t last) {
     uint32_t d = now - last;
     return d < MAX_FRAME_MS ? d : MAX_FRAME_MS;
@@ -120,6 +124,10 @@ void SdlPlatform::processInput(uint32_t frameMs) {
     deliverKeys(keys, static_cast<int32_t>(SDL_GetModState()), frameMs);
     int dx = 0, dy = 0;
     const Uint8 mask = SDL_GetRelativeMouseState(&dx, &dy);
+    if (mouseSettleFrames > 0) {
+        --mouseSettleFrames;
+        dx = dy = 0;
+    }
     fillMouseButtons(mask, buttons);
     deliverMouse(dx, dy, wheel, buttons, frameMs);
 }
@@ -135,6 +143,7 @@ void SdlPlatform::functionKey(int key) {
 }
 
 void SdlPlatform::toggleFullscreen() {
+    mouseSettleFrames = SWITCH_SETTLE_FRAMES;
     SDL_Surface* surface = SDL_GetVideoSurface();
     // On X11 both ways keep the window's GL context: the toggle moves the
     // window, and a new mode with the same depth and OpenGL flag only

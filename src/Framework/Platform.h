@@ -60,6 +60,9 @@ private:
     std::unique_ptr<HelpOverlay> help;
     bool helpShown = false;
     int32_t screenshotsWanted = 0;  // one per F2 press, even two in one frame
+    // Frames whose mouse travel is dropped: the switch moves the window
+    // under the pointer, and that is no look.
+    int32_t mouseSettleFrames = 0;
 };
 
 }  // namespace kw

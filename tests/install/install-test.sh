@@ -2,8 +2,8 @@
 # Installs a build into a scratch prefix and checks the tree: the launcher
 # and the game, the data, the desktop entry, the icon in every size, the
 # manual pages. Starts the installed launcher with a scratch XDG_DATA_HOME
-# and no display: it must make the game directory and link its data before
-# the game (which then cannot open a window) ends. Then builds the Debian
+# and no window system: it must make the game directory and link its data
+# before the game (which then cannot open a window) ends. Then builds the Debian
 # package and lists its files and its dependencies with dpkg-deb.
 # Usage: install-test.sh BUILD_DIR HAS_SERVER(0|1)
 set -euo pipefail
@@ -61,10 +61,10 @@ version=$(env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/kwaderholm" --version)
 env -u XDG_DATA_HOME HOME="$home" "$prefix/bin/kwaderholm" --help | grep -q 'F11' || fail "--help lacks the keys"
 [ -z "$(ls -A "$home")" ] || fail "--version or --help made files in HOME"
 
-# A start without a display: the game directory is made, with its data
-# link, and the game's own error ends it.
+# A start on SDL's dummy video, which has no OpenGL: the game directory is
+# made, with its data link, and the game's own error line ends it.
 status=0
-(cd "$scratch" && env -u DISPLAY XDG_DATA_HOME="$scratch/xdg" HOME="$home" SDL_AUDIODRIVER=dummy \
+(cd "$scratch" && env -u DISPLAY XDG_DATA_HOME="$scratch/xdg" HOME="$home" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
     "$prefix/bin/kwaderholm" >"$scratch/start.log" 2>&1) || status=$?
 [ "$status" -ne 0 ] || fail "the game started without a display"
 grep -q '^Error: ' "$scratch/start.log" || fail "no error line without a display: $(cat "$scratch/start.log")"
@@ -72,7 +72,7 @@ grep -q '^Error: ' "$scratch/start.log" || fail "no error line without a display
 [ -f "$scratch/xdg/kwaderholm/data/texmapClassic.png" ] || fail "game directory's data does not reach the install"
 [ "$(readlink "$scratch/xdg/kwaderholm/data")" = "$prefix/share/kwaderholm/data" ] || fail "data links elsewhere"
 # Without XDG_DATA_HOME it goes under HOME.
-(cd "$scratch" && env -u DISPLAY -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy \
+(cd "$scratch" && env -u DISPLAY -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
     "$prefix/bin/kwaderholm" >/dev/null 2>&1) || true
 [ -f "$home/.local/share/kwaderholm/data/sounds/dig.wav" ] || fail "no game directory under HOME"
 
@@ -91,6 +91,9 @@ else
         ./usr/share/man/man6/kwaderholm.6; do
         echo "$contents" | awk '{print $6}' | grep -qxF "$f" || fail "package lacks $f"
     done
+    if [ "$has_server" = 1 ]; then
+        echo "$contents" | awk '{print $6}' | grep -qxF ./usr/bin/kwaderholm-server || fail "package lacks the server"
+    fi
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"
     for p in libc6 libstdc++6 libsdl1.2debian libsdl-mixer1.2 libglew2.2; do

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <regex>
 #include <set>
 #include <string>
@@ -120,17 +121,22 @@ TEST(DesktopProcess, F2SavesTheFrameAsPng) {
     keep(told, "desktop-f2-3-notice.png");
     EXPECT_NE(game.output().find("Saved " + name), std::string::npos) << game.output();
 
-    // Two presses at once: two files, the later one numbered when both fall in one second.
+    // Two presses at once: two more files. The shots of one second are
+    // numbered from the second on: "", "-2", "-3".
     ASSERT_TRUE(game.send("key F2 F2"));
     const std::set<std::string> three = waitForScreenshots(game, 3);
     ASSERT_EQ(three.size(), 3u);
-    std::vector<std::string> added;
-    for (const std::string& n : three)
-        if (n != name) added.push_back(n);
-    ASSERT_EQ(added.size(), 2u);
-    const std::string stampA = added[0].substr(0, 39), stampB = added[1].substr(0, 39);
-    if (stampA == stampB) {
-        EXPECT_EQ(added[1], stampA + "-2.png");
+    std::map<std::string, std::set<std::string>> bySecond;
+    const std::regex pattern(R"((screenshots/kwaderholm-\d{8}-\d{6})(-\d+)?\.png)");
+    for (const std::string& n : three) {
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(n, m, pattern)) << n;
+        bySecond[m[1]].insert(m[2]);
+    }
+    for (const auto& [second, numbers] : bySecond) {
+        std::set<std::string> expected = {""};
+        for (size_t k = 2; k <= numbers.size(); ++k) expected.insert("-" + std::to_string(k));
+        EXPECT_EQ(numbers, expected) << second;
     }
     EXPECT_EQ(game.stop(), 0);
 }
@@ -177,6 +183,7 @@ TEST(DesktopProcess, F11GoesFullScreenAndBackWithTexturesAndMeshes) {
         [&](const Screenshot& s) { return s.width == 400 && s.difference(before, WORLD_ONLY) < 2.0; },
         kwtest::SCREEN_WAIT_MS, &back))
         << "the window did not come back with the textured view";
+    if (!back.valid()) back = game.screenshot();
     keep(back, "desktop-f11-3-window-again.png");
     // Still live: walking changes the view.
     ASSERT_TRUE(game.send("keydown w"));
