@@ -47,7 +47,7 @@ std::string saveScreenshot(int32_t width, int32_t height) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    const std::string name = freeScreenshotName(local, [](const std::string& n) { return fileExists(n.c_str()); });
+    std::string name = freeScreenshotName(local, [](const std::string& n) { return fileExists(n.c_str()); });
     if (name.empty() || !writeFile(name.c_str(), png.data(), png.size())) return std::string();
     return name;
 }

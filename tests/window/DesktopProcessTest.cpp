@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -267,24 +268,26 @@ TEST(DesktopProcess, ControlsScreenWritesTheFile) {
     EXPECT_EQ(game.stop(), 0);
 }
 
-// The strongest repeat of a row band's pattern along x: the lag in pixels
-// with the smallest mean difference, searched from `minLag` on.
+// The repeat of a band's pattern along x: the shortest lag in pixels whose
+// mean difference is a local minimum nearly as low as the lowest (twice
+// the period repeats as well as the period itself).
 int texturePeriod(const Screenshot& s, const kwtest::Region& band, int minLag, int maxLag) {
+    std::vector<double> mean(size_t(maxLag) + 2, 1e9);
     double best = 1e9;
-    int bestLag = -1;
-    for (int lag = minLag; lag <= maxLag; ++lag) {
+    for (int lag = minLag; lag <= maxLag + 1; ++lag) {
         double sum = 0;
         long n = 0;
         for (int y = band.y0; y < band.y1; ++y)
             for (int x = band.x0; x + lag < band.x1; ++x, ++n)
                 for (int c = 0; c < 3; ++c) sum += std::abs(int(s.at(x, y)[c]) - int(s.at(x + lag, y)[c]));
-        const double mean = n ? sum / double(n) : 1e9;
-        if (mean < best) {
-            best = mean;
-            bestLag = lag;
-        }
+        mean[size_t(lag)] = n ? sum / double(n) : 1e9;
+        best = std::min(best, mean[size_t(lag)]);
     }
-    return bestLag;
+    for (int lag = minLag + 1; lag <= maxLag; ++lag) {
+        const double m = mean[size_t(lag)];
+        if (m <= mean[size_t(lag) - 1] && m <= mean[size_t(lag) + 1] && m <= best * 1.25) return lag;
+    }
+    return -1;
 }
 
 // Looking straight down at the flat world's grass from the same height:
@@ -309,7 +312,8 @@ int blockPeriodLookingDown(int fieldOfView, const char* shotName) {
     if (!down.valid()) return -1;
     keep(down, std::string(shotName) + "-down.png");
     game.stop();
-    return texturePeriod(down, WORLD_ONLY, 12, 130);
+    // Below the highlight of the block under the crosshair, left of the held item.
+    return texturePeriod(down, kwtest::Region{0, 215, 240, 300}, 12, 130);
 }
 
 TEST(DesktopProcess, WiderFieldOfViewFitsMoreBlocks) {
@@ -317,6 +321,7 @@ TEST(DesktopProcess, WiderFieldOfViewFitsMoreBlocks) {
     const int wide = blockPeriodLookingDown(90, "desktop-fov-90");
     ASSERT_GT(narrow, 0);
     ASSERT_GT(wide, 0);
+    std::printf("block width looking down: %d pixels at 40, %d at 90\n", narrow, wide);
     // Straight down the window spans 2 h tan(angle) cells: the angle is 40
     // degrees at 40 and 65 at 90, so a block is 0.39 times as wide (tan 40 / tan 65).
     EXPECT_NEAR(double(wide) / double(narrow), 0.39, 0.06) << "periods " << narrow << " and " << wide;
