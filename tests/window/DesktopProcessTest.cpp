@@ -241,6 +241,7 @@ TEST(DesktopProcess, ControlsScreenWritesTheFile) {
     Screenshot screen = game.screenshot();
     const auto toScreen = [&] { return kwtest::changedFrom(screen, screen.whole(), 2.0); };
     ASSERT_TRUE(game.clickUntil(COLUMN_X, ROW_Y[2], toScreen(), kwtest::SCREEN_WAIT_MS, &screen)) << "no settings";
+    keep(screen, "desktop-controls-0-settings.png");
     ASSERT_TRUE(game.clickUntil(RIGHT_X, CONTROLS_Y, toScreen(), kwtest::SCREEN_WAIT_MS, &screen)) << "no controls";
     keep(screen, "desktop-controls-1-defaults.png");
 
