@@ -6,6 +6,7 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
+#include "Framework/Platform.h"
 #include "Framework/SpriteBatch.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/HudLayout.h"
@@ -197,4 +198,19 @@ TEST(HudNotice, StaysFiveSecondsAcrossTheClocksWrap) {
                           {0xFFFFF000u, 0x388u, false},
                           {0xFFFFF000u, 0xFFFFF000u, true}};
     for (const Case& c : cases) EXPECT_EQ(kw::noticeShown(c.shownAt, c.now), c.shown) << c.shownAt << " " << c.now;
+}
+
+TEST(HudNotice, AScreenshotsLineStaysThreeSeconds) {
+    struct Case {
+        uint32_t shownAt, now;
+        bool shown;
+    };
+    const Case cases[] = {{1000, 1000, true},
+                          {1000, 3999, true},
+                          {1000, 4000, false},
+                          {0xFFFFFC18u, 0x7CFu, true},
+                          {0xFFFFFC18u, 0x7D0u, false}};
+    EXPECT_EQ(kw::SCREENSHOT_NOTICE_MS, 3000u);
+    for (const Case& c : cases)
+        EXPECT_EQ(kw::noticeShown(c.shownAt, c.now, kw::SCREENSHOT_NOTICE_MS), c.shown) << c.shownAt << " " << c.now;
 }
