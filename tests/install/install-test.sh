@@ -71,6 +71,16 @@ grep -q '^Error: ' "$scratch/start.log" || fail "no error line without a display
 [ -d "$scratch/xdg/kwaderholm" ] || fail "game directory not made"
 [ -f "$scratch/xdg/kwaderholm/data/texmapClassic.png" ] || fail "game directory's data does not reach the install"
 [ "$(readlink "$scratch/xdg/kwaderholm/data")" = "$prefix/share/kwaderholm/data" ] || fail "data links elsewhere"
+# A link left by an install that has moved is renewed; a real directory the
+# player put there is left alone.
+ln -sfn /nonexistent/kwaderholm/data "$scratch/xdg/kwaderholm/data"
+(cd "$scratch" && env -u DISPLAY XDG_DATA_HOME="$scratch/xdg" HOME="$home" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+    "$prefix/bin/kwaderholm" >/dev/null 2>&1) || true
+[ "$(readlink "$scratch/xdg/kwaderholm/data")" = "$prefix/share/kwaderholm/data" ] || fail "an old data link was kept"
+rm "$scratch/xdg/kwaderholm/data" && mkdir "$scratch/xdg/kwaderholm/data" && touch "$scratch/xdg/kwaderholm/data/mine"
+(cd "$scratch" && env -u DISPLAY XDG_DATA_HOME="$scratch/xdg" HOME="$home" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
+    "$prefix/bin/kwaderholm" >/dev/null 2>&1) || true
+[ -f "$scratch/xdg/kwaderholm/data/mine" ] && [ ! -L "$scratch/xdg/kwaderholm/data" ] || fail "the player's own data directory was replaced"
 # Without XDG_DATA_HOME it goes under HOME.
 (cd "$scratch" && env -u DISPLAY -u XDG_DATA_HOME HOME="$home" SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=dummy \
     "$prefix/bin/kwaderholm" >/dev/null 2>&1) || true
