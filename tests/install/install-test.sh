@@ -5,10 +5,17 @@
 # and no window system: it must make the game directory and link its data
 # before the game (which then cannot open a window) ends. Then builds the Debian
 # package and lists its files and its dependencies with dpkg-deb.
-# Usage: install-test.sh BUILD_DIR HAS_SERVER(0|1)
+# Last, the installed game is started as the desktop entry starts it, on a
+# private X server: its window opens with the data found through the link,
+# and a quit request ends it with status 0.
+# Usage: install-test.sh BUILD_DIR HAS_SERVER(0|1) [GAME_ENV]
+# GAME_ENV: NAME=VALUE words for the game's process alone (the sanitizer
+# build's suppressions).
 set -euo pipefail
 build=$(cd "$1" && pwd)
 has_server=${2:-0}
+game_env=${3:-}
+here=$(cd "$(dirname "$0")" && pwd)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -111,6 +118,35 @@ else
     done
     [ "$(dpkg-deb -f "$deb" Package)" = kwaderholm ] || fail "package name"
 fi
+
+# The installed game on an X server, started by the desktop entry's command
+# in a fresh game directory.
+exec_line=$(sed -n 's/^Exec=//p' "$desktop")
+cat >"$scratch/play.sh" <<'EOS'
+#!/bin/sh
+# play.sh LOG COMMAND...: starts the game, waits for its first frame to be
+# on the way (the renderer's line), lets it run a second, asks it to quit.
+log=$1
+shift
+"$@" >"$log" 2>&1 &
+pid=$!
+i=0
+while [ $i -lt 300 ] && ! grep -q "for geometry" "$log" && kill -0 $pid 2>/dev/null; do
+    sleep 0.1
+    i=$((i + 1))
+done
+sleep 1
+kill -TERM $pid 2>/dev/null
+wait $pid
+EOS
+status=0
+# shellcheck disable=SC2086
+env XDG_DATA_HOME="$scratch/play" HOME="$home" SDL_AUDIODRIVER=dummy PATH="$prefix/bin:$PATH" $game_env \
+    "$here/../window/with-xvfb.sh" 130 sh "$scratch/play.sh" "$scratch/play.log" $exec_line || status=$?
+[ "$status" -eq 0 ] || fail "the installed game ended with status $status: $(cat "$scratch/play.log")"
+grep -q "for geometry" "$scratch/play.log" || fail "the installed game opened no window: $(cat "$scratch/play.log")"
+! grep -q "^Error: " "$scratch/play.log" || fail "the installed game failed: $(cat "$scratch/play.log")"
+[ -d "$scratch/play/kwaderholm" ] || fail "the game started from the menu entry made no game directory"
 
 [ "$failures" -eq 0 ] || { echo "$failures failures"; exit 1; }
 echo "install test passed"
