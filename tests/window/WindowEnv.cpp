@@ -25,7 +25,10 @@ public:
         ASSERT_EQ(chdir(KW_GAME_DIR), 0);
         // A busy X server turns a connection away now and then; the game's
         // start-up would end the program on the first refusal. Wait, a
-        // bounded while, until one gets through.
+        // bounded while, until one gets through. Only X11 will do: SDL would
+        // otherwise fall back to a text-terminal driver that has no OpenGL,
+        // and the games started from here inherit the choice.
+        setenv("SDL_VIDEODRIVER", "x11", 0);
         for (int attempt = 0; attempt < 100 && SDL_Init(SDL_INIT_VIDEO) != 0; ++attempt) usleep(100000);
         SDL_Quit();
         platform = std::make_unique<kw::SdlPlatform>();
