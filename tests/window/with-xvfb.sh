@@ -3,13 +3,16 @@
 # number given, waiting until the server's socket is there and its lock
 # file names this server before starting the command (another run that
 # took the same number at the same instant owns the socket, and this
-# server ends). Usage: with-xvfb.sh FIRST_DISPLAY COMMAND [ARGS...]
+# server ends). The server never resets: by default an X server resets when
+# its last client leaves and turns connections away meanwhile, which a
+# program that connects, disconnects and connects again runs into.
+# Usage: with-xvfb.sh FIRST_DISPLAY COMMAND [ARGS...]
 n=$1
 shift
 tries=0
 while :; do
     while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
     pid=$!
     ours() {
         [ -S "/tmp/.X11-unix/X$n" ] && [ "$(tr -d ' \n' <"/tmp/.X$n-lock" 2>/dev/null)" = "$pid" ] &&
