@@ -270,11 +270,12 @@ TEST(DesktopProcess, ControlsScreenWritesTheFile) {
 }
 
 // The repeat of a band's pattern along x: the shortest lag in pixels whose
-// mean difference is a local minimum nearly as low as the lowest (twice
-// the period repeats as well as the period itself).
+// mean difference is a local minimum far below the typical lag's. Not the
+// lowest one: a block some 45.5 pixels wide repeats better at 91 pixels,
+// a whole number of them, than at 45 or 46.
 int texturePeriod(const Screenshot& s, const kwtest::Region& band, int minLag, int maxLag) {
     std::vector<double> mean(size_t(maxLag) + 2, 1e9);
-    double best = 1e9;
+    std::vector<double> all;
     for (int lag = minLag; lag <= maxLag + 1; ++lag) {
         double sum = 0;
         long n = 0;
@@ -282,11 +283,13 @@ int texturePeriod(const Screenshot& s, const kwtest::Region& band, int minLag, i
             for (int x = band.x0; x + lag < band.x1; ++x, ++n)
                 for (int c = 0; c < 3; ++c) sum += std::abs(int(s.at(x, y)[c]) - int(s.at(x + lag, y)[c]));
         mean[size_t(lag)] = n ? sum / double(n) : 1e9;
-        best = std::min(best, mean[size_t(lag)]);
+        all.push_back(mean[size_t(lag)]);
     }
+    std::nth_element(all.begin(), all.begin() + long(all.size() / 2), all.end());
+    const double typical = all[all.size() / 2];
     for (int lag = minLag + 1; lag <= maxLag; ++lag) {
         const double m = mean[size_t(lag)];
-        if (m <= mean[size_t(lag) - 1] && m <= mean[size_t(lag) + 1] && m <= best * 1.25) return lag;
+        if (m <= mean[size_t(lag) - 1] && m <= mean[size_t(lag) + 1] && m < 0.3 * typical) return lag;
     }
     return -1;
 }
