@@ -307,10 +307,15 @@ int blockPeriodLookingDown(int fieldOfView, const char* shotName) {
     if (!ahead.valid()) return -1;
     keep(ahead, std::string(shotName) + "-ahead.png");
     if (!game.pointAt(200, 100)) return -1;
-    // The pitch stops at straight down, so plenty of travel ends there.
+    // The pitch stops short of a turn past straight down, so the big steps
+    // may end up to one step away from it; small steps close the gap.
     for (int i = 0; i < 40; ++i) {
         game.send("mousemove_relative -- 0 40");
         game.sleepMs(40);
+    }
+    for (int i = 0; i < 60; ++i) {
+        game.send("mousemove_relative -- 0 2");
+        game.sleepMs(20);
     }
     const Screenshot down = game.waitForSteadyScreen();
     if (!down.valid()) return -1;
