@@ -61,8 +61,11 @@ Screenshot enterFlatWorld(GameDriver& game) {
 std::set<std::string> screenshotFiles(const GameDriver& game) {
     std::set<std::string> names;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(game.dir() + "/screenshots", ec))
-        names.insert("screenshots/" + e.path().filename().string());
+    for (const auto& e : std::filesystem::directory_iterator(game.dir() + "/screenshots", ec)) {
+        // A hidden name is a shot still being written (its crash-safe temporary).
+        const std::string name = e.path().filename().string();
+        if (name[0] != '.') names.insert("screenshots/" + name);
+    }
     return names;
 }
 
