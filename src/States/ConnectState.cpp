@@ -72,7 +72,7 @@ void ConnectState::backToMenu(const std::string& why) {
     std::fflush(stdout);
     StateManager* m = manager;
     auto menu = std::make_unique<MenuState>(m, MenuMode::Default);
-    menu->showNotice(why);
+    menu->showPlayEnded(why);
     m->setState(std::move(menu));
 }
 

@@ -331,7 +331,7 @@ void LandscapeScene::leaveForMenu(const std::string& why) {
     if (!manager) return;
     releaseInput();
     auto menu = std::make_unique<MenuState>(manager, MenuMode::Default);
-    menu->showNotice(why);
+    menu->showPlayEnded(why);
     manager->setState(std::move(menu));
 }
 

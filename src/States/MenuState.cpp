@@ -50,7 +50,7 @@ MenuState::~MenuState() {
     screenBatch.reset();
 }
 
-void MenuState::showNotice(const std::string& text) {
+void MenuState::showPlayEnded(const std::string& text) {
     notice = text;
     if (screen == MenuScreen::MainScreen) showMain(MenuMode::Default);
 }

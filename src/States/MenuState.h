@@ -67,7 +67,7 @@ public:
     void tick(uint32_t frameMs) override;
 
     // One line on the main screen: why play on a server ended.
-    void showNotice(const std::string& text);
+    void showPlayEnded(const std::string& text);
     const std::string& getNotice() const { return notice; }
 
     // Screen builders: each replaces both batches.

@@ -179,7 +179,7 @@ TEST_F(MenuFlow, ConnectGoesToTheServerOfTheIpWord) {
 TEST_F(MenuFlow, ANoticeShowsOnTheMainScreen) {
     writeTexmapFile(0);
     open();
-    menu->showNotice("Server closed");
+    menu->showPlayEnded("Server closed");
     EXPECT_EQ(menu->getNotice(), "Server closed");
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 480 - 44), "serverclosed");
 }
