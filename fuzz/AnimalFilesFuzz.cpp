@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "Framework/Random.h"
 #include "Managers/AnimalMesh.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"
@@ -56,10 +57,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const size_t lived = list.size() < 8 ? list.size() : 8;
     for (size_t i = 0; i < lived; ++i) {
         kw::Animal a = kw::Animal::fromRecord(list[i]);
+        kw::GameRandom random(static_cast<unsigned>(i) + 1);
         uint32_t now = 0;
         for (int step = 0; step < 12; ++step) {
             now += 977;
-            a.update(16, now, terrain());
+            a.update(16, now, terrain(), random);
         }
         a.boundingBox();
         kw::animalPickTriangles(a);
