@@ -1,8 +1,9 @@
-// A player's session on a noise world, night and herd on, with a driven
-// clock: walking, jumping, digging, building, a door, rails and the cart, a
-// chain of explosives, an animal put down and hit. The same moves in the
-// same world always save the same files, byte for byte: their hashes are
-// known, so any change to what a saved world holds shows here.
+// Saving a world that was played: on a noise world with night and animals,
+// a player walks, jumps, digs, builds, puts a door, rails and the cart, sets
+// off a chain of explosives and puts an animal down and hits it, on a clock
+// the test moves. Played the same way, the world saves to the same bytes
+// every time; the files' hashes below are those bytes, so anything that
+// changes what the game writes for a world shows here.
 #include <gtest/gtest.h>
 
 #include <cstdint>
