@@ -266,8 +266,7 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
             if (!b) return bad();
             if (events) {
                 // The spread is the viewer's own: it changes nothing in the world.
-                static GameRandom spread(7);
-                events->burst(drawBurstCloud(BlockPos{b->x, b->y, b->z}, b->tile, b->floorY, spread));
+                events->burst(drawBurstCloud(BlockPos{b->x, b->y, b->z}, b->tile, b->floorY, burstSpread));
             }
             return;
         }

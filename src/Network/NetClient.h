@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Framework/Random.h"
 #include "Framework/Vec.h"
 #include "Network/NetProtocol.h"
 
@@ -108,6 +109,8 @@ private:
     bool closingHeard = false;
     bool askedWholeWorld = false;
     std::optional<Vec3> placement;
+    // The clouds of the server's bursts, spread as this player likes.
+    GameRandom burstSpread{7};
     uint64_t received = 0, sent = 0;
 };
 
