@@ -2,15 +2,17 @@
 // ENet hosts, the server on a thread of its own. Each player walks in a
 // small circle, sending its pose 20 times a second, and puts or digs one
 // block a second in a cell of its own. For K = 16, 64 and 128 it prints
-// the server's tick (one service at 20 a second) as median and p99, the
-// latency from a put to the last player that shows it, the bytes a second
+// the server's tick (one update at 20 a second) as median and p99, on the
+// clock and in the server thread's processor time, the latency from a put to the last player that shows it, the bytes a second
 // per player down and up on the wire, and then the join of a noise world.
+// `kwserverbench [seconds] [K ...]` runs the counts given and no join.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -45,7 +47,24 @@ struct Edit {
     uint32_t at;
 };
 
-void runServer(kw::GameServer& server, std::atomic<bool>& stop, std::vector<double>& ticks) {
+// A tick's time on the clock, and the processor time the server's thread
+// spent in it: the first counts the moments another thread had the core.
+struct TickTimes {
+    std::mutex lock;
+    std::vector<double> wall, cpu;
+    size_t count() {
+        std::lock_guard<std::mutex> hold(lock);
+        return wall.size();
+    }
+};
+
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks) {
     // As the server program runs: what arrives is handled at once, and a
     // tick (the world stepped, the changes sent) comes 20 times a second.
     uint32_t lastTick = nowMs();
@@ -54,8 +73,13 @@ void runServer(kw::GameServer& server, std::atomic<bool>& stop, std::vector<doub
         if (nowMs() - lastTick >= kw::SERVER_TICK_MS) {
             lastTick = nowMs();
             const auto t0 = Clock::now();
+            const double cpu0 = threadCpuMs();
             server.update(lastTick);
-            ticks.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            const double cpu = threadCpuMs() - cpu0;
+            const double wall = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+            std::lock_guard<std::mutex> hold(ticks.lock);
+            ticks.wall.push_back(wall);
+            ticks.cpu.push_back(cpu);
         }
     }
 }
@@ -84,23 +108,29 @@ void players(int k, uint32_t seconds) {
         std::exit(1);
     }
     std::atomic<bool> stop{false};
-    std::vector<double> ticks;
-    ticks.reserve(2000);
+    TickTimes ticks;
     std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
 
+    // Players join a few at a time, as they would from machines of their own:
+    // here one thread makes every player's world, and while it makes one the
+    // others go unanswered, so a crowd joining at once would time out.
+    constexpr int JOINING_AT_ONCE = 4;
     std::vector<std::unique_ptr<kw::NetClient>> clients;
-    for (int i = 0; i < k; ++i) {
-        clients.push_back(std::make_unique<kw::NetClient>(nullptr));
-        clients.back()->connect("127.0.0.1", options.port, "P" + std::to_string(i), "", nowMs());
-    }
     const uint32_t joinStart = nowMs();
     while (nowMs() - joinStart < 60000) {
-        bool all = true;
+        int joining = 0;
+        bool all = static_cast<int>(clients.size()) == k;
         for (auto& c : clients) {
             c->service(nowMs(), 0);
-            all = all && c->phase() == kw::ClientPhase::Playing;
+            const bool playing = c->phase() == kw::ClientPhase::Playing;
+            joining += (!playing && c->phase() != kw::ClientPhase::Ended) ? 1 : 0;
+            all = all && playing;
         }
         if (all) break;
+        if (joining < JOINING_AT_ONCE && static_cast<int>(clients.size()) < k) {
+            clients.push_back(std::make_unique<kw::NetClient>(nullptr));
+            clients.back()->connect("127.0.0.1", options.port, "P" + std::to_string(clients.size() - 1), "", nowMs());
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     int joined = 0;
@@ -138,7 +168,7 @@ void players(int k, uint32_t seconds) {
     int lostOnTheWay = 0;
     for (auto& c : clients) lostOnTheWay += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
     if (lostOnTheWay > 0) std::printf("K=%3d  %d lost walking home\n", k, lostOnTheWay);
-    const auto ticksBefore = ticks.size();
+    const size_t ticksBefore = ticks.count();
     uint64_t inBefore = 0, outBefore = 0;
     for (auto& c : clients) {
         inBefore += c->wireBytesIn();
@@ -206,12 +236,15 @@ void players(int k, uint32_t seconds) {
     }
     stop = true;
     serverThread.join();
-    std::vector<double> steady(ticks.begin() + static_cast<std::ptrdiff_t>(ticksBefore), ticks.end());
+    const auto from = static_cast<std::ptrdiff_t>(ticksBefore);
+    const std::vector<double> steady(ticks.wall.begin() + from, ticks.wall.end());
+    const std::vector<double> steadyCpu(ticks.cpu.begin() + from, ticks.cpu.end());
     std::printf(
-        "K=%3d  tick median %.3f ms p99 %.3f ms (%zu ticks) | edit latency median %.1f ms p99 %.1f ms "
+        "K=%3d  tick median %.3f ms p99 %.3f ms, its processor time %.3f / %.3f ms (%zu ticks) | edit latency median "
+        "%.1f ms p99 %.1f ms "
         "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s\n",
-        k, percentile(steady, 0.5), percentile(steady, 0.99), steady.size(), percentile(latencies, 0.5),
-        percentile(latencies, 0.99), latencies.size(), pending.size(),
+        k, percentile(steady, 0.5), percentile(steady, 0.99), percentile(steadyCpu, 0.5), percentile(steadyCpu, 0.99),
+        steady.size(), percentile(latencies, 0.5), percentile(latencies, 0.99), latencies.size(), pending.size(),
         static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
         static_cast<double>(out - outBefore) / elapsed / k / 1000.0);
     std::fflush(stdout);
@@ -222,7 +255,7 @@ void noiseJoin() {
     kw::ServerOptions options;
     options.port = benchPort(0);
     std::atomic<bool> stop{false};
-    std::vector<double> ticks;
+    TickTimes ticks;
     kw::GameServer server(
         options,
         [](kw::IWorldEvents* events) {
@@ -256,7 +289,11 @@ void noiseJoin() {
 int main(int argc, char** argv) {
     uint32_t seconds = 10;
     if (argc > 1) seconds = static_cast<uint32_t>(std::max(1, std::atoi(argv[1])));
-    for (int k : {16, 64, 128}) players(k, seconds);
-    noiseJoin();
+    // Player counts after the seconds run alone, without the join of a noise world.
+    std::vector<int> counts;
+    for (int i = 2; i < argc; ++i) counts.push_back(std::clamp(std::atoi(argv[i]), 1, 255));
+    if (counts.empty()) counts = {16, 64, 128};
+    for (int k : counts) players(k, seconds);
+    if (argc <= 2) noiseJoin();
     return 0;
 }
