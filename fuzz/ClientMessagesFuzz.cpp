@@ -1,5 +1,5 @@
 // What a player reads from a server: any bytes at all, decoded, and the
-// cells among them applied to a world, which must stay whole.
+// cells and the cart among them applied to a world, which must stay whole.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +10,7 @@
 #include "Network/NetClient.h"
 #include "Network/NetProtocol.h"
 #include "World/AnimalFiles.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSimulation.h"
@@ -57,5 +58,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)kw::decodeDaylight(data, size);
     (void)kw::decodeBurst(data, size);
     (void)kw::decodePlaced(data, size);
+    if (auto cart = kw::decodeCart(data, size)) {
+        if (kw::encodeCart(*cart) != std::vector<unsigned char>(data, data + size)) std::abort();
+        // Wherever the message puts the cart, it may be ridden on from there.
+        kw::RailManager& rails = world().getRails();
+        rails.setCartPose(
+            kw::Vec3(kw::positionOf(cart->pose.x), kw::positionOf(cart->pose.y), kw::positionOf(cart->pose.z)),
+            kw::degreesOf(cart->pose.angle));
+        rails.accelerate(240.0f);
+        (void)rails.moveCart(16);
+    }
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"
+#include "World/Items.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/WorldSimulation.h"
 
@@ -19,7 +21,13 @@ const float REACH = static_cast<float>(VIEW_DISTANCE_ROWS[VIEW_DISTANCE_COUNT - 
 // Faster than this no player moves, falling included; a move may also be
 // late by a little, hence the slack.
 constexpr float MAX_CELLS_PER_SECOND = 40.0f;
+// A cart driven on long rails at a slow frame rate goes faster: its rider
+// moves within this.
+constexpr float MAX_CART_CELLS_PER_SECOND = 120.0f;
 constexpr float MOVE_SLACK_CELLS = 2.0f;
+// A player boards the cart from no farther than this (its eye from the
+// cart's corner; a rider's eye sits about 1.7 from it).
+constexpr float BOARD_REACH = 3.0f;
 // Cells per message: each takes 8 bytes and 2 per entity.
 constexpr size_t CELLS_PER_MESSAGE = 2500;
 
@@ -120,6 +128,7 @@ void GameServer::receive(uint32_t now, uint32_t waitMs) {
                     if (p->joined) {
                         logLine("leave " + p->name + " (" + p->address + "): disconnected");
                         broadcast(encodePlayerLeft(p->id), CHANNEL_RELIABLE, true, p);
+                        if (rider == p->id) setRider(std::nullopt);
                     }
                     players.erase(event.peer);
                 }
@@ -231,6 +240,7 @@ void GameServer::sendWorld(Player& p, bool whole) {
                           packed.begin() + static_cast<std::ptrdiff_t>(at + n));
         sendTo(p, encodeWorldPart(part), CHANNEL_RELIABLE, true);
     }
+    sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
     sentDaylight = -1.0f;  // everyone hears the day again, the newcomer among them
 }
 
@@ -244,6 +254,7 @@ void GameServer::drop(Player& p, const std::string& why) {
     logLine("dropped " + (p.name.empty() ? std::string("?") : p.name) + " (" + p.address + "): " + why);
     ENetPeer* peer = p.peer;
     if (p.joined) broadcast(encodePlayerLeft(p.id), CHANNEL_RELIABLE, true, &p);
+    if (p.joined && rider == p.id) setRider(std::nullopt);
     players.erase(peer);
     enet_peer_disconnect_now(peer, 0);
 }
@@ -264,6 +275,11 @@ void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
         sendTruth(p, {t, n});
         return;
     }
+    // The cart is not moved from under another player riding it.
+    if (m.kind == EditKind::Put && m.item == ITEM_CART && rider && *rider != p.id) {
+        sendTruth(p, {t, n});
+        return;
+    }
     const size_t before = changed.size();
     if (m.kind == EditKind::Dig) {
         simulation->dig(p.body, t, m.face, now);
@@ -278,7 +294,8 @@ void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
 void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
     const Vec3 to(positionOf(m.pose.x), positionOf(m.pose.y), positionOf(m.pose.z));
     const float seconds = static_cast<float>(now - p.lastMoveAt) / 1000.0f;
-    const float allowed = MAX_CELLS_PER_SECOND * seconds + MOVE_SLACK_CELLS;
+    const float limit = rider == p.id && m.riding ? MAX_CART_CELLS_PER_SECOND : MAX_CELLS_PER_SECOND;
+    const float allowed = limit * seconds + MOVE_SLACK_CELLS;
     const Terrain& t = simulation->getTerrain();
     const bool inside =
         to.x >= 0 && to.x < TERRAIN_SIZE_X && to.z >= 0 && to.z < TERRAIN_SIZE_Z && to.y >= 0 && to.y <= EYE_MAX_Y;
@@ -286,18 +303,80 @@ void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
     p.yaw = m.pose.yaw;
     p.pitch = m.pose.pitch;
     if (!free || (to - p.body.position).length() > allowed) {
-        // It stays where it was, and is told so.
+        // It stays where it was, and is told so; a ride ends there.
         if (now - p.lastPlacedAt >= PLACED_EVERY_MS) {
             p.lastPlacedAt = now;
-            sendTo(p,
-                   encodePlaced(quantisePosition(p.body.position.x), quantisePosition(p.body.position.y),
-                                quantisePosition(p.body.position.z)),
-                   CHANNEL_RELIABLE, true);
+            if (rider == p.id) setRider(std::nullopt);
+            sendPlaced(p);
         }
         return;
     }
     p.body.position = to;
     p.lastMoveAt = now;
+    ride(p, m, now);
+}
+
+void GameServer::sendPlaced(Player& p) {
+    sendTo(p,
+           encodePlaced(quantisePosition(p.body.position.x), quantisePosition(p.body.position.y),
+                        quantisePosition(p.body.position.z)),
+           CHANNEL_RELIABLE, true);
+}
+
+void GameServer::ride(Player& p, const MoveMessage& m, uint32_t now) {
+    RailManager& rails = simulation->getRails();
+    if (!m.riding) {
+        if (rider == p.id) setRider(std::nullopt);
+        return;
+    }
+    // Gone, or someone else's: the player hears where the cart is and who has it.
+    if (!rails.isCartPlaced() || (rider && *rider != p.id)) {
+        sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
+        return;
+    }
+    const Vec3 from = rails.getCartPos();
+    if (!rider) {
+        if ((from - p.body.position).length() > BOARD_REACH) {
+            sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
+            return;
+        }
+        setRider(p.id);
+        cartMovedAt = now;
+    }
+    // The cart goes no faster than a player, and stays on the rails.
+    const Vec3 to(positionOf(m.cart.x), positionOf(m.cart.y), positionOf(m.cart.z));
+    const float seconds = static_cast<float>(now - cartMovedAt) / 1000.0f;
+    const BlockPos below(static_cast<int32_t>(to.x), static_cast<int32_t>(to.y - 0.3f), static_cast<int32_t>(to.z));
+    bool onRails = false;
+    for (int32_t dx = -1; dx <= 1 && !onRails; ++dx)
+        for (int32_t dz = -1; dz <= 1 && !onRails; ++dz) onRails = rails.hasRail(below.x + dx, below.y, below.z + dz);
+    if (!onRails || (to - from).length() > MAX_CART_CELLS_PER_SECOND * seconds + MOVE_SLACK_CELLS) {
+        setRider(std::nullopt);
+        sendPlaced(p);
+        return;
+    }
+    rails.setCartPose(to, degreesOf(m.cart.angle));
+    cartMovedAt = now;
+}
+
+void GameServer::setRider(std::optional<uint8_t> id) {
+    rider = id;
+    // The host's own moves may not board a cart that a player over the network rides.
+    simulation->getRails().setRiddenElsewhere(rider && *rider != HOST_PLAYER_ID);
+}
+
+CartMessage GameServer::cartState() const {
+    const RailManager& rails = simulation->getRails();
+    CartMessage c;
+    c.placed = rails.isCartPlaced();
+    c.ridden = c.placed && rider.has_value();
+    c.rider = c.ridden ? *rider : 0;
+    const Vec3 pos = rails.getCartPos();
+    c.pose.x = quantisePosition(pos.x);
+    c.pose.y = quantisePosition(pos.y);
+    c.pose.z = quantisePosition(pos.z);
+    c.pose.angle = quantiseDegrees(rails.getCartAngle());
+    return c;
 }
 
 CellState GameServer::cellState(const BlockPos& pos) const {
@@ -316,6 +395,8 @@ void GameServer::sendTruth(Player& p, const std::vector<BlockPos>& cells) {
     for (const BlockPos& c : cells)
         if (Terrain::inBounds(c.x, c.y, c.z)) states.push_back(cellState(c));
     if (!states.empty()) sendTo(p, encodeCells(states), CHANNEL_RELIABLE, true);
+    // A refused cart put is taken back as well.
+    sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
 }
 
 void GameServer::step(uint32_t now) {
@@ -351,6 +432,13 @@ void GameServer::sendChanges(uint32_t now) {
     }
     for (const BurstMessage& b : bursts) broadcast(encodeBurst(b), CHANNEL_RELIABLE, true);
     bursts.clear();
+    // The cart, whenever it moved, was placed or taken away, or changed riders.
+    if (rider && !simulation->getRails().isCartPlaced()) setRider(std::nullopt);
+    std::vector<unsigned char> cart = encodeCart(cartState());
+    if (cart != sentCart) {
+        broadcast(cart, CHANNEL_RELIABLE, true);
+        sentCart = std::move(cart);
+    }
     if (simulation->getDaylight() != sentDaylight) {
         sentDaylight = simulation->getDaylight();
         broadcast(encodeDaylight(sentDaylight), CHANNEL_RELIABLE, true);
@@ -422,7 +510,10 @@ void GameServer::setHost(const std::string& name, IWorldEvents* viewer_) {
     hostPose.id = 0;
 }
 
-void GameServer::placeHost(const Vec3& eye, float yaw, float pitch) {
+void GameServer::placeHost(const Vec3& eye, float yaw, float pitch, bool riding) {
+    // The host's frame comes before what arrives: a cart it boarded is its own.
+    if (riding && !rider && simulation->getRails().isCartPlaced()) setRider(HOST_PLAYER_ID);
+    if (!riding && rider == HOST_PLAYER_ID) setRider(std::nullopt);
     hostPose.x = quantisePosition(eye.x);
     hostPose.y = quantisePosition(eye.y);
     hostPose.z = quantisePosition(eye.z);

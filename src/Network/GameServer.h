@@ -15,6 +15,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ constexpr uint32_t POSES_EVERY_MS = 100;
 constexpr uint32_t HERD_EVERY_MS = 500;
 // A player whose moves are refused is put back at most this often.
 constexpr uint32_t PLACED_EVERY_MS = 500;
+// The host's id among the players.
+constexpr uint8_t HOST_PLAYER_ID = 0;
 
 class GameServer : private IWorldEvents, private Observer<BlockPos> {
 public:
@@ -81,7 +84,8 @@ public:
     // world): the others see it as player 0. Its effects go to `viewer`;
     // the hand's swing and dip only while it acts itself.
     void setHost(const std::string& name, IWorldEvents* viewer);
-    void placeHost(const Vec3& eye, float yaw, float pitch);
+    // riding: the host sits in the cart (and drives it in this world).
+    void placeHost(const Vec3& eye, float yaw, float pitch, bool riding = false);
     void hostActing(bool acting) { hostActs = acting; }
     // The players as the host sees them.
     std::vector<OtherPlayer> others() const;
@@ -91,6 +95,8 @@ public:
     WorldSimulation& world() { return *simulation; }
     int32_t playerCount() const;
     uint16_t boundPort() const { return boundPortNumber; }
+    // Who rides the cart: a player's id, the host's, or none.
+    std::optional<uint8_t> cartRider() const { return rider; }
     // The herd as it was last sent (its records, as the animal files hold them).
     const std::vector<unsigned char>& lastHerdRecords() const { return herdRecords; }
 
@@ -116,6 +122,11 @@ private:
     void hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
     void edit(Player& p, const EditMessage& m, uint32_t now);
     void move(Player& p, const MoveMessage& m, uint32_t now);
+    // The cart in a player's move: boarding it, driving it, leaving it.
+    void ride(Player& p, const MoveMessage& m, uint32_t now);
+    void setRider(std::optional<uint8_t> id);
+    CartMessage cartState() const;
+    void sendPlaced(Player& p);
     void refuse(Player& p, RefuseReason reason);
     void drop(Player& p, const std::string& why);
     // The world as its generator and seed and the changes since, when it has
@@ -170,6 +181,11 @@ private:
     IWorldEvents* viewer = nullptr;
     PlayerPose hostPose;
     bool hostActs = false;
+    // The cart: who rides it (one player at most), when its rider last moved
+    // it, and what was last said of it.
+    std::optional<uint8_t> rider;
+    uint32_t cartMovedAt = 0;
+    std::vector<unsigned char> sentCart;
 };
 
 }  // namespace kw

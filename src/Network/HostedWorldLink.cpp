@@ -16,7 +16,7 @@ HostedWorldLink::~HostedWorldLink() { server->shutdown(lastNow); }
 
 bool HostedWorldLink::tick(uint32_t, uint32_t now, const PlayerBody& player) {
     lastNow = now;
-    server->placeHost(player.position, yaw, pitch);
+    server->placeHost(player.position, yaw, pitch, player.riding);
     server->service(now, 0);
     return server->autosaveTried();
 }

@@ -202,7 +202,7 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
         // Poses, the herd and the day may come before the world: they are dropped.
         if (*type == MessageType::Players || *type == MessageType::Animals || *type == MessageType::Daylight ||
             *type == MessageType::PlayerJoined || *type == MessageType::PlayerLeft || *type == MessageType::Cells ||
-            *type == MessageType::Burst || *type == MessageType::Placed) {
+            *type == MessageType::Burst || *type == MessageType::Placed || *type == MessageType::Cart) {
             return;
         }
         return bad();
@@ -249,10 +249,17 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
             players.erase(*id);
             return;
         }
+        case MessageType::Cart: {
+            const std::optional<CartMessage> c = decodeCart(bytes, length);
+            if (!c) return bad();
+            return applyCart(*c);
+        }
         case MessageType::Placed: {
             const std::optional<std::array<int16_t, 3>> p = decodePlaced(bytes, length);
             if (!p) return bad();
             placement = Vec3(positionOf((*p)[0]), positionOf((*p)[1]), positionOf((*p)[2]));
+            // Put back, the player is off the cart: what the server says of it holds again.
+            riding = false;
             return;
         }
         case MessageType::Daylight: {
@@ -313,8 +320,10 @@ void NetClient::sendEdit(EditMessage m) {
     send(encodeEdit(m), CHANNEL_RELIABLE, true);
 }
 
-void NetClient::sendPose(const Vec3& eye, float yaw, float pitch) {
+void NetClient::sendPose(const Vec3& eye, float yaw, float pitch, bool ridingNow) {
     if (currentPhase != ClientPhase::Playing) return;
+    riding = ridingNow;
+    lastEye = eye;
     MoveMessage m;
     m.sequence = ++moveSequence;
     m.pose.x = quantisePosition(eye.x);
@@ -322,7 +331,34 @@ void NetClient::sendPose(const Vec3& eye, float yaw, float pitch) {
     m.pose.z = quantisePosition(eye.z);
     m.pose.yaw = quantiseAngle(yaw);
     m.pose.pitch = quantiseAngle(pitch);
+    const RailManager& rails = mirror->getRails();
+    if (riding && rails.isCartPlaced()) {
+        const Vec3 cart = rails.getCartPos();
+        m.riding = true;
+        m.cart.x = quantisePosition(cart.x);
+        m.cart.y = quantisePosition(cart.y);
+        m.cart.z = quantisePosition(cart.z);
+        m.cart.angle = quantiseDegrees(rails.getCartAngle());
+    }
     send(encodeMove(m), CHANNEL_MOVES, false);
+}
+
+void NetClient::applyCart(const CartMessage& c) {
+    RailManager& rails = mirror->getRails();
+    const bool elsewhere = c.ridden && c.rider != ownId;
+    if (riding) {
+        // The cart is driven here; the server's word counts only when it
+        // ends the ride: the cart is gone, or another player has it.
+        if (c.placed && !elsewhere) return;
+        riding = false;
+        placement = lastEye;
+    }
+    rails.setRiddenElsewhere(elsewhere);
+    if (!c.placed) {
+        rails.removeCart();
+        return;
+    }
+    rails.setCartPose(Vec3(positionOf(c.pose.x), positionOf(c.pose.y), positionOf(c.pose.z)), degreesOf(c.pose.angle));
 }
 
 void NetClient::smoothOthers(uint32_t frameMs) {

@@ -74,7 +74,9 @@ public:
     // The player's actions; the mirror is changed by the caller (at once,
     // as the player sees it), the server's answer settles it.
     void sendEdit(EditMessage m);
-    void sendPose(const Vec3& eye, float yaw, float pitch);
+    // riding: the player sits in the cart, which goes out with the pose as
+    // the copy has it.
+    void sendPose(const Vec3& eye, float yaw, float pitch, bool riding = false);
     // Who hears the world's effects from now on.
     void setEvents(IWorldEvents* listener);
     // Moves the shown positions of the others toward their last pose.
@@ -89,6 +91,7 @@ public:
 private:
     void receive(const unsigned char* bytes, size_t length, uint32_t now);
     void end(const std::string& why);
+    void applyCart(const CartMessage& c);
     void send(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
 
     IWorldEvents* events;
@@ -109,6 +112,9 @@ private:
     bool closingHeard = false;
     bool askedWholeWorld = false;
     std::optional<Vec3> placement;
+    // What the last pose said: the player rides the cart, with the eye there.
+    bool riding = false;
+    Vec3 lastEye;
     // The clouds of the server's bursts, spread as this player likes.
     GameRandom burstSpread{7};
     uint64_t received = 0, sent = 0;

@@ -97,6 +97,20 @@ bool inGrid(int16_t x, int16_t y, int16_t z) { return Terrain::inBounds(x, y, z)
 
 Writer& pose(Writer& w, const PlayerPose& p) { return w.u8(p.id).i16(p.x).i16(p.y).i16(p.z).u16(p.yaw).u16(p.pitch); }
 
+Writer& cartPose(Writer& w, const CartPose& c) { return w.i16(c.x).i16(c.y).i16(c.z).u16(c.angle); }
+
+CartPose readCartPose(Reader& r) {
+    CartPose c;
+    c.x = r.i16();
+    c.y = r.i16();
+    c.z = r.i16();
+    c.angle = r.u16();
+    return c;
+}
+
+constexpr uint8_t MOVE_RIDING = 1;
+constexpr uint8_t CART_PLACED = 1, CART_RIDDEN = 2;
+
 PlayerPose readPose(Reader& r) {
     PlayerPose p;
     p.id = r.u8();
@@ -131,17 +145,26 @@ int16_t quantisePosition(float v) {
 
 float positionOf(int16_t q) { return static_cast<float>(q) / 32.0f; }
 
-uint16_t quantiseAngle(float radians) {
-    if (!std::isfinite(radians)) return 0;
-    float turns = std::fmod(radians / TWO_PI, 1.0f);
+namespace {
+// A heading in turns, wrapped into one turn, in 1/65536 of a turn.
+uint16_t quantiseTurns(float turns) {
+    if (!std::isfinite(turns)) return 0;
+    turns = std::fmod(turns, 1.0f);
     if (turns < 0) turns += 1.0f;
     return static_cast<uint16_t>(static_cast<uint32_t>(std::lround(turns * 65536.0f)) & 0xFFFFu);
 }
+}  // namespace
+
+uint16_t quantiseAngle(float radians) { return quantiseTurns(radians / TWO_PI); }
 
 float angleOf(uint16_t q) {
     const float turns = static_cast<float>(q) / 65536.0f;
     return (turns > 0.5f ? turns - 1.0f : turns) * TWO_PI;
 }
+
+uint16_t quantiseDegrees(float degrees) { return quantiseTurns(degrees / 360.0f); }
+
+float degreesOf(uint16_t q) { return static_cast<float>(q) * (360.0f / 65536.0f); }
 
 std::vector<unsigned char> encodeHello(const HelloMessage& m) {
     return Writer(MessageType::Hello).u16(m.version).text(m.name).text(m.password).bytes;
@@ -165,7 +188,8 @@ std::vector<unsigned char> encodeEdit(const EditMessage& m) {
 std::vector<unsigned char> encodeMove(const MoveMessage& m) {
     Writer w(MessageType::Move);
     w.u16(m.sequence);
-    return pose(w, m.pose).bytes;
+    pose(w, m.pose).u8(m.riding ? MOVE_RIDING : 0);
+    return cartPose(w, m.cart).bytes;
 }
 
 std::vector<unsigned char> encodeWelcome(const WelcomeMessage& m) {
@@ -235,6 +259,25 @@ std::optional<std::array<int16_t, 3>> decodePlaced(const unsigned char* bytes, s
     return p;
 }
 
+std::vector<unsigned char> encodeCart(const CartMessage& m) {
+    Writer w(MessageType::Cart);
+    w.u8(static_cast<uint8_t>((m.placed ? CART_PLACED : 0) | (m.ridden ? CART_RIDDEN : 0))).u8(m.rider);
+    return cartPose(w, m.pose).bytes;
+}
+
+std::optional<CartMessage> decodeCart(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Cart);
+    const uint8_t flags = r.u8();
+    CartMessage m;
+    m.placed = (flags & CART_PLACED) != 0;
+    m.ridden = (flags & CART_RIDDEN) != 0;
+    m.rider = r.u8();
+    m.pose = readCartPose(r);
+    // Only a placed cart is ridden.
+    if (!r.done() || (flags & ~(CART_PLACED | CART_RIDDEN)) != 0 || (m.ridden && !m.placed)) return std::nullopt;
+    return m;
+}
+
 std::optional<MessageType> messageType(const unsigned char* bytes, size_t length) {
     if (!bytes || length < 1) return std::nullopt;
     return static_cast<MessageType>(bytes[0]);
@@ -271,7 +314,10 @@ std::optional<MoveMessage> decodeMove(const unsigned char* bytes, size_t length)
     MoveMessage m;
     m.sequence = r.u16();
     m.pose = readPose(r);
-    if (!r.done()) return std::nullopt;
+    const uint8_t flags = r.u8();
+    m.riding = (flags & MOVE_RIDING) != 0;
+    m.cart = readCartPose(r);
+    if (!r.done() || (flags & ~MOVE_RIDING) != 0) return std::nullopt;
     return m;
 }
 

@@ -17,7 +17,7 @@
 
 namespace kw {
 
-constexpr uint16_t PROTOCOL_VERSION = 1;
+constexpr uint16_t PROTOCOL_VERSION = 2;
 constexpr uint16_t DEFAULT_PORT = DEFAULT_SERVER_PORT;
 constexpr int32_t DEFAULT_MAX_PLAYERS = 16;
 constexpr int32_t MAX_PLAYERS_LIMIT = 255;
@@ -54,6 +54,7 @@ enum class MessageType : uint8_t {
     Burst = 29,
     Closing = 30,
     Placed = 31,
+    Cart = 32,
 };
 
 // Why a server turns a player away or ends play; each has its line.
@@ -72,6 +73,9 @@ int16_t quantisePosition(float v);
 float positionOf(int16_t q);
 uint16_t quantiseAngle(float radians);
 float angleOf(uint16_t q);
+// The cart's heading is kept in degrees: 0 .. 360 after the trip.
+uint16_t quantiseDegrees(float degrees);
+float degreesOf(uint16_t q);
 
 struct HelloMessage {
     uint16_t version = PROTOCOL_VERSION;
@@ -98,9 +102,25 @@ struct PlayerPose {
     uint16_t yaw = 0, pitch = 0;  // quantised
 };
 
+// Where the cart stands, quantised as positions are, and its heading.
+struct CartPose {
+    int16_t x = 0, y = 0, z = 0;
+    uint16_t angle = 0;  // quantised degrees
+};
+
 struct MoveMessage {
     uint16_t sequence = 0;
-    PlayerPose pose;  // id unused from a player
+    PlayerPose pose;      // id unused from a player
+    bool riding = false;  // in the cart, which the player drives to `cart`
+    CartPose cart;
+};
+
+// The cart as the server has it: whether it stands anywhere, and who rides it.
+struct CartMessage {
+    bool placed = false;
+    bool ridden = false;
+    uint8_t rider = 0;  // a player's id; the host is 0
+    CartPose pose;
 };
 
 struct WelcomeMessage {
@@ -151,6 +171,7 @@ std::vector<unsigned char> encodeBurst(const BurstMessage& m);
 std::vector<unsigned char> encodeClosing(RefuseReason reason);
 // Where the server puts a player whose move it refused (the eye, quantised).
 std::vector<unsigned char> encodePlaced(int16_t x, int16_t y, int16_t z);
+std::vector<unsigned char> encodeCart(const CartMessage& m);
 
 // The type of a message, when it has one byte at least.
 std::optional<MessageType> messageType(const unsigned char* bytes, size_t length);
@@ -173,6 +194,7 @@ std::optional<float> decodeDaylight(const unsigned char* bytes, size_t length);
 std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t length);
 std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length);
 std::optional<std::array<int16_t, 3>> decodePlaced(const unsigned char* bytes, size_t length);
+std::optional<CartMessage> decodeCart(const unsigned char* bytes, size_t length);
 
 // Equal in time that does not depend on where they differ.
 bool samePassword(const std::string& a, const std::string& b);

@@ -15,7 +15,7 @@ WorldSimulation& NetworkWorldLink::world() { return *client->world(); }
 bool NetworkWorldLink::tick(uint32_t frameMs, uint32_t now, const PlayerBody& player) {
     client->service(now, 0);
     if (now - lastPose >= POSE_EVERY_MS) {
-        client->sendPose(player.position, yaw, pitch);
+        client->sendPose(player.position, yaw, pitch, player.riding);
         lastPose = now;
     }
     client->smoothOthers(frameMs);

@@ -336,6 +336,8 @@ void LandscapeScene::leaveForMenu(const std::string& why) {
 }
 
 void LandscapeScene::placePlayer(const Vec3& p) {
+    // Put back by the world's owner: a ride ends there too.
+    body.riding = false;
     body.position = p;
     movement->follow();
 }

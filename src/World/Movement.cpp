@@ -228,7 +228,10 @@ void Movement::leaveCart() {
         for (int32_t j = -1; j <= 1; ++j) {
             if (i == 0 && j == 0) continue;
             const Vec3 c = o + Vec3(static_cast<float>(i), 0.0f, static_cast<float>(j));
-            if (world->isFree(c) && !(world->hasCart() && world->isNearCart(c))) {
+            // Near the cart as boarding judges it, by the point below the
+            // eye: tested at the eye, the first free place lay within
+            // boarding reach, and the next frame sat the player back in.
+            if (world->isFree(c) && !(world->hasCart() && world->isNearCart(c - WORLD_UP))) {
                 body->position = c;
                 return;
             }

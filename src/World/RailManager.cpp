@@ -81,8 +81,17 @@ void RailManager::placeCart(const BlockPos& cell) {
     if (railShape(railBelowCart()) == RailShape::StraightZ) cartAngle = 90;
 }
 
+void RailManager::setCartPose(const Vec3& pos, float angle) {
+    cartPos = pos;
+    prevPos = pos;
+    cartAngle = angle;
+    cartPlaced = true;
+    speed = 0;
+    inCurve = false;
+}
+
 bool RailManager::isNearCart(const Vec3& p) const {
-    if (!cartPlaced) return false;
+    if (!cartPlaced || riddenElsewhere) return false;
     Vec3 delta = p - cartPos;
     return delta.length() <= 1.0f;
 }

@@ -53,7 +53,15 @@ public:
 
     void placeCart(const BlockPos& cell);
     bool isCartPlaced() const { return cartPlaced; }
-    // The cart is placed and p lies within one unit of its position.
+    // The cart where another process says it stands (its rider's, its
+    // server's), at rest: the ride it was on here ends.
+    void setCartPose(const Vec3& pos, float angle);
+    void removeCart() { cartPlaced = false; }
+    // Someone playing elsewhere rides the cart: nobody here may board it.
+    void setRiddenElsewhere(bool ridden) { riddenElsewhere = ridden; }
+    bool isRiddenElsewhere() const { return riddenElsewhere; }
+    // The cart is placed, nobody elsewhere rides it, and p lies within one
+    // unit of its position.
     bool isNearCart(const Vec3& p) const;
     Vec3 getCartPos() const { return cartPos; }
     float getCartAngle() const { return cartAngle; }
@@ -81,6 +89,7 @@ private:
     Vec3 cartPos;
     float cartAngle = 0;
     bool cartPlaced = false;
+    bool riddenElsewhere = false;
     float dirX = 1.0f, dirZ = 1.0f;
     float speed = 0;
     RailShape lastAxis = RailShape::StraightX;

@@ -138,7 +138,8 @@ void putItem(EditContext& ctx, const BlockPos& t, const BlockPos& n, int32_t fac
         ctx.effects.spawnAnimal(n.x + 0.5f, n.y + 0.5f, n.z + 0.5f);
         putDone(ctx);
     } else if (item == ITEM_CART) {
-        if (!ctx.rails.hasRail(t)) return;
+        // Nobody moves the cart from under a player riding it elsewhere.
+        if (!ctx.rails.hasRail(t) || ctx.rails.isRiddenElsewhere()) return;
         ctx.rails.placeCart(n);
         putDone(ctx);
     } else {

@@ -16,11 +16,11 @@
 #include "network/NetTestSupport.h"
 #include "support/TestSupport.h"
 
+using kwtest::act;
 using kwtest::Loopback;
+using kwtest::playing;
 
 namespace {
-
-bool playing(const kw::NetClient& c) { return c.phase() == kw::ClientPhase::Playing; }
 
 // The world of a player equals the server's: the grid byte for byte, the
 // entities in their order, the rails on them.
@@ -69,18 +69,6 @@ kw::EditMessage randomEdit(std::mt19937& rng) {
     m.face = static_cast<uint8_t>(rng() % 6);
     m.item = ITEMS[rng() % (sizeof ITEMS)];
     return m;
-}
-
-// As the game does: the player's own world changes at once, then the edit goes out.
-void act(kw::NetClient& c, kw::PlayerBody& body, const kw::EditMessage& m) {
-    const kw::BlockPos t{m.x, m.y, m.z};
-    if (m.kind == kw::EditKind::Dig) {
-        c.world()->dig(body, t, m.face, kwtest::nowMs());
-    } else {
-        uint8_t item = m.item;
-        c.world()->put(body, t, m.face, item, kwtest::nowMs());
-    }
-    c.sendEdit(m);
 }
 
 TEST(Loopback, EveryPlayerEndsWithTheServersWorld) {

@@ -38,6 +38,20 @@ inline uint16_t freeUdpPort() {
     return ntohs(a.sin_port);
 }
 
+inline bool playing(const kw::NetClient& c) { return c.phase() == kw::ClientPhase::Playing; }
+
+// As the game does: the player's own world changes at once, then the edit goes out.
+inline void act(kw::NetClient& c, kw::PlayerBody& body, const kw::EditMessage& m) {
+    const kw::BlockPos t{m.x, m.y, m.z};
+    if (m.kind == kw::EditKind::Dig) {
+        c.world()->dig(body, t, m.face, nowMs());
+    } else {
+        uint8_t item = m.item;
+        c.world()->put(body, t, m.face, item, nowMs());
+    }
+    c.sendEdit(m);
+}
+
 // A server hosting a new flat world (seed 1) and players, all pumped from here.
 class Loopback {
 public:

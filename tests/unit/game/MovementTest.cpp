@@ -481,13 +481,18 @@ TEST_F(MovementCartTest, LeavingTakesTheFirstFreeNeighbourOrStays) {
         const char* name;
         std::vector<BlockPos> open;
         Vec3 expected;
+        bool reboards;  // left where it sat, the next frame boards again
     } cases[] = {
-        {"all blocked", {}, {10.5f, 3.7f, 10.5f}},
-        {"one open", {{11, 3, 11}}, {11.5f, 3.7f, 11.5f}},
-        {"two open", {{11, 3, 9}, {9, 3, 11}}, {9.5f, 3.7f, 11.5f}},
+        {"all blocked", {}, {10.5f, 3.7f, 10.5f}, true},
+        {"one open", {{11, 3, 11}}, {11.5f, 3.7f, 11.5f}, false},
+        {"two open", {{11, 3, 9}, {9, 3, 11}}, {9.5f, 3.7f, 11.5f}, false},
+        // (9, 9) and (9, 10) are free, but a foot from there lies within a
+        // unit of the cart, where the next frame would board it again.
         {"all open",
          {{9, 3, 9}, {9, 3, 10}, {9, 3, 11}, {10, 3, 9}, {10, 3, 11}, {11, 3, 9}, {11, 3, 10}, {11, 3, 11}},
-         {9.5f, 3.7f, 9.5f}},
+         {9.5f, 3.7f, 11.5f},
+         false},
+        {"only boarding places open", {{9, 3, 9}, {10, 3, 9}}, {10.5f, 3.7f, 10.5f}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -502,6 +507,9 @@ TEST_F(MovementCartTest, LeavingTakesTheFirstFreeNeighbourOrStays) {
         EXPECT_FALSE(movement->isRiding());
         EXPECT_FALSE(movement->isJumping());
         expectNear(c.expected, eye());
+        // Off the cart, the player stays off unless left where it stood.
+        movement->update(12, false);
+        EXPECT_EQ(c.reboards, movement->isRiding());
     }
 }
 

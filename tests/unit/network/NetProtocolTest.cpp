@@ -36,7 +36,7 @@ TEST(NetProtocol, HelloRoundTripAndLimits) {
     h.name = "Ada_1";
     h.password = "secret";
     const Bytes b = kw::encodeHello(h);
-    EXPECT_EQ(b, (Bytes{1, 1, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
+    EXPECT_EQ(b, (Bytes{1, 2, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
     const auto back = kw::decodeHello(b.data(), b.size());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->version, kw::PROTOCOL_VERSION);
@@ -71,6 +71,11 @@ TEST(NetProtocol, HostileBytesDecodeToNothing) {
         {"joined with a bad name", {26, 3, 2, 'a', ' '}},
         {"refused for no known reason", {21, 0}},
         {"burst of tile 64", {29, 1, 0, 1, 0, 1, 0, 64, 0, 0}},
+        {"move with an unknown flag", {3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"move without its cart", {3, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+        {"cart ridden but not placed", {32, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"cart with an unknown flag", {32, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"cart cut short", {32, 3, 1, 0, 0, 0, 0, 0, 0, 0}},
     };
     for (const Case& c : cases) {
         const unsigned char* p = c.bytes.data();
@@ -83,6 +88,8 @@ TEST(NetProtocol, HostileBytesDecodeToNothing) {
         EXPECT_FALSE(kw::decodePlayerJoined(p, n)) << c.what;
         EXPECT_FALSE(kw::decodeRefused(p, n)) << c.what;
         EXPECT_FALSE(kw::decodeBurst(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeMove(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeCart(p, n)) << c.what;
     }
 }
 
@@ -120,6 +127,66 @@ TEST(NetProtocol, PositionsAndHeadingsAreQuantised) {
     EXPECT_EQ(kw::quantiseAngle(3.14159265f), 32768);
     EXPECT_EQ(kw::quantiseAngle(-1.57079633f), 49152);
     EXPECT_NEAR(kw::angleOf(49152), -1.5707963f, 1e-4f);
+}
+
+TEST(NetProtocol, ARidersMoveCarriesTheCart) {
+    kw::MoveMessage m;
+    m.sequence = 0x0102;
+    m.pose.x = 4112;
+    m.pose.y = -2;
+    m.pose.z = 256;
+    m.pose.yaw = 0x8000;
+    m.riding = true;
+    m.cart = {4096, 70, 4097, 0x4000};
+    const Bytes b = kw::encodeMove(m);
+    EXPECT_EQ(b, (Bytes{3, 2, 1, 0, 0x10, 0x10, 0xfe, 0xff, 0, 1, 0, 0x80, 0, 0, 1, 0, 0x10, 70, 0, 1, 0x10, 0, 0x40}));
+    const auto back = kw::decodeMove(b.data(), b.size());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->riding);
+    EXPECT_EQ(back->cart.z, 4097);
+    EXPECT_EQ(back->cart.angle, 0x4000);
+    EXPECT_EQ(back->pose.y, -2);
+    // On foot, the cart's bytes are there and zero.
+    m.riding = false;
+    m.cart = {};
+    const Bytes walking = kw::encodeMove(m);
+    ASSERT_EQ(walking.size(), b.size());
+    EXPECT_EQ(walking[14], 0);
+    EXPECT_FALSE(kw::decodeMove(walking.data(), walking.size())->riding);
+}
+
+TEST(NetProtocol, TheCartSaysWhereItIsAndWhoRidesIt) {
+    kw::CartMessage c;
+    c.placed = true;
+    c.ridden = true;
+    c.rider = 255;
+    c.pose = {-32, 70, 8191, 0xc000};
+    const Bytes b = kw::encodeCart(c);
+    EXPECT_EQ(b, (Bytes{32, 3, 255, 0xe0, 0xff, 70, 0, 0xff, 0x1f, 0, 0xc0}));
+    const auto back = kw::decodeCart(b.data(), b.size());
+    ASSERT_TRUE(back);
+    EXPECT_TRUE(back->placed);
+    EXPECT_TRUE(back->ridden);
+    EXPECT_EQ(back->rider, 255);
+    EXPECT_EQ(back->pose.x, -32);
+    EXPECT_EQ(back->pose.angle, 0xc000);
+    const Bytes gone{32, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    const auto none = kw::decodeCart(gone.data(), gone.size());
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(none->placed);
+    EXPECT_FALSE(none->ridden);
+}
+
+TEST(NetProtocol, CartHeadingsWrapIntoOneTurn) {
+    struct Case {
+        float degrees;
+        uint16_t q;
+    };
+    const Case cases[] = {{0.0f, 0},       {90.0f, 16384}, {270.0f, 49152}, {-90.0f, 49152},
+                          {450.0f, 16384}, {720.0f, 0},    {NAN, 0},        {INFINITY, 0}};
+    for (const Case& c : cases) EXPECT_EQ(kw::quantiseDegrees(c.degrees), c.q) << c.degrees;
+    EXPECT_FLOAT_EQ(kw::degreesOf(49152), 270.0f);
+    EXPECT_FLOAT_EQ(kw::degreesOf(0), 0.0f);
 }
 
 TEST(NetProtocol, PasswordsCompareWhole) {
