@@ -17,6 +17,8 @@ namespace kw {
 namespace {
 // The shown position closes this share of the gap each millisecond.
 constexpr float SMOOTHING_PER_MS = 0.015f;
+// A ridden cart farther than this from where it is shown goes there at once.
+constexpr float CART_GLIDE_CELLS = 4.0f;
 }  // namespace
 
 NetClient::NetClient(IWorldEvents* events_) : events(events_) { enet_initialize(); }
@@ -346,6 +348,7 @@ void NetClient::sendPose(const Vec3& eye, float yaw, float pitch, bool ridingNow
 void NetClient::applyCart(const CartMessage& c) {
     RailManager& rails = mirror->getRails();
     const bool elsewhere = c.ridden && c.rider != ownId;
+    cartGoal.reset();
     if (riding) {
         // The cart is driven here; the server's word counts only when it
         // ends the ride: the cart is gone, or another player has it.
@@ -358,7 +361,16 @@ void NetClient::applyCart(const CartMessage& c) {
         rails.removeCart();
         return;
     }
-    rails.setCartPose(Vec3(positionOf(c.pose.x), positionOf(c.pose.y), positionOf(c.pose.z)), degreesOf(c.pose.angle));
+    const Vec3 pos(positionOf(c.pose.x), positionOf(c.pose.y), positionOf(c.pose.z));
+    const float angle = degreesOf(c.pose.angle);
+    // A ride seen from here runs smoothly between the server's words; a
+    // cart put somewhere new is there at once.
+    if (elsewhere && rails.isCartPlaced() && (pos - rails.getCartPos()).length() < CART_GLIDE_CELLS) {
+        cartGoal = pos;
+        rails.setCartPose(rails.getCartPos(), angle);
+        return;
+    }
+    rails.setCartPose(pos, angle);
 }
 
 void NetClient::smoothOthers(uint32_t frameMs) {
@@ -366,6 +378,11 @@ void NetClient::smoothOthers(uint32_t frameMs) {
     for (auto& entry : players) {
         RemotePlayer& r = entry.second;
         r.shown = r.shown + (r.position - r.shown) * share;
+    }
+    if (cartGoal && mirror) {
+        RailManager& rails = mirror->getRails();
+        const Vec3 at = rails.getCartPos();
+        rails.setCartPose(at + (*cartGoal - at) * share, rails.getCartAngle());
     }
 }
 

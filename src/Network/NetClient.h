@@ -79,7 +79,8 @@ public:
     void sendPose(const Vec3& eye, float yaw, float pitch, bool riding = false);
     // Who hears the world's effects from now on.
     void setEvents(IWorldEvents* listener);
-    // Moves the shown positions of the others toward their last pose.
+    // Moves the shown positions of the others toward their last pose, and
+    // the cart toward where another player's ride has taken it.
     void smoothOthers(uint32_t frameMs);
 
     // Bytes sent and received so far: the messages, and all ENet put on the wire.
@@ -115,6 +116,8 @@ private:
     // What the last pose said: the player rides the cart, with the eye there.
     bool riding = false;
     Vec3 lastEye;
+    // Where another player's ride has taken the cart; the copy's cart gets there smoothly.
+    std::optional<Vec3> cartGoal;
     // The clouds of the server's bursts, spread as this player likes.
     GameRandom burstSpread{7};
     uint64_t received = 0, sent = 0;

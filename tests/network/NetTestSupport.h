@@ -90,11 +90,18 @@ public:
     }
     void pumpOnce() {
         server->service(nowMs(), 1);
-        for (auto& c : clients) c->service(nowMs(), 0);
+        const uint32_t now = nowMs();
+        for (auto& c : clients) {
+            c->service(now, 0);
+            // As the game's frames do: the others and a cart they ride move smoothly.
+            c->smoothOthers(now - lastPump);
+        }
+        lastPump = now;
     }
 
     uint16_t port = 0;
     bool listening = false;
+    uint32_t lastPump = nowMs();
     std::vector<std::string> log;
     std::unique_ptr<kw::GameServer> server;
     std::vector<std::unique_ptr<kw::NetClient>> clients;

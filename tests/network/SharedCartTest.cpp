@@ -83,6 +83,9 @@ protected:
         act(*a, hand, put(CART_X, kw::ITEM_CART));
         ASSERT_TRUE(net.pumpUntil([&] { return b->world()->getRails().isCartPlaced(); }, 5000));
         ASSERT_TRUE(world.getRails().isCartPlaced());
+        // Players step from where they joined to the cart in their first move:
+        // a while after joining, that is a move the server lets them make.
+        net.pumpFor(250);
         // A foot above the cart, where a player boards it.
         seat = kw::Vec3(CART_X + 0.5f, static_cast<float>(ground) + 2.5f, TRACK_Z + 0.5f);
     }
