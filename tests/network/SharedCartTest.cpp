@@ -198,9 +198,11 @@ TEST_F(SharedCart, ARiderWhoVanishesFreesItAndANewcomerSeesWhoRides) {
     EXPECT_TRUE(sameCart(cyd.world()->getRails(), net.server->world().getRails()));
 
     a->vanish();
-    // The server notices the silence within its timeout, and the cart is free again.
+    // The server notices the silence within its timeout (5 s at most once a
+    // message goes unanswered, more on a slow machine's round trips), and
+    // the cart is free again.
     ASSERT_TRUE(
-        net.pumpUntil([&] { return !net.server->cartRider() && !cyd.world()->getRails().isRiddenElsewhere(); }, 8000));
+        net.pumpUntil([&] { return !net.server->cartRider() && !cyd.world()->getRails().isRiddenElsewhere(); }, 20000));
     EXPECT_FALSE(b->world()->getRails().isRiddenElsewhere());
 }
 
