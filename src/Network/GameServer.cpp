@@ -138,6 +138,8 @@ void GameServer::receive(uint32_t now, uint32_t waitMs) {
         }
         got = enet_host_check_events(host, &event);
     }
+    // What the players did goes out soon, not only at the next tick.
+    if ((!changed.empty() || !bursts.empty()) && now - lastChangesSent >= CHANGES_EVERY_MS) sendWorldChanges(now);
     if (host) enet_host_flush(host);
 }
 
@@ -416,7 +418,8 @@ void GameServer::step(uint32_t now) {
     }
 }
 
-void GameServer::sendChanges(uint32_t now) {
+void GameServer::sendWorldChanges(uint32_t now) {
+    lastChangesSent = now;
     if (!changed.empty()) {
         std::vector<CellState> states;
         for (const BlockPos& c : changed) {
@@ -432,6 +435,10 @@ void GameServer::sendChanges(uint32_t now) {
     }
     for (const BurstMessage& b : bursts) broadcast(encodeBurst(b), CHANNEL_RELIABLE, true);
     bursts.clear();
+}
+
+void GameServer::sendChanges(uint32_t now) {
+    sendWorldChanges(now);
     // The cart, whenever it moved, was placed or taken away, or changed riders.
     if (rider && !simulation->getRails().isCartPlaced()) setRider(std::nullopt);
     std::vector<unsigned char> cart = encodeCart(cartState());

@@ -48,6 +48,9 @@ constexpr uint32_t SERVER_TICK_MS = 50;
 // Players send their pose 20 times a second; the others' poses go out 10
 // times a second, and each player's view moves them smoothly in between.
 constexpr uint32_t POSES_EVERY_MS = 100;
+// The cells and bursts of the players' actions go out this often at most
+// between ticks.
+constexpr uint32_t CHANGES_EVERY_MS = 25;
 constexpr uint32_t HERD_EVERY_MS = 500;
 // A player whose moves are refused is put back at most this often.
 constexpr uint32_t PLACED_EVERY_MS = 500;
@@ -72,7 +75,8 @@ public:
     // Handles what arrived (waiting up to waitMs for it), steps the world up
     // to now and sends what changed: receive, then update.
     void service(uint32_t now, uint32_t waitMs);
-    // What arrived: greetings, actions (applied at once), poses, goodbyes.
+    // What arrived: greetings, actions (applied at once, and what they
+    // changed sent soon), poses, goodbyes.
     void receive(uint32_t now, uint32_t waitMs);
     // One tick: the world stepped up to now, and what changed sent out.
     void update(uint32_t now);
@@ -138,6 +142,8 @@ private:
     void sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
     void step(uint32_t now);
     void sendChanges(uint32_t now);
+    // The changed cells and the bursts, in the order they happened.
+    void sendWorldChanges(uint32_t now);
     CellState cellState(const BlockPos& pos) const;
     Player* playerOf(ENetPeer* peer);
     uint8_t freeId() const;
@@ -164,6 +170,7 @@ private:
     uint32_t lastStep;
     uint32_t lastPoses = 0;
     uint32_t lastHerd = 0;
+    uint32_t lastChangesSent = 0;
     float sentDaylight = -1.0f;
     // The packed world, kept while nothing changes: joining players share it.
     std::vector<unsigned char> packedWorld;
