@@ -30,6 +30,10 @@ const char* const CREDIT_LINES[] = {
 }  // namespace
 
 void MenuState::showMain(MenuMode mode) {
+    // Serv hosts the world it leads to on the network. Backing out to this
+    // screen drops that choice: a world chosen afterwards is played alone
+    // unless Serv is chosen again.
+    serverFlag = false;
     beginScreen(labelText(LABEL_MAIN_MENU), 0, 1);
     int32_t y = 60;
     for (const char* line : CREDIT_LINES) {

@@ -146,13 +146,11 @@ TEST_F(MenuFlow, NewWorldShowsLoadingTextForOneFrameThenEnters) {
     }
 }
 
-TEST_F(MenuFlow, ServerFlagStaysAndChangesTheLoadingText) {
+TEST_F(MenuFlow, ServHostsTheWorldItLeadsToAndBackingOutDropsIt) {
     writeTexmapFile(0);
     open();
     press("newWorldServer");
     EXPECT_TRUE(menu->getServerFlag());
-    press("back");
-    press("newWorld");
     press("flat");
     press("conservative");
     EXPECT_FALSE(settings.memoryMode);
@@ -160,6 +158,20 @@ TEST_F(MenuFlow, ServerFlagStaysAndChangesTheLoadingText) {
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "connectclientto");
     menu->tick(16);
     EXPECT_EQ(log.entered, Strings{"new 1000 6 1 1"});
+
+    // Serv, then back: the next world is played alone, and says so.
+    log.entered.clear();
+    open();
+    press("newWorldServer");
+    press("back");
+    EXPECT_FALSE(menu->getServerFlag());
+    press("newWorld");
+    press("flat");
+    press("conservative");
+    menu->tick(16);
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235), "generatingnewworld");
+    menu->tick(16);
+    EXPECT_EQ(log.entered, Strings{"new 1000 6 0 1"});
 }
 
 TEST_F(MenuFlow, ConnectGoesToTheServerOfTheIpWord) {
