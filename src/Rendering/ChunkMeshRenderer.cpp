@@ -257,40 +257,33 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
     }
     if (!allBuilt) return;
     // Every built section's opaque cells may hide what lies behind them,
-    // reached by the walk or not. The boxes of one footprint join up the
-    // column where their runs meet.
+    // reached by the walk or not.
     raster.begin(camera->view, camera->projection);
+    columns.clear();
+    auto runsOf = [&](const VisibleChunk& v, const ColumnRuns* sections[SECTIONS_PER_CHUNK]) {
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) sections[s] = &chunks[v.i][v.j]->getColumnRuns(s);
+    };
     for (const VisibleChunk& v : visible) {
-        const ChunkMesh& c = *chunks[v.i][v.j];
-        const float cx = float(v.i * CHUNK_SIZE), cz = float(v.j * CHUNK_SIZE);
-        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-            int x0, z0, size;
-            coarseFootprint(k, x0, z0, size);
-            const Vec3 lo(cx + float(x0), 0.0f, cz + float(z0));
-            int runLo = -1, runHi = -1;
-            auto flush = [&]() {
-                if (runLo >= 0)
-                    raster.addOccluder(Vec3(lo.x, float(runLo), lo.z),
-                                       Vec3(lo.x + float(size), float(runHi), lo.z + float(size)));
-                runLo = -1;
-            };
-            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
-                const SectionOccluders& o = c.getGroups(s).occluders;
-                if (o.coarseLo[k] >= o.coarseHi[k]) {
-                    flush();
-                    continue;
-                }
-                const int l = s * SECTION_HEIGHT + o.coarseLo[k], h = s * SECTION_HEIGHT + o.coarseHi[k];
-                if (runLo >= 0 && runHi == l) {
-                    runHi = h;
-                } else {
-                    flush();
-                    runLo = l;
-                    runHi = h;
-                }
-            }
-            flush();
+        const ColumnRuns* sections[SECTIONS_PER_CHUNK];
+        runsOf(v, sections);
+        columns.addChunk(v.i, v.j, sections);
+    }
+    auto add = [&](const Vec3& lo, const Vec3& hi) { raster.addOccluder(lo, hi); };
+    // Nearest chunks first: a box that nearer ones already cover costs little.
+    for (const VisibleChunk& v : visible) {
+        if (v.distance <= FINE_OCCLUDER_REACH * FINE_OCCLUDER_REACH) {
+            const ColumnRuns* sections[SECTIONS_PER_CHUNK];
+            runsOf(v, sections);
+            OccluderColumns::forEachFineBox(v.i, v.j, sections, v.distance == 0 ? 0 : 1, add);
         }
+        // A chunk behind nearer occluders all over adds nothing; its boxes
+        // reach a block into the +x and +z neighbours.
+        const float x = float(v.i * CHUNK_SIZE), z = float(v.j * CHUNK_SIZE);
+        const float reach = float(CHUNK_SIZE + OccluderColumns::BLOCK);
+        if (v.distance > 0 &&
+            !raster.mayGain(Vec3(x, 0.0f, z), Vec3(x + reach, float(columns.top(v.i, v.j)), z + reach)))
+            continue;
+        columns.forEachBox(v.i, v.j, add);
     }
     for (const VisibleChunk& v : visible) {
         const ChunkMesh& c = *chunks[v.i][v.j];

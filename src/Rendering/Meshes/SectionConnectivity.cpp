@@ -137,58 +137,9 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
     return result;
 }
 
-namespace {
-
-// The tallest run of set bits of a 16-bit mask: lo inclusive, hi exclusive.
-void tallestRun(uint32_t bits, uint8_t& lo, uint8_t& hi) {
-    int best = 0, bestLo = 0;
-    while (bits != 0) {
-        const int start = __builtin_ctz(bits);
-        // bits holds 16 layers, so the run ends at bit 16 at the latest.
-        const uint32_t shifted = (bits >> start) & 0xFFFFu;
-        const int length = __builtin_ctz(~shifted);
-        if (length > best) {
-            best = length;
-            bestLo = start;
-        }
-        bits &= ~uint32_t(((uint64_t(1) << length) - 1u) << start);
-    }
-    lo = uint8_t(bestLo);
-    hi = uint8_t(bestLo + best);
-}
-
-}  // namespace
-
-void SectionConnectivity::occluders(SectionOccluders& out) const {
-    const uint8_t fill = allSolid ? uint8_t(N) : 0;
-    if (allSolid || allAir) {
-        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-            out.coarseLo[k] = 0;
-            out.coarseHi[k] = fill;
-        }
-        return;
-    }
-    // Per 4 x 4 block of columns, bit y set when all 16 of its cells in layer y are opaque.
-    uint32_t block[4][4] = {};
-    for (int bx = 0; bx < 4; ++bx)
-        for (int y = 0; y < N; ++y) {
-            const uint32_t open4 =
-                uint32_t(open[4 * bx][y] | open[4 * bx + 1][y] | open[4 * bx + 2][y] | open[4 * bx + 3][y]);
-            for (int bz = 0; bz < 4; ++bz)
-                if (((open4 >> (4 * bz)) & 0xFu) == 0) block[bx][bz] |= 1u << y;
-        }
-    // The whole footprint, its quarters and its 4 x 4 blocks (coarseFootprint's
-    // order): a far tile is covered by a wide box, a near one by a tight one;
-    // each box alone must cover it.
-    uint32_t whole = 0xFFFF;
-    for (int q = 0; q < 4; ++q) {
-        const int qx = q / 2 * 2, qz = q % 2 * 2;
-        const uint32_t quarter = block[qx][qz] & block[qx][qz + 1] & block[qx + 1][qz] & block[qx + 1][qz + 1];
-        tallestRun(quarter, out.coarseLo[1 + q], out.coarseHi[1 + q]);
-        whole &= quarter;
-    }
-    tallestRun(whole, out.coarseLo[0], out.coarseHi[0]);
-    for (int k = 0; k < 16; ++k) tallestRun(block[k / 4][k % 4], out.coarseLo[5 + k], out.coarseHi[5 + k]);
+void SectionConnectivity::opaqueRows(uint16_t out[16][16]) const {
+    for (int x = 0; x < N; ++x)
+        for (int y = 0; y < N; ++y) out[x][y] = static_cast<uint16_t>(~open[x][y]);
 }
 
 }  // namespace kw
