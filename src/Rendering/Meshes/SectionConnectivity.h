@@ -57,6 +57,11 @@ public:
     void opaqueRows(uint16_t out[16][16]) const;
 
 private:
+    // Runs the fill from the first `top` entries of the stack (their cells
+    // marked seen); returns the faces it reached, or stops once it has
+    // reached all six.
+    unsigned fill(int top);
+
     // Per cell row (x, y): bit z set for an open cell, and for a cell the fill has reached.
     uint16_t open[16][16] = {};
     uint16_t seen[16][16] = {};

@@ -196,6 +196,40 @@ TEST(SectionConnectivityTest, RandomSectionsAgreeWithAPlainFloodFill) {
     }
 }
 
+// Sections over the ground and under an overhang: a layer at the top or the
+// bottom with every cell open, the opposite one open, closed or holed.
+TEST(SectionConnectivityTest, SectionsWithAnOpenTopOrBottomLayerAgreeWithAPlainFloodFill) {
+    std::srand(21);
+    struct Case {
+        bool openTop, openBottom;
+        int otherLayer;  // the opposite layer: -1 as drawn, 0 all solid, 1 one open cell
+    };
+    const Case cases[] = {{true, false, -1}, {true, false, 0}, {true, false, 1}, {false, true, -1},
+                          {false, true, 0},  {false, true, 1}, {true, true, -1}};
+    for (const Case& c : cases)
+        for (int round = 0; round < 60; ++round) {
+            const int solidPercent = 30 + round % 60;
+            Cells cells(BLOCK_AIR);
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 16; ++y)
+                    for (int z = 0; z < 16; ++z) {
+                        const int r = std::rand() % 100;
+                        cells.v[x][y][z] = r < solidPercent ? STONE : (r % 7 == 0 ? BLOCK_FENCE : 0);
+                    }
+            for (int x = 0; x < 16; ++x)
+                for (int z = 0; z < 16; ++z) {
+                    if (c.openTop) cells.v[x][15][z] = BLOCK_AIR;
+                    if (c.openBottom) cells.v[x][0][z] = BLOCK_AIR;
+                    const int other = c.openTop ? 0 : 15;
+                    if (c.otherLayer >= 0 && !(c.openTop && c.openBottom)) cells.v[x][other][z] = STONE;
+                }
+            if (c.otherLayer == 1) cells.v[std::rand() % 16][c.openTop ? 0 : 15][std::rand() % 16] = BLOCK_AIR;
+            ASSERT_EQ(cells.pairs(), plainFloodFill(cells))
+                << "open top " << c.openTop << ", open bottom " << c.openBottom << ", other " << c.otherLayer
+                << ", round " << round;
+        }
+}
+
 TEST(SectionConnectivityTest, ReadsTheSectionOutOfTheWholeGrid) {
     auto terrain = kwtest::emptyTerrain();
     for (int x = 16; x < 32; ++x)
