@@ -332,15 +332,8 @@ bool ChunkMeshRenderer::draw(float level) {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
-    if (occlusion) {
-        if (walkSections(camPos, ci, cj, counts)) {
-            hideOccluded(counts);
-        } else {
-            for (const VisibleChunk& v : visible) drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
-        }
-    }
     int drawnChunks = 0;
-    for (const VisibleChunk& v : visible) {
+    auto drawChunk = [&](const VisibleChunk& v) {
         // A software rasterizer starts filling what it was sent at a flush:
         // the nearest chunks are then filled while farther ones are sent.
         if (++drawnChunks % CHUNKS_PER_FLUSH == 0) glFlush();
@@ -350,7 +343,25 @@ bool ChunkMeshRenderer::draw(float level) {
         const unsigned sectionMask = occlusion ? drawMask[v.i][v.j] : ALL_SECTIONS;
         chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
+    };
+    size_t first = 0;
+    if (occlusion) {
+        if (walkSections(camPos, ci, cj, counts)) {
+            // The eye's own chunk goes first with every section the walk
+            // reached, and a software rasterizer fills it while the
+            // occluders are worked out for the rest.
+            while (first < visible.size() && visible[first].distance == 0) {
+                const VisibleChunk& v = visible[first++];
+                drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+                drawChunk(v);
+            }
+            if (first > 0) glFlush();
+            hideOccluded(counts);
+        } else {
+            for (const VisibleChunk& v : visible) drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+        }
     }
+    for (size_t k = first; k < visible.size(); ++k) drawChunk(visible[k]);
     chunkPassCounts = counts;
     // Last, so that blended sprites and glass lie over every opaque block.
     if (!ebToDraw.empty()) {
