@@ -25,6 +25,22 @@ void tallestRun(uint32_t bits, uint8_t& lo, uint8_t& hi) {
 }  // namespace
 
 void computeColumnRuns(const uint16_t opaque[16][16], ColumnRuns& out) {
+    // Most sections are all air or all stone: every footprint the same.
+    uint32_t any = 0, all = 0xFFFFu;
+    for (int x = 0; x < 16; ++x)
+        for (int y = 0; y < 16; ++y) {
+            any |= opaque[x][y];
+            all &= opaque[x][y];
+        }
+    if (any == 0 || all == 0xFFFFu) {
+        const uint8_t hi = any == 0 ? 0 : 16;
+        for (int level = 0; level < COLUMN_RUN_LEVELS; ++level)
+            for (int k = 0; k < 256; ++k) {
+                out.lo[level][k] = 0;
+                out.hi[level][k] = hi;
+            }
+        return;
+    }
     // Per column (x, z): bit y set where the cell blocks sight.
     uint32_t column[16][16] = {};
     for (int x = 0; x < 16; ++x)
