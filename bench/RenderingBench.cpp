@@ -79,13 +79,13 @@ void BM_BuildAllSectionsNoise(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildAllSectionsNoise)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// The face-pair flood fill and the occluder boxes alone
+// The face-pair flood fill and the copy of the opaque cells alone
 // (SectionConnectivity.h) over the same 1,024 sections: what they add to
 // BM_BuildAllSectionsNoise, which includes them.
 void BM_ConnectivityAllSectionsNoise(benchmark::State& state) {
     const kw::Terrain& world = noiseWorld();
     kw::SectionConnectivity connectivity;
-    kw::SectionOccluders occluders;
+    uint16_t opaque[16][16];
     int64_t open = 0;
     for (auto _ : state) {
         open = 0;
@@ -94,8 +94,8 @@ void BM_ConnectivityAllSectionsNoise(benchmark::State& state) {
                 for (int y0 = 0; y0 < kw::TERRAIN_SIZE_Y; y0 += 16) {
                     const uint16_t pairs =
                         connectivity.compute(world.rawBlocks(), kw::TERRAIN_SIZE_Y, kw::TERRAIN_SIZE_Z, x0, y0, z0);
-                    connectivity.occluders(occluders);
-                    open += __builtin_popcount(pairs) + occluders.coarseHi[0];
+                    connectivity.opaqueRows(opaque);
+                    open += __builtin_popcount(pairs) + opaque[0][0];
                 }
         benchmark::DoNotOptimize(open);
     }

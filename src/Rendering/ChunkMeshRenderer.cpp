@@ -257,40 +257,33 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
     }
     if (!allBuilt) return;
     // Every built section's opaque cells may hide what lies behind them,
-    // reached by the walk or not. The boxes of one footprint join up the
-    // column where their runs meet.
+    // reached by the walk or not.
     raster.begin(camera->view, camera->projection);
+    columns.clear();
+    auto runsOf = [&](const VisibleChunk& v, const ColumnRuns* sections[SECTIONS_PER_CHUNK]) {
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) sections[s] = &chunks[v.i][v.j]->getColumnRuns(s);
+    };
     for (const VisibleChunk& v : visible) {
-        const ChunkMesh& c = *chunks[v.i][v.j];
-        const float cx = float(v.i * CHUNK_SIZE), cz = float(v.j * CHUNK_SIZE);
-        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-            int x0, z0, size;
-            coarseFootprint(k, x0, z0, size);
-            const Vec3 lo(cx + float(x0), 0.0f, cz + float(z0));
-            int runLo = -1, runHi = -1;
-            auto flush = [&]() {
-                if (runLo >= 0)
-                    raster.addOccluder(Vec3(lo.x, float(runLo), lo.z),
-                                       Vec3(lo.x + float(size), float(runHi), lo.z + float(size)));
-                runLo = -1;
-            };
-            for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
-                const SectionOccluders& o = c.getGroups(s).occluders;
-                if (o.coarseLo[k] >= o.coarseHi[k]) {
-                    flush();
-                    continue;
-                }
-                const int l = s * SECTION_HEIGHT + o.coarseLo[k], h = s * SECTION_HEIGHT + o.coarseHi[k];
-                if (runLo >= 0 && runHi == l) {
-                    runHi = h;
-                } else {
-                    flush();
-                    runLo = l;
-                    runHi = h;
-                }
-            }
-            flush();
+        const ColumnRuns* sections[SECTIONS_PER_CHUNK];
+        runsOf(v, sections);
+        columns.addChunk(v.i, v.j, sections);
+    }
+    auto add = [&](const Vec3& lo, const Vec3& hi) { raster.addOccluder(lo, hi); };
+    // Nearest chunks first: a box that nearer ones already cover costs little.
+    for (const VisibleChunk& v : visible) {
+        if (v.distance <= FINE_OCCLUDER_REACH * FINE_OCCLUDER_REACH) {
+            const ColumnRuns* sections[SECTIONS_PER_CHUNK];
+            runsOf(v, sections);
+            OccluderColumns::forEachFineBox(v.i, v.j, sections, v.distance == 0 ? 0 : 1, add);
         }
+        // A chunk behind nearer occluders all over adds nothing; its boxes
+        // reach a block into the +x and +z neighbours.
+        const float x = float(v.i * CHUNK_SIZE), z = float(v.j * CHUNK_SIZE);
+        const float reach = float(CHUNK_SIZE + OccluderColumns::BLOCK);
+        if (v.distance > 0 &&
+            !raster.mayGain(Vec3(x, 0.0f, z), Vec3(x + reach, float(columns.top(v.i, v.j)), z + reach)))
+            continue;
+        columns.forEachBox(v.i, v.j, add);
     }
     for (const VisibleChunk& v : visible) {
         const ChunkMesh& c = *chunks[v.i][v.j];
@@ -339,15 +332,8 @@ bool ChunkMeshRenderer::draw(float level) {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
-    if (occlusion) {
-        if (walkSections(camPos, ci, cj, counts)) {
-            hideOccluded(counts);
-        } else {
-            for (const VisibleChunk& v : visible) drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
-        }
-    }
     int drawnChunks = 0;
-    for (const VisibleChunk& v : visible) {
+    auto drawChunk = [&](const VisibleChunk& v) {
         // A software rasterizer starts filling what it was sent at a flush:
         // the nearest chunks are then filled while farther ones are sent.
         if (++drawnChunks % CHUNKS_PER_FLUSH == 0) glFlush();
@@ -357,7 +343,25 @@ bool ChunkMeshRenderer::draw(float level) {
         const unsigned sectionMask = occlusion ? drawMask[v.i][v.j] : ALL_SECTIONS;
         chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
+    };
+    size_t first = 0;
+    if (occlusion) {
+        if (walkSections(camPos, ci, cj, counts)) {
+            // The eye's own chunk goes first with every section the walk
+            // reached, and a software rasterizer fills it while the
+            // occluders are worked out for the rest.
+            while (first < visible.size() && visible[first].distance == 0) {
+                const VisibleChunk& v = visible[first++];
+                drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+                drawChunk(v);
+            }
+            if (first > 0) glFlush();
+            hideOccluded(counts);
+        } else {
+            for (const VisibleChunk& v : visible) drawMask[v.i][v.j] = walk.reachedSections(v.i, v.j);
+        }
     }
+    for (size_t k = first; k < visible.size(); ++k) drawChunk(visible[k]);
     chunkPassCounts = counts;
     // Last, so that blended sprites and glass lie over every opaque block.
     if (!ebToDraw.empty()) {

@@ -16,6 +16,7 @@
 #include "Framework/ViewDistance.h"
 #include "Rendering/IVoxelRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
+#include "Rendering/OccluderColumns.h"
 #include "Rendering/OccluderRaster.h"
 #include "Rendering/SectionWalk.h"
 
@@ -37,6 +38,11 @@ constexpr uint32_t FAST_START_MS = 5000;
 constexpr int32_t LAZY_BUILDS_PER_FRAME = 8;
 // Chunks sent between two flushes of the chunk pass.
 constexpr int CHUNKS_PER_FLUSH = 12;
+// Chunks this near the eye's (in chunks, either way) give the occluder
+// raster boxes of 2 x 2 columns besides their 4 x 4 blocks, and the eye's
+// own chunk single columns: large on the screen, the tops of their hills
+// hide the most, and a box of 4 x 4 columns stops at its lowest column.
+constexpr int32_t FINE_OCCLUDER_REACH = 2;
 
 struct ChunkRequest {
     int32_t i, j;
@@ -134,6 +140,7 @@ private:
     bool cullFaces = true;
     bool occlusion = true;
     SectionWalk walk;
+    OccluderColumns columns;
     OccluderRaster raster;
     uint8_t drawMask[CHUNK_GRID][CHUNK_GRID] = {};
     uint16_t walkPairs[CHUNK_GRID][WALK_SECTION_LAYERS][CHUNK_GRID] = {};

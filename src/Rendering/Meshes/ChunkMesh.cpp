@@ -34,8 +34,17 @@ void ChunkMesh::buildSection(int s, float daylight) {
     fillSection(s);
 }
 
+const ColumnRuns& ChunkMesh::getColumnRuns(int s) const {
+    if (!columnRunsCurrent[s]) {
+        computeColumnRuns(groups[s].opaque, columnRuns[s]);
+        columnRunsCurrent[s] = true;
+    }
+    return columnRuns[s];
+}
+
 void ChunkMesh::fillSection(int s) {
     if (s < 0 || s >= SECTIONS_PER_CHUNK) return;
+    columnRunsCurrent[s] = false;
     if (!sections[s]) sections[s] = std::make_unique<Mesh>(true);
     const int count = scratch->builder.buildSection(s, scratch->floats, groups[s]);
     sections[s]->upload(scratch->floats.data(), count);

@@ -21,6 +21,7 @@
 #include "Framework/Geometry.h"
 #include "Framework/Mesh.h"
 #include "Framework/Vec.h"
+#include "Rendering/Meshes/ColumnRuns.h"
 #include "Rendering/Meshes/FaceGroups.h"
 #include "Rendering/Meshes/SectionBuilder.h"
 #include "World/Terrain.h"
@@ -101,6 +102,9 @@ public:
     const SectionGroups& getGroups(int s) const { return groups[s]; }
     // Which faces of section s see each other; every pair while it is not built.
     uint16_t getConnectivity(int s) const { return hasSection(s) ? groups[s].connectivity : ALL_FACE_PAIRS; }
+    // The boxes of section s's opaque cells, worked out when first asked
+    // after each build (none while it is not built).
+    const ColumnRuns& getColumnRuns(int s) const;
     const BoundingBox& getBounds() const { return bounds; }
     uint32_t getLastLazyBuild() const { return lastLazyBuild; }
 
@@ -114,6 +118,8 @@ private:
     BoundingBox bounds;
     std::unique_ptr<Mesh> sections[SECTIONS_PER_CHUNK];
     SectionGroups groups[SECTIONS_PER_CHUNK];
+    mutable ColumnRuns columnRuns[SECTIONS_PER_CHUNK];
+    mutable bool columnRunsCurrent[SECTIONS_PER_CHUNK] = {};
     uint32_t lastLazyBuild = 0;
     bool underside;
 };

@@ -35,9 +35,10 @@ struct SectionGroups {
     // through its open cells (SectionConnectivity.h). Every pair for a
     // section the grid's edge cuts, which is never measured.
     uint16_t connectivity = 0x7FFF;
-    // Boxes of its opaque cells (SectionConnectivity.h), in cells from
-    // origin; none for a section the grid's edge cuts.
-    SectionOccluders occluders;
+    // Its cells that block sight, bit z of opaque[x][y] for the cell at
+    // origin + (x, y, z) (SectionConnectivity.h); none for a section the
+    // grid's edge cuts.
+    uint16_t opaque[SECTION_LAYERS][SECTION_LAYERS] = {};
     // Per block of 4 x 4 columns (x, z from origin, in blocks): the layers
     // from origin that hold cells with faces, lo inclusive, hi exclusive
     // (lo >= hi: none). Finer than the box above, for telling hidden ones.

@@ -197,7 +197,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     // Sections the grid's edge cuts are not measured: every pair stays open.
     if (x1 - x0 == SECTION_LAYERS && z1 - z0 == SECTION_LAYERS) {
         layout.connectivity = connectivity.compute(blocks, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z, x0, yBegin, z0);
-        connectivity.occluders(layout.occluders);
+        connectivity.opaqueRows(layout.opaque);
     }
     for (int a = 0; a < 3; ++a) {
         layout.origin[a] = origin[a];

@@ -12,6 +12,7 @@ namespace {
 
 constexpr int N = 16;
 constexpr uint16_t FULL_ROW = 0xFFFF;
+constexpr unsigned ALL_FACES = (1u << FACE_COUNT) - 1;
 
 static_assert(BLOCK_ENTITY == 254 && BLOCK_DOOR == 255, "the row test takes 254 and up for entity cells");
 
@@ -92,6 +93,34 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
     if (allAir) return ALL_FACE_PAIRS;
     std::memset(seen, 0, sizeof seen);
 
+    // A layer at the top or bottom with every cell open is one run of open
+    // cells joining its face to the four sides (a section over the ground:
+    // air at the top). Then only the opposite face is in question, and a
+    // fill from all its open cells at once reaches just the faces it is
+    // joined to.
+    uint16_t topAll = FULL_ROW, bottomAll = FULL_ROW, topAny = 0, bottomAny = 0;
+    for (int x = 0; x < N; ++x) {
+        topAll &= open[x][N - 1];
+        bottomAll &= open[x][0];
+        topAny |= open[x][N - 1];
+        bottomAny |= open[x][0];
+    }
+    if (topAll == FULL_ROW || bottomAll == FULL_ROW) {
+        constexpr unsigned SIDES = 1u << FACE_NEG_X | 1u << FACE_POS_X | 1u << FACE_NEG_Z | 1u << FACE_POS_Z;
+        const bool openTop = topAll == FULL_ROW;
+        const int other = openTop ? 0 : N - 1;
+        const unsigned otherFace = 1u << (openTop ? FACE_BOTTOM : FACE_TOP);
+        const uint16_t known = PAIRS.pairs[SIDES | (1u << (openTop ? FACE_TOP : FACE_BOTTOM))];
+        if ((openTop ? bottomAny : topAny) == 0) return known;
+        int top = 0;
+        for (int x = 0; x < N; ++x)
+            if (open[x][other] != 0) {
+                seen[x][other] = open[x][other];
+                stack[top++] = Pending{uint8_t(x), uint8_t(other), open[x][other]};
+            }
+        return static_cast<uint16_t>(known | PAIRS.pairs[fill(top) | otherFace]);
+    }
+
     uint16_t result = 0;
     // Only fills that start on the section's boundary can join two faces.
     for (int x = 0; x < N; ++x) {
@@ -102,32 +131,10 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
             while (starts != 0) {
                 const uint16_t seed = static_cast<uint16_t>(starts & -starts);
                 seen[x][y] = static_cast<uint16_t>(seen[x][y] | seed);
-                int top = 0;
-                stack[top++] = Pending{uint8_t(x), uint8_t(y), seed};
-                unsigned faces = 0;
-                while (top > 0) {
-                    const Pending p = stack[--top];
-                    const uint16_t cells = fillRuns(p.cells, open[p.x][p.y]);
-                    seen[p.x][p.y] = static_cast<uint16_t>(seen[p.x][p.y] | cells);
-                    if (p.x == 0) faces |= 1u << FACE_NEG_X;
-                    if (p.x == N - 1) faces |= 1u << FACE_POS_X;
-                    if (p.y == 0) faces |= 1u << FACE_BOTTOM;
-                    if (p.y == N - 1) faces |= 1u << FACE_TOP;
-                    if (cells & 0x0001u) faces |= 1u << FACE_NEG_Z;
-                    if (cells & 0x8000u) faces |= 1u << FACE_POS_Z;
-                    // All six faces in one fill: every pair, whatever the rest holds.
-                    if (faces == (1u << FACE_COUNT) - 1) return ALL_FACE_PAIRS;
-                    auto spread = [&](int nx, int ny) {
-                        const uint16_t next = static_cast<uint16_t>(cells & open[nx][ny] & ~seen[nx][ny]);
-                        if (next == 0) return;
-                        seen[nx][ny] = static_cast<uint16_t>(seen[nx][ny] | next);
-                        stack[top++] = Pending{uint8_t(nx), uint8_t(ny), next};
-                    };
-                    if (p.x > 0) spread(p.x - 1, p.y);
-                    if (p.x < N - 1) spread(p.x + 1, p.y);
-                    if (p.y > 0) spread(p.x, p.y - 1);
-                    if (p.y < N - 1) spread(p.x, p.y + 1);
-                }
+                stack[0] = Pending{uint8_t(x), uint8_t(y), seed};
+                const unsigned faces = fill(1);
+                // All six faces in one fill: every pair, whatever the rest holds.
+                if (faces == ALL_FACES) return ALL_FACE_PAIRS;
                 result = static_cast<uint16_t>(result | PAIRS.pairs[faces]);
                 if (result == ALL_FACE_PAIRS) return result;
                 starts = static_cast<uint16_t>(open[x][y] & ~seen[x][y] & mayStart);
@@ -137,58 +144,37 @@ uint16_t SectionConnectivity::compute(const uint8_t* blocks, int32_t ySize, int3
     return result;
 }
 
-namespace {
-
-// The tallest run of set bits of a 16-bit mask: lo inclusive, hi exclusive.
-void tallestRun(uint32_t bits, uint8_t& lo, uint8_t& hi) {
-    int best = 0, bestLo = 0;
-    while (bits != 0) {
-        const int start = __builtin_ctz(bits);
-        // bits holds 16 layers, so the run ends at bit 16 at the latest.
-        const uint32_t shifted = (bits >> start) & 0xFFFFu;
-        const int length = __builtin_ctz(~shifted);
-        if (length > best) {
-            best = length;
-            bestLo = start;
-        }
-        bits &= ~uint32_t(((uint64_t(1) << length) - 1u) << start);
+unsigned SectionConnectivity::fill(int top) {
+    unsigned faces = 0;
+    while (top > 0) {
+        const Pending p = stack[--top];
+        const uint16_t cells = fillRuns(p.cells, open[p.x][p.y]);
+        seen[p.x][p.y] = static_cast<uint16_t>(seen[p.x][p.y] | cells);
+        if (p.x == 0) faces |= 1u << FACE_NEG_X;
+        if (p.x == N - 1) faces |= 1u << FACE_POS_X;
+        if (p.y == 0) faces |= 1u << FACE_BOTTOM;
+        if (p.y == N - 1) faces |= 1u << FACE_TOP;
+        if (cells & 0x0001u) faces |= 1u << FACE_NEG_Z;
+        if (cells & 0x8000u) faces |= 1u << FACE_POS_Z;
+        // Nothing more to learn; what is left unseen is never read.
+        if (faces == ALL_FACES) return faces;
+        auto spread = [&](int nx, int ny) {
+            const uint16_t next = static_cast<uint16_t>(cells & open[nx][ny] & ~seen[nx][ny]);
+            if (next == 0) return;
+            seen[nx][ny] = static_cast<uint16_t>(seen[nx][ny] | next);
+            stack[top++] = Pending{uint8_t(nx), uint8_t(ny), next};
+        };
+        if (p.x > 0) spread(p.x - 1, p.y);
+        if (p.x < N - 1) spread(p.x + 1, p.y);
+        if (p.y > 0) spread(p.x, p.y - 1);
+        if (p.y < N - 1) spread(p.x, p.y + 1);
     }
-    lo = uint8_t(bestLo);
-    hi = uint8_t(bestLo + best);
+    return faces;
 }
 
-}  // namespace
-
-void SectionConnectivity::occluders(SectionOccluders& out) const {
-    const uint8_t fill = allSolid ? uint8_t(N) : 0;
-    if (allSolid || allAir) {
-        for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-            out.coarseLo[k] = 0;
-            out.coarseHi[k] = fill;
-        }
-        return;
-    }
-    // Per 4 x 4 block of columns, bit y set when all 16 of its cells in layer y are opaque.
-    uint32_t block[4][4] = {};
-    for (int bx = 0; bx < 4; ++bx)
-        for (int y = 0; y < N; ++y) {
-            const uint32_t open4 =
-                uint32_t(open[4 * bx][y] | open[4 * bx + 1][y] | open[4 * bx + 2][y] | open[4 * bx + 3][y]);
-            for (int bz = 0; bz < 4; ++bz)
-                if (((open4 >> (4 * bz)) & 0xFu) == 0) block[bx][bz] |= 1u << y;
-        }
-    // The whole footprint, its quarters and its 4 x 4 blocks (coarseFootprint's
-    // order): a far tile is covered by a wide box, a near one by a tight one;
-    // each box alone must cover it.
-    uint32_t whole = 0xFFFF;
-    for (int q = 0; q < 4; ++q) {
-        const int qx = q / 2 * 2, qz = q % 2 * 2;
-        const uint32_t quarter = block[qx][qz] & block[qx][qz + 1] & block[qx + 1][qz] & block[qx + 1][qz + 1];
-        tallestRun(quarter, out.coarseLo[1 + q], out.coarseHi[1 + q]);
-        whole &= quarter;
-    }
-    tallestRun(whole, out.coarseLo[0], out.coarseHi[0]);
-    for (int k = 0; k < 16; ++k) tallestRun(block[k / 4][k % 4], out.coarseLo[5 + k], out.coarseHi[5 + k]);
+void SectionConnectivity::opaqueRows(uint16_t out[16][16]) const {
+    for (int x = 0; x < N; ++x)
+        for (int y = 0; y < N; ++y) out[x][y] = static_cast<uint16_t>(~open[x][y]);
 }
 
 }  // namespace kw

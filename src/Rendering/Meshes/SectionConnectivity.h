@@ -46,45 +46,22 @@ inline unsigned connectedFaces(uint16_t bits, int a) {
     return faces;
 }
 
-// The fixed footprints of the coarse occluders: the whole section, its four
-// quarters (8 x 8 columns, x outermost) and its sixteen blocks of 4 x 4.
-constexpr int COARSE_OCCLUDERS = 21;
-inline void coarseFootprint(int k, int& x0, int& z0, int& size) {
-    if (k == 0) {
-        x0 = z0 = 0;
-        size = 16;
-    } else if (k < 5) {
-        x0 = (k - 1) / 2 * 8;
-        z0 = (k - 1) % 2 * 8;
-        size = 8;
-    } else {
-        x0 = (k - 5) / 4 * 4;
-        z0 = (k - 5) % 4 * 4;
-        size = 4;
-    }
-}
-// Boxes that block sight whole, what a section can hide behind it: per
-// coarse footprint, the tallest run of opaque layers, lo inclusive, hi
-// exclusive, lo == hi when there is none. Finer boxes (of 2 x 2 columns)
-// were tried: at the benchmark's standing view they hid 2,232 more vertices
-// (1.2 %) for 0.35 ms more per frame, and are left out.
-struct SectionOccluders {
-    uint8_t coarseLo[COARSE_OCCLUDERS] = {};
-    uint8_t coarseHi[COARSE_OCCLUDERS] = {};
-};
-
 class SectionConnectivity {
 public:
     // The face pairs of the 16 x 16 x 16 cells from (x0, y0, z0) of a grid
     // laid out as Terrain::rawBlocks (z fastest, then y, then x), with
     // `ySize` rows per column and `zSize` cells per row.
     uint16_t compute(const uint8_t* blocks, int32_t ySize, int32_t zSize, int32_t x0, int32_t y0, int32_t z0);
-    // Boxes of opaque cells of the section last computed: for its whole
-    // footprint, each quarter and each block of 4 x 4 columns, the tallest
-    // run of layers in which all its cells are opaque.
-    void occluders(SectionOccluders& out) const;
+    // The cells of the section last computed that block sight: bit z of
+    // out[x][y] for cell (x, y, z).
+    void opaqueRows(uint16_t out[16][16]) const;
 
 private:
+    // Runs the fill from the first `top` entries of the stack (their cells
+    // marked seen); returns the faces it reached, or stops once it has
+    // reached all six.
+    unsigned fill(int top);
+
     // Per cell row (x, y): bit z set for an open cell, and for a cell the fill has reached.
     uint16_t open[16][16] = {};
     uint16_t seen[16][16] = {};

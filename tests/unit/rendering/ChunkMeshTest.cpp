@@ -235,4 +235,26 @@ TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
     EXPECT_EQ(counts[0], 16 * 36);
 }
 
+// The occluder boxes follow the cells the section was last built from: a
+// dig shows in them after the rebuild, not before.
+TEST_F(ChunkMeshTest, ColumnRunsFollowTheLastBuild) {
+    for (int x = 32; x < 48; ++x)
+        for (int z = 16; z < 32; ++z)
+            for (int y = 0; y < 20; ++y) terrain->setBlock(x, y, z, 3);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, true, 1.0f);
+    const int column = (40 - 32) * 16 + (20 - 16);
+    EXPECT_EQ(chunk.getColumnRuns(1).lo[0][column], 0);
+    EXPECT_EQ(chunk.getColumnRuns(1).hi[0][column], 4);  // y 16..19
+    terrain->setBlock(40, 18, 20, BLOCK_AIR);
+    EXPECT_EQ(chunk.getColumnRuns(1).hi[0][column], 4) << "not rebuilt yet";
+    chunk.rebuild(18, day);
+    EXPECT_EQ(chunk.getColumnRuns(1).hi[0][column], 2);
+    // The 4 x 4 block around it loses the same layers; the next block keeps them.
+    EXPECT_EQ(chunk.getColumnRuns(1).hi[2][(8 / 4) * 4 + 4 / 4], 2);
+    EXPECT_EQ(chunk.getColumnRuns(1).hi[2][(8 / 4) * 4 + 8 / 4], 4);
+    // A section never built has no boxes.
+    ChunkMesh lazy(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
+    EXPECT_EQ(lazy.getColumnRuns(0).hi[2][0], 0);
+}
+
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "MeshTestSupport.h"
+#include "Rendering/Meshes/ColumnRuns.h"
 #include "Rendering/Meshes/SectionBuilder.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
 
@@ -195,6 +196,40 @@ TEST(SectionConnectivityTest, RandomSectionsAgreeWithAPlainFloodFill) {
     }
 }
 
+// Sections over the ground and under an overhang: a layer at the top or the
+// bottom with every cell open, the opposite one open, closed or holed.
+TEST(SectionConnectivityTest, SectionsWithAnOpenTopOrBottomLayerAgreeWithAPlainFloodFill) {
+    std::srand(21);
+    struct Case {
+        bool openTop, openBottom;
+        int otherLayer;  // the opposite layer: -1 as drawn, 0 all solid, 1 one open cell
+    };
+    const Case cases[] = {{true, false, -1}, {true, false, 0}, {true, false, 1}, {false, true, -1},
+                          {false, true, 0},  {false, true, 1}, {true, true, -1}};
+    for (const Case& c : cases)
+        for (int round = 0; round < 60; ++round) {
+            const int solidPercent = 30 + round % 60;
+            Cells cells(BLOCK_AIR);
+            for (int x = 0; x < 16; ++x)
+                for (int y = 0; y < 16; ++y)
+                    for (int z = 0; z < 16; ++z) {
+                        const int r = std::rand() % 100;
+                        cells.v[x][y][z] = r < solidPercent ? STONE : (r % 7 == 0 ? BLOCK_FENCE : 0);
+                    }
+            for (int x = 0; x < 16; ++x)
+                for (int z = 0; z < 16; ++z) {
+                    if (c.openTop) cells.v[x][15][z] = BLOCK_AIR;
+                    if (c.openBottom) cells.v[x][0][z] = BLOCK_AIR;
+                    const int other = c.openTop ? 0 : 15;
+                    if (c.otherLayer >= 0 && !(c.openTop && c.openBottom)) cells.v[x][other][z] = STONE;
+                }
+            if (c.otherLayer == 1) cells.v[std::rand() % 16][c.openTop ? 0 : 15][std::rand() % 16] = BLOCK_AIR;
+            ASSERT_EQ(cells.pairs(), plainFloodFill(cells))
+                << "open top " << c.openTop << ", open bottom " << c.openBottom << ", other " << c.otherLayer
+                << ", round " << round;
+        }
+}
+
 TEST(SectionConnectivityTest, ReadsTheSectionOutOfTheWholeGrid) {
     auto terrain = kwtest::emptyTerrain();
     for (int x = 16; x < 32; ++x)
@@ -208,14 +243,17 @@ TEST(SectionConnectivityTest, ReadsTheSectionOutOfTheWholeGrid) {
 
 TEST(SectionConnectivityTest, OccluderBoxesAreOpaqueRunsOverTheirFootprints) {
     SectionConnectivity c;
-    SectionOccluders o;
+    uint16_t opaque[16][16];
+    ColumnRuns runs;
     Cells solid(STONE);
     c.compute(&solid.v[0][0][0], 16, 16, 0, 0, 0);
-    c.occluders(o);
-    for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-        EXPECT_EQ(o.coarseLo[k], 0);
-        EXPECT_EQ(o.coarseHi[k], 16);
-    }
+    c.opaqueRows(opaque);
+    computeColumnRuns(opaque, runs);
+    for (int level = 0; level < COLUMN_RUN_LEVELS; ++level)
+        for (int k = 0; k < runs.blocksPerSide(level) * runs.blocksPerSide(level); ++k) {
+            EXPECT_EQ(runs.lo[level][k], 0);
+            EXPECT_EQ(runs.hi[level][k], 16);
+        }
 
     // Ground up to layer 5, and a hill up to 11 over columns x 4..7, z 8..11.
     Cells ground(BLOCK_AIR);
@@ -225,24 +263,52 @@ TEST(SectionConnectivityTest, OccluderBoxesAreOpaqueRunsOverTheirFootprints) {
     for (int x = 4; x < 8; ++x)
         for (int z = 8; z < 12; ++z)
             for (int y = 6; y < 12; ++y) ground.v[x][y][z] = STONE;
-    ground.v[10][2][3] = BLOCK_AIR;  // a hole at layer 2 cuts the runs there
+    ground.v[10][2][3] = BLOCK_AIR;   // a hole at layer 2 cuts the runs there
+    ground.v[5][8][9] = BLOCK_FENCE;  // a fence in the hill lets sight through
     c.compute(&ground.v[0][0][0], 16, 16, 0, 0, 0);
-    c.occluders(o);
-    EXPECT_EQ(o.coarseLo[0], 3);
-    EXPECT_EQ(o.coarseHi[0], 6);
-    int x0, z0, size;
-    coarseFootprint(5 + 1 * 4 + 2, x0, z0, size);  // the 4 x 4 block under the hill
-    EXPECT_EQ(x0, 4);
-    EXPECT_EQ(z0, 8);
-    EXPECT_EQ(size, 4);
-    EXPECT_EQ(o.coarseLo[5 + 1 * 4 + 2], 0);
-    EXPECT_EQ(o.coarseHi[5 + 1 * 4 + 2], 12);
-    // Every box holds opaque cells only.
-    for (int k = 0; k < COARSE_OCCLUDERS; ++k) {
-        coarseFootprint(k, x0, z0, size);
-        for (int x = x0; x < x0 + size; ++x)
-            for (int y = o.coarseLo[k]; y < o.coarseHi[k]; ++y)
-                for (int z = z0; z < z0 + size; ++z) ASSERT_TRUE(blocksSight(ground.v[x][y][z])) << k;
+    c.opaqueRows(opaque);
+    computeColumnRuns(opaque, runs);
+    struct Expected {
+        int level, bx, bz, lo, hi;
+    };
+    const Expected table[] = {
+        {2, 1, 2, 0, 8},   // the 4 x 4 block under the hill, up to the fence
+        {2, 2, 0, 3, 6},   // the block with the hole: above it is taller than below
+        {2, 0, 0, 0, 6},   // plain ground
+        {1, 3, 5, 0, 12},  // 2 x 2 columns of the hill beside the fence
+        {1, 2, 4, 0, 8},   // the 2 x 2 block with the fence
+        {1, 5, 1, 3, 6},   // the 2 x 2 block with the hole
+        {0, 10, 3, 3, 6},  // the column with the hole
+        {0, 5, 9, 0, 8},   // the column with the fence
+        {0, 4, 8, 0, 12},  // a column of the hill
+        {0, 15, 15, 0, 6},
+    };
+    for (const Expected& e : table) {
+        const int k = runs.index(e.level, e.bx, e.bz);
+        EXPECT_EQ(runs.lo[e.level][k], e.lo) << e.level << " " << e.bx << " " << e.bz;
+        EXPECT_EQ(runs.hi[e.level][k], e.hi) << e.level << " " << e.bx << " " << e.bz;
+    }
+    // Every box holds opaque cells only, and no layer next to it is opaque all over its footprint.
+    for (int level = 0; level < COLUMN_RUN_LEVELS; ++level) {
+        const int n = runs.blocksPerSide(level), size = 1 << level;
+        for (int bx = 0; bx < n; ++bx)
+            for (int bz = 0; bz < n; ++bz) {
+                const int k = runs.index(level, bx, bz);
+                auto layerOpaque = [&](int y) {
+                    for (int x = bx * size; x < (bx + 1) * size; ++x)
+                        for (int z = bz * size; z < (bz + 1) * size; ++z)
+                            if (!blocksSight(ground.v[x][y][z])) return false;
+                    return true;
+                };
+                ASSERT_LT(runs.lo[level][k], runs.hi[level][k]) << level << " " << k;
+                for (int y = runs.lo[level][k]; y < runs.hi[level][k]; ++y) ASSERT_TRUE(layerOpaque(y)) << level;
+                if (runs.lo[level][k] > 0) {
+                    EXPECT_FALSE(layerOpaque(runs.lo[level][k] - 1)) << level << " " << k;
+                }
+                if (runs.hi[level][k] < 16) {
+                    EXPECT_FALSE(layerOpaque(runs.hi[level][k])) << level << " " << k;
+                }
+            }
     }
 }
 
