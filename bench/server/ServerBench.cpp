@@ -19,6 +19,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -68,9 +70,20 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
+// The calling thread runs on this core only (when the machine has it), as
+// the server and its players would each on machines of their own.
+void pinToCore(int core) {
+    if (static_cast<int>(std::thread::hardware_concurrency()) <= core) return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(core, &set);
+    pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
 void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks) {
     // As the server program runs: what arrives is handled at once, and a
     // tick (the world stepped, the changes sent) comes 20 times a second.
+    pinToCore(0);
     uint32_t lastTick = nowMs();
     while (!stop) {
         server.receive(nowMs(), 2);
@@ -119,6 +132,7 @@ void players(int k, uint32_t seconds) {
     // want it, so that the server's figures are its own.
     std::thread driver([&] {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
+        pinToCore(1);
 
         // Players join a few at a time, as they would from machines of their own:
         // here one thread makes every player's world, and while it makes one the
