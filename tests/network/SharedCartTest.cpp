@@ -115,19 +115,25 @@ protected:
         }
     }
 
+    // Ada steps onto the cart while Bob stands where he joined, and they play
+    // a few frames.
+    void adaBoards() {
+        ada.stand(*a, seat);
+        bob.stand(*b, spawn);
+        play(ada, bob, 200);
+    }
+
     kwtest::ScratchDir dir;
     Loopback net;
     kw::NetClient* a = nullptr;
     kw::NetClient* b = nullptr;
     int32_t ground = 0;
     kw::Vec3 spawn, seat;
+    Player ada, bob;
 };
 
 TEST_F(SharedCart, TheRiderDrivesItForEveryoneAndBobCannotBoardIt) {
-    Player ada, bob;
-    ada.stand(*a, seat);
-    bob.stand(*b, spawn);
-    play(ada, bob, 200);
+    adaBoards();
     ASSERT_TRUE(ada.body.riding);
     ASSERT_TRUE(net.server->cartRider().has_value());
     EXPECT_EQ(*net.server->cartRider(), a->playerId());
@@ -163,7 +169,6 @@ TEST_F(SharedCart, TheRiderDrivesItForEveryoneAndBobCannotBoardIt) {
 }
 
 TEST_F(SharedCart, TwoReachingForItAtOnceGetItOnceAndTheOtherIsPutOff) {
-    Player ada, bob;
     ada.stand(*a, seat);
     bob.stand(*b, seat);
     // Both board in their own worlds in the same frame, before either hears of the other.
@@ -188,10 +193,7 @@ TEST_F(SharedCart, TwoReachingForItAtOnceGetItOnceAndTheOtherIsPutOff) {
 }
 
 TEST_F(SharedCart, ARiderWhoVanishesFreesItAndANewcomerSeesWhoRides) {
-    Player ada, bob;
-    ada.stand(*a, seat);
-    bob.stand(*b, spawn);
-    play(ada, bob, 200);
+    adaBoards();
     ASSERT_TRUE(ada.body.riding);
     kw::NetClient& cyd = net.join("Cyd");
     ASSERT_TRUE(net.pumpUntil([&] { return playing(cyd) && cyd.world()->getRails().isRiddenElsewhere(); }, 5000));
@@ -207,10 +209,7 @@ TEST_F(SharedCart, ARiderWhoVanishesFreesItAndANewcomerSeesWhoRides) {
 }
 
 TEST_F(SharedCart, NobodyMovesTheCartFromUnderItsRider) {
-    Player ada, bob;
-    ada.stand(*a, seat);
-    bob.stand(*b, spawn);
-    play(ada, bob, 200);
+    adaBoards();
     ASSERT_TRUE(ada.body.riding);
     ASSERT_TRUE(net.pumpUntil([&] { return b->world()->getRails().isRiddenElsewhere(); }, 2000));
     const kw::Vec3 before = net.server->world().getRails().getCartPos();
@@ -238,10 +237,7 @@ TEST_F(SharedCart, NobodyMovesTheCartFromUnderItsRider) {
 }
 
 TEST_F(SharedCart, ACartClaimedOffTheRailsEndsTheRide) {
-    Player ada, bob;
-    ada.stand(*a, seat);
-    bob.stand(*b, spawn);
-    play(ada, bob, 200);
+    adaBoards();
     ASSERT_TRUE(ada.body.riding);
     const kw::Vec3 before = net.server->world().getRails().getCartPos();
     // Ada's copy says the cart stands six cells off the track.
@@ -280,10 +276,7 @@ TEST_F(SharedCart, TheHostRidesInItsOwnWorldAndYieldsToAPlayerWhoGotThereFirst) 
     hal.position = spawn;
     halFrame();
     EXPECT_FALSE(net.server->cartRider().has_value());
-    Player ada, bob;
-    ada.stand(*a, seat);
-    bob.stand(*b, spawn);
-    play(ada, bob, 200);
+    adaBoards();
     ASSERT_TRUE(ada.body.riding);
     EXPECT_TRUE(world.getRails().isRiddenElsewhere());
     hal.position = world.getRails().getCartPos() + kw::Vec3(0.5f, 1.3f, 0.5f);
