@@ -1,10 +1,11 @@
 // kwserverbench: a server and K simulated players on loopback, all real
-// ENet hosts, the server on a thread of its own. Each player walks in a
-// small circle, sending its pose 20 times a second, and puts or digs one
-// block a second in a cell of its own. For K = 16, 64 and 128 it prints
-// the server's tick (one update at 20 a second) as median and p99, on the
-// clock and in the server thread's processor time, the latency from a put to the last player that shows it, the bytes a second
-// per player down and up on the wire, and then the join of a noise world.
+// ENet hosts, the server on a thread (and a core) of its own. Each player
+// walks in a small circle, sending its pose 20 times a second, and puts or
+// digs one block a second in a cell of its own. For K = 16, 64 and 128 it
+// prints the server's tick (one update at 20 a second) as median and p99,
+// on the clock and in the server thread's processor time, the latency from
+// a put to the last player that shows it, the bytes a second per player
+// down and up on the wire, and then the join of a noise world.
 // `kwserverbench [seconds] [K ...]` runs the counts given and no join.
 #include <algorithm>
 #include <atomic>
@@ -128,8 +129,8 @@ void players(int k, uint32_t seconds) {
     TickTimes ticks;
     std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
     // The players stand in for machines of their own: on this one they run
-    // on a thread that yields the processor to the server's whenever both
-    // want it, so that the server's figures are its own.
+    // on the other core, at a lower priority, so that the server's figures
+    // are its own.
     std::thread driver([&] {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
         pinToCore(1);
