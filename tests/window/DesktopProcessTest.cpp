@@ -24,16 +24,12 @@
 
 namespace {
 
+using kwtest::fileBytes;
 using kwtest::GameDriver;
 using kwtest::Screenshot;
 using Bytes = std::vector<unsigned char>;
 
 void keep(const Screenshot& s, const std::string& name) { kwtest::keepScreenshot(s, name); }
-
-Bytes fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // Button centres of the 400 x 300 menus: the column's rows, the right-hand
 // column's Back (row 1) and Controls (row 2), New World beside its server button.

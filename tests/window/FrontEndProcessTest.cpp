@@ -17,16 +17,12 @@
 
 namespace {
 
+using kwtest::fileBytes;
 using kwtest::GameDriver;
 using kwtest::Screenshot;
 using Bytes = std::vector<unsigned char>;
 
 void keep(const Screenshot& s, const std::string& name) { kwtest::keepScreenshot(s, name); }
-
-Bytes fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 

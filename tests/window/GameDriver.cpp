@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace kwtest {
@@ -64,6 +65,11 @@ bool parseXwd(const std::string& bytes, Screenshot& out) {
 }  // namespace
 
 void keepScreenshot(const Screenshot& s, const std::string& name) { s.save(std::string(KW_ARTIFACT_DIR "/") + name); }
+
+std::vector<unsigned char> fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1) {
     int n = 0;

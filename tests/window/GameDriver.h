@@ -53,6 +53,9 @@ using ScreenTest = std::function<bool(const Screenshot&)>;
 
 // Saves a screenshot under the artefacts directory.
 void keepScreenshot(const Screenshot& s, const std::string& name);
+
+// A file's bytes, none when it cannot be read.
+std::vector<unsigned char> fileBytes(const std::string& path);
 // White (text) pixels in a rectangle, origin top left, end exclusive.
 int whitePixels(const Screenshot& s, int x0, int y0, int x1, int y1);
 

@@ -15,6 +15,7 @@
 
 namespace {
 
+using kwtest::fileBytes;
 using kwtest::GameDriver;
 using kwtest::Screenshot;
 
@@ -60,11 +61,6 @@ int animalPixels(const Screenshot& s) {
             n += pink || white ? 1 : 0;
         }
     return n;
-}
-
-std::vector<unsigned char> fileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 uint8_t cellOf(const std::vector<unsigned char>& grid, int x, int y, int z) {
