@@ -256,6 +256,7 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) allBuilt = allBuilt && chunks[v.i][v.j]->hasSection(s);
     }
     if (!allBuilt) return;
+    rasterReady = true;
     // Every built section's opaque cells may hide what lies behind them,
     // reached by the walk or not.
     raster.begin(camera->view, camera->projection);
@@ -297,7 +298,7 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
             }
         }
     }
-    counts.occluderMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    counts.occluderMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 bool ChunkMeshRenderer::draw(float level) {
@@ -341,10 +342,12 @@ bool ChunkMeshRenderer::draw(float level) {
         // flight) are spread over frames, nearest chunks first.
         const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
         const unsigned sectionMask = occlusion ? drawMask[v.i][v.j] : ALL_SECTIONS;
-        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask);
+        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask,
+                               occlusion && rasterReady ? &raster : nullptr);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
     };
     size_t first = 0;
+    rasterReady = false;
     if (occlusion) {
         if (walkSections(camPos, ci, cj, counts)) {
             // The eye's own chunk goes first with every section the walk

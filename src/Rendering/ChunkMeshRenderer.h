@@ -142,6 +142,7 @@ private:
     SectionWalk walk;
     OccluderColumns columns;
     OccluderRaster raster;
+    bool rasterReady = false;  // this frame's occluders are in the raster
     uint8_t drawMask[CHUNK_GRID][CHUNK_GRID] = {};
     uint16_t walkPairs[CHUNK_GRID][WALK_SECTION_LAYERS][CHUNK_GRID] = {};
     ChunkDrawCounts chunkPassCounts;

@@ -1,7 +1,10 @@
 #include "Rendering/Meshes/ChunkMesh.h"
 
+#include <chrono>
+
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
+#include "Rendering/OccluderRaster.h"
 
 namespace kw {
 
@@ -80,7 +83,7 @@ int ChunkMesh::buildDueSection(int cameraY, float daylight) {
 }
 
 void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces,
-                     bool mayBuild, ChunkDrawCounts& counts, unsigned sectionMask) {
+                     bool mayBuild, ChunkDrawCounts& counts, unsigned sectionMask, const OccluderRaster* occluders) {
     if (mayBuild && buildDueSection(cameraY, daylight) >= 0) ++counts.sectionsBuilt;
     for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
         if (!sections[s] || !(sectionMask >> s & 1u)) continue;
@@ -92,14 +95,59 @@ void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum
         }
         // Neighbouring groups drawn together are one range; all ranges of a
         // section share one vertex-pointer set-up.
-        int32_t firsts[FACE_COUNT], lengths[FACE_COUNT];
-        const int runs = facingRuns(groups[s], eye, cullFaces, firsts, lengths);
+        int32_t firsts[MAX_FACING_RUNS], lengths[MAX_FACING_RUNS];
+        int runs;
+        if (cullFaces && occluders) {
+            const auto start = std::chrono::steady_clock::now();
+            runs = facingRunsInSight(groups[s], eye, *occluders, firsts, lengths, counts.layersOccluded);
+            counts.occluderMs +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        } else {
+            runs = facingRuns(groups[s], eye, cullFaces, firsts, lengths);
+        }
         if (runs == 0) continue;
         sections[s]->drawRanges(firsts, lengths, runs);
         ++counts.sectionsDrawn;
         counts.drawCalls += runs;
         for (int r = 0; r < runs; ++r) counts.vertices += lengths[r];
     }
+}
+
+int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const OccluderRaster& occluders,
+                      int32_t firsts[MAX_FACING_RUNS], int32_t counts[MAX_FACING_RUNS], int32_t& layersHidden) {
+    int runs = 0;
+    auto add = [&](int32_t first, int32_t count) {
+        if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == first) {
+            counts[runs - 1] += count;
+        } else {
+            firsts[runs] = first;
+            counts[runs++] = count;
+        }
+    };
+    for (int g = 0; g < FACE_COUNT; ++g) {
+        int begin, end;
+        if (!facingLayers(groups, g, eye, begin, end)) continue;
+        const int axis = GROUP_AXIS[g];
+        const int u = ACROSS_AXES[axis][0], v = ACROSS_AXES[axis][1];
+        for (int l = begin; l < end; ++l) {
+            const int32_t first = groups.layerStart[g][l], count = groups.layerStart[g][l + 1] - first;
+            if (count <= 0) continue;
+            const uint8_t* area = groups.layerArea[g][l];
+            Vec3 lo, hi;
+            lo[axis] = float(groups.origin[axis] + l);
+            hi[axis] = lo[axis] + 1.0f;
+            lo[u] = float(groups.origin[u] + area[0]);
+            hi[u] = float(groups.origin[u] + area[1]);
+            lo[v] = float(groups.origin[v] + area[2]);
+            hi[v] = float(groups.origin[v] + area[3]);
+            if (occluders.isHidden(BoundingBox(lo, hi))) {
+                ++layersHidden;
+                continue;
+            }
+            add(first, count);
+        }
+    }
+    return runs;
 }
 
 }  // namespace kw

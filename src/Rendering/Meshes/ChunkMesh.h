@@ -29,6 +29,10 @@
 namespace kw {
 
 class Frustum;
+class OccluderRaster;
+
+// The most ranges a section's draw sends: a run per layer of each group.
+constexpr int MAX_FACING_RUNS = FACE_COUNT * SECTION_LAYERS;
 
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
 // Bit s for section s: every section of a chunk.
@@ -49,7 +53,14 @@ struct ChunkDrawCounts {
     // reached sections it found hidden.
     double occluderMs = 0.0;
     int32_t sectionsOccluded = 0;
+    // Layers of drawn sections' facing groups the occluders hid.
+    int32_t layersOccluded = 0;
 };
+
+// Like facingRuns with culling, less the layers of each group whose faces
+// lie behind the occluders (counted into layersHidden).
+int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const OccluderRaster& occluders,
+                      int32_t firsts[MAX_FACING_RUNS], int32_t counts[MAX_FACING_RUNS], int32_t& layersHidden);
 
 // The builder and float buffer of section builds. Builds run one at a time,
 // so the chunks of one renderer share a scratch: the buffer keeps its largest
@@ -83,7 +94,7 @@ public:
     // whose faces reach into the frustum (when one is given), else all of
     // them. Adds what it sent to counts.
     void draw(int cameraY, float daylight, const Vec3& eye, const Frustum* frustum, bool cullFaces, bool mayBuild,
-              ChunkDrawCounts& counts, unsigned sectionMask = ALL_SECTIONS);
+              ChunkDrawCounts& counts, unsigned sectionMask = ALL_SECTIONS, const OccluderRaster* occluders = nullptr);
     // The lazy step alone: if a section is missing and more than a second has
     // passed since the last lazy build, builds the camera's section (or, when
     // that exists or lies outside the chunk, the lowest missing one). Returns

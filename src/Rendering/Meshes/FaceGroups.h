@@ -44,6 +44,10 @@ struct SectionGroups {
     // (lo >= hi: none). Finer than the box above, for telling hidden ones.
     uint8_t blockLo[4][4] = {};
     uint8_t blockHi[4][4] = {};
+    // Per group and layer, the cells holding its faces across the layer:
+    // lo and hi (exclusive) along the first and then the second of the two
+    // other axes (x before y before z), from origin; lo >= hi: none.
+    uint8_t layerArea[FACE_COUNT][SECTION_LAYERS][4] = {};
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }
@@ -53,6 +57,9 @@ struct SectionGroups {
 // Axis of the faces of a group: 0 x, 1 y, 2 z; and whether they face up the axis.
 constexpr int GROUP_AXIS[FACE_COUNT] = {2, 2, 0, 0, 1, 1};
 constexpr bool GROUP_FACES_UP[FACE_COUNT] = {true, false, false, true, false, true};
+
+// The other two axes of a group's axis, in order.
+constexpr int ACROSS_AXES[3][2] = {{1, 2}, {0, 2}, {0, 1}};
 
 // Whether group g has faces and can hold one turned towards the eye. A face
 // seen exactly edge-on shows nothing, so an eye on a group's plane skips it.
@@ -80,15 +87,16 @@ struct VertexRange {
 // the others in its lower half (c, fence parts up to c + 0.3, arm bottoms at
 // c + 0.5), so a layer c is sent when the eye lies beyond c + 0.5 on the
 // faces' side. Empty when the whole group faces away (groupCanFace).
-inline VertexRange facingRange(const SectionGroups& groups, int g, const Vec3& eye) {
-    VertexRange range;
-    if (!groupCanFace(groups, g, eye)) return range;
+inline bool facingLayers(const SectionGroups& groups, int g, const Vec3& eye, int& begin, int& end) {
+    begin = end = 0;
+    if (!groupCanFace(groups, g, eye)) return false;
     const int axis = GROUP_AXIS[g];
     // Eye position in layers past the middle of layer 0, clamped so that any
     // float (far away, infinite) gives a layer index.
     float t = eye[axis] - float(groups.origin[axis]) - 0.5f;
     t = std::fmax(-1.0f, std::fmin(t, float(SECTION_LAYERS) + 1.0f));
-    int begin = 0, end = SECTION_LAYERS;
+    begin = 0;
+    end = SECTION_LAYERS;
     if (GROUP_FACES_UP[g]) {
         end = int(std::ceil(t));  // layers l < t
         if (end < 0) end = 0;
@@ -98,6 +106,13 @@ inline VertexRange facingRange(const SectionGroups& groups, int g, const Vec3& e
         if (begin < 0) begin = 0;
         if (begin > SECTION_LAYERS) begin = SECTION_LAYERS;
     }
+    return begin < end;
+}
+
+inline VertexRange facingRange(const SectionGroups& groups, int g, const Vec3& eye) {
+    VertexRange range;
+    int begin, end;
+    if (!facingLayers(groups, g, eye, begin, end)) return range;
     range.first = groups.layerStart[g][begin];
     range.count = groups.layerStart[g][end] - range.first;
     if (range.count < 0) range.count = 0;

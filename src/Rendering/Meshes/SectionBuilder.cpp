@@ -91,6 +91,17 @@ SectionBuilder::Layer& SectionBuilder::layerOf(int g, int32_t x, int32_t y, int3
     return layers[g][c - origin[axis]];
 }
 
+void SectionBuilder::noteFace(int g, int32_t x, int32_t y, int32_t z) {
+    const int32_t c[3] = {x - origin[0], y - origin[1], z - origin[2]};
+    const int axis = GROUP_AXIS[g];
+    uint8_t* area = layerArea[g][c[axis]];
+    for (int k = 0; k < 2; ++k) {
+        const uint8_t at = uint8_t(c[ACROSS_AXES[axis][k]]);
+        area[2 * k] = std::min(area[2 * k], at);
+        area[2 * k + 1] = std::max(area[2 * k + 1], uint8_t(at + 1));
+    }
+}
+
 void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
     const int32_t c[3] = {x, y, z};
     for (int a = 0; a < 3; ++a) {
@@ -125,6 +136,11 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     }
     std::memset(blockLo, SECTION_LAYERS, sizeof blockLo);
     std::memset(blockHi, 0, sizeof blockHi);
+    for (auto& group : layerArea)
+        for (auto& area : group) {
+            area[0] = area[2] = SECTION_LAYERS;
+            area[1] = area[3] = 0;
+        }
     for (int g = 0; g < FACE_COUNT; ++g) {
         for (Layer& l : layers[g]) {
             if (l.floats.size() < 2 * size_t(MAX_CELL_FLOATS)) l.floats.resize(2 * MAX_CELL_FLOATS);
@@ -199,10 +215,11 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
         layout.connectivity = connectivity.compute(blocks, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z, x0, yBegin, z0);
         connectivity.opaqueRows(layout.opaque);
     }
+    std::memcpy(layout.blockLo, blockLo, sizeof blockLo);
+    std::memcpy(layout.blockHi, blockHi, sizeof blockHi);
+    std::memcpy(layout.layerArea, layerArea, sizeof layerArea);
     for (int a = 0; a < 3; ++a) {
         layout.origin[a] = origin[a];
-        std::memcpy(layout.blockLo, blockLo, sizeof blockLo);
-        std::memcpy(layout.blockHi, blockHi, sizeof blockHi);
         layout.lo[a] = lo[a] < hi[a] ? lo[a] : 0;
         layout.hi[a] = lo[a] < hi[a] ? hi[a] : 0;
     }
@@ -247,6 +264,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
             w = putVertex(w, o[0], o[1], o[2], o[3], o[4], o[5]);
         }
         layer.write = w;
+        noteFace(face, x, y, z);
         const float plane = corner[0][GROUP_AXIS[face]];
         float& outer = planes[face];
         outer = GROUP_FACES_UP[face] ? std::min(outer, plane) : std::max(outer, plane);
@@ -290,6 +308,7 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
         const float colour = brightness * (1.0f - FENCE_SHADE[face]);
         const int g = FENCE_GROUP[face];
         Layer& layer = layerOf(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2]));
+        noteFace(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2]));
         const int axis = GROUP_AXIS[g];
         const bool up = GROUP_FACES_UP[g];
         const float plane = base[axis] + (up ? hi[axis] : lo[axis]);

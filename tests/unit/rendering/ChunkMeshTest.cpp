@@ -3,9 +3,12 @@
 
 #include <set>
 
+#include "Framework/AppGlobals.h"
+#include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "MeshTestSupport.h"
 #include "Rendering/Meshes/ChunkMesh.h"
+#include "Rendering/OccluderRaster.h"
 
 using namespace kw;
 
@@ -233,6 +236,50 @@ TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
     ASSERT_EQ(facingRuns(groups, Vec3(40, 24, 20), false, firsts, counts), 1);
     EXPECT_EQ(firsts[0], 0);
     EXPECT_EQ(counts[0], 16 * 36);
+}
+
+// Layers of a drawn section whose faces lie behind nearer opaque boxes are
+// left out. Four cubes in a row ahead of the eye each show only the face
+// turned to it, one per layer of the -z group: a wall hides those more than
+// a cell behind its front, and nothing else.
+TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
+    scrW = 800;
+    scrH = 480;
+    for (int z : {18, 22, 26, 30}) terrain->setBlock(40, 24, z, 3);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
+    chunk.buildSection(1, day);
+    const SectionGroups& groups = chunk.getGroups(1);
+    const Vec3 eye(40.5f, 24.5f, 10.5f);
+    Camera camera(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const struct {
+        const char* wall;
+        Vec3 lo, hi;
+        std::vector<int> shown;  // z of the cubes whose faces are sent
+    } cases[] = {
+        {"none", {0, 0, 0}, {0, 0, 0}, {18, 22, 26, 30}},
+        {"at z 24", {30, 14, 24}, {51, 35, 25}, {18, 22}},
+        {"at z 20", {30, 14, 20}, {51, 35, 21}, {18}},
+        {"at z 21.5, 0.5 in front of a face", {30, 14, 21.5f}, {51, 35, 21.7f}, {18, 22}},
+        {"beside the row", {42, 14, 20}, {60, 35, 21}, {18, 22, 26, 30}},
+        {"below the row", {30, 14, 20}, {51, 23.9f, 21}, {18, 22, 26, 30}},
+    };
+    for (const auto& c : cases) {
+        OccluderRaster raster;
+        raster.begin(camera.view, camera.projection);
+        if (c.hi.x > c.lo.x) raster.addOccluder(c.lo, c.hi);
+        int32_t firsts[MAX_FACING_RUNS], counts[MAX_FACING_RUNS];
+        int32_t hidden = 0;
+        const int runs = facingRunsInSight(groups, eye, raster, firsts, counts, hidden);
+        std::vector<int> shown;
+        for (int r = 0; r < runs; ++r)
+            for (int32_t v = firsts[r]; v < firsts[r] + counts[r]; v += 6)
+                for (int l = 0; l < SECTION_LAYERS; ++l)
+                    if (v >= groups.layerStart[FACE_NEG_Z][l] && v < groups.layerStart[FACE_NEG_Z][l + 1])
+                        shown.push_back(16 + l);
+        EXPECT_EQ(shown, c.shown) << c.wall;
+        EXPECT_EQ(hidden, int32_t(4 - c.shown.size())) << c.wall;
+        for (int r = 1; r < runs; ++r) EXPECT_GT(firsts[r], firsts[r - 1] + counts[r - 1]) << c.wall;
+    }
 }
 
 // The occluder boxes follow the cells the section was last built from: a

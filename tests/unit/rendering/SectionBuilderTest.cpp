@@ -207,6 +207,13 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
         EXPECT_EQ(groups.origin[1], 16 * c.section);
         EXPECT_EQ(groups.origin[2], 240);
         int lo[3] = {999, 999, 999}, hi[3] = {-999, -999, -999};
+        // Per group and layer, the cells with faces across the layer.
+        int area[FACE_COUNT][SECTION_LAYERS][4];
+        for (auto& group : area)
+            for (auto& a : group) {
+                a[0] = a[2] = 16;
+                a[1] = a[3] = 0;
+            }
         for (int g = 0; g < FACE_COUNT; ++g) {
             // The groups follow each other without a gap.
             EXPECT_EQ(groups.first(g), g == 0 ? 0 : groups.layerStart[g - 1][SECTION_LAYERS]) << c.name;
@@ -234,7 +241,16 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                         lo[a] = std::min(lo[a], at[a]);
                         hi[a] = std::max(hi[a], at[a] + 1);
                     }
+                    int k = 0;
+                    for (int a = 0; a < 3; ++a) {
+                        if (a == axis) continue;
+                        area[g][l][k] = std::min(area[g][l][k], at[a] - groups.origin[a]);
+                        area[g][l][k + 1] = std::max(area[g][l][k + 1], at[a] - groups.origin[a] + 1);
+                        k += 2;
+                    }
                 }
+                for (int k = 0; k < 4; ++k)
+                    EXPECT_EQ(groups.layerArea[g][l][k], area[g][l][k]) << c.name << " group " << g << " layer " << l;
             }
         }
         for (int a = 0; a < 3; ++a) {
