@@ -62,6 +62,8 @@ public:
     // hidden (up to MAX_SPLITS halvings deep).
     bool isHidden(const BoundingBox& box) const;
     static constexpr int MAX_SPLITS = 6;
+    // The same with at most `splits` halvings.
+    bool isHidden(const BoundingBox& box, int splits) const;
     // False when every box inside lo..hi would be wasted: every pixel its
     // outline can cover holds an occluder nearer than its nearest corner.
     bool mayGain(const Vec3& lo, const Vec3& hi) const;
@@ -73,7 +75,6 @@ private:
     // for its bits 0, 1 and 2: clip x and y (before the division by depth)
     // and depth along the view (positive in front).
     void project(const Vec3& lo, const Vec3& hi, float cx[8], float cy[8], float d[8]) const;
-    bool isHidden(const BoundingBox& box, int splits) const;
     // The box's outline on the screen behind the occluders at its nearest corner's depth.
     bool isHiddenWhole(const BoundingBox& box) const;
     // Whether some block of the range holds a pixel farther than 1 / mostInverse.

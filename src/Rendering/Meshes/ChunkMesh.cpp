@@ -129,10 +129,7 @@ int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const Occlud
         if (!facingLayers(groups, g, eye, begin, end)) continue;
         const int axis = GROUP_AXIS[g];
         const int u = ACROSS_AXES[axis][0], v = ACROSS_AXES[axis][1];
-        for (int l = begin; l < end; ++l) {
-            const int32_t first = groups.layerStart[g][l], count = groups.layerStart[g][l + 1] - first;
-            if (count <= 0) continue;
-            const uint8_t* area = groups.layerArea[g][l];
+        auto box = [&](int l, const uint8_t* area) {
             Vec3 lo, hi;
             lo[axis] = float(groups.origin[axis] + l);
             hi[axis] = lo[axis] + 1.0f;
@@ -140,11 +137,29 @@ int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const Occlud
             hi[u] = float(groups.origin[u] + area[1]);
             lo[v] = float(groups.origin[v] + area[2]);
             hi[v] = float(groups.origin[v] + area[3]);
-            if (occluders.isHidden(BoundingBox(lo, hi))) {
+            return BoundingBox(lo, hi);
+        };
+        for (int l = begin; l < end; ++l) {
+            const int32_t first = groups.layerStart[g][l], count = groups.layerStart[g][l + 1] - first;
+            if (count <= 0) continue;
+            // No halving: the bands below are the finer test, and cheaper.
+            if (occluders.isHidden(box(l, groups.layerArea[g][l]), 0)) {
                 ++layersHidden;
                 continue;
             }
-            add(first, count);
+            if (count < MIN_BANDED_VERTICES) {
+                add(first, count);
+                continue;
+            }
+            // Seen in part: each band of the layer on its own.
+            const uint16_t* starts = groups.bandStart[g][l];
+            for (int b = 0; b < LAYER_BANDS; ++b) {
+                const int32_t bandFirst = first + starts[b];
+                const int32_t bandEnd = b + 1 < LAYER_BANDS ? first + starts[b + 1] : first + count;
+                if (bandEnd <= bandFirst) continue;
+                if (occluders.isHidden(box(l, groups.bandArea[g][l][b]), 0)) continue;
+                add(bandFirst, bandEnd - bandFirst);
+            }
         }
     }
     return runs;

@@ -31,8 +31,10 @@ namespace kw {
 class Frustum;
 class OccluderRaster;
 
-// The most ranges a section's draw sends: a run per layer of each group.
-constexpr int MAX_FACING_RUNS = FACE_COUNT * SECTION_LAYERS;
+// The most ranges a section's draw sends: a run per band of each layer of each group.
+constexpr int MAX_FACING_RUNS = FACE_COUNT * SECTION_LAYERS * LAYER_BANDS;
+// A layer seen in part with at least this many vertices has its bands tested one by one.
+constexpr int32_t MIN_BANDED_VERTICES = 8 * 6;
 
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
 // Bit s for section s: every section of a chunk.

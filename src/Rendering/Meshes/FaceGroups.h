@@ -20,6 +20,9 @@ namespace kw {
 
 // Cells of a section along each axis: 16 wide, 16 deep and 16 high.
 constexpr int SECTION_LAYERS = 16;
+// Each layer's faces in bands of rows, for telling hidden parts of a layer.
+constexpr int LAYER_BANDS = 4;
+constexpr int LAYER_BAND_ROWS = SECTION_LAYERS / LAYER_BANDS;
 
 struct SectionGroups {
     float plane[FACE_COUNT] = {};  // the group's outermost-reaching plane (see above)
@@ -48,6 +51,11 @@ struct SectionGroups {
     // lo and hi (exclusive) along the first and then the second of the two
     // other axes (x before y before z), from origin; lo >= hi: none.
     uint8_t layerArea[FACE_COUNT][SECTION_LAYERS][4] = {};
+    // A layer's faces come row by row along the first of those axes; band b
+    // holds rows LAYER_BAND_ROWS * b onwards. Per band: where its vertices
+    // start, counted from the layer's first, and its cells' area as above.
+    uint16_t bandStart[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS] = {};
+    uint8_t bandArea[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS][4] = {};
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }

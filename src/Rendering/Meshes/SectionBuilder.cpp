@@ -94,12 +94,15 @@ SectionBuilder::Layer& SectionBuilder::layerOf(int g, int32_t x, int32_t y, int3
 void SectionBuilder::noteFace(int g, int32_t x, int32_t y, int32_t z) {
     const int32_t c[3] = {x - origin[0], y - origin[1], z - origin[2]};
     const int axis = GROUP_AXIS[g];
-    uint8_t* area = layerArea[g][c[axis]];
-    for (int k = 0; k < 2; ++k) {
-        const uint8_t at = uint8_t(c[ACROSS_AXES[axis][k]]);
-        area[2 * k] = std::min(area[2 * k], at);
-        area[2 * k + 1] = std::max(area[2 * k + 1], uint8_t(at + 1));
-    }
+    const int32_t l = c[axis];
+    const int band = c[ACROSS_AXES[axis][0]] / LAYER_BAND_ROWS;
+    ++bandFaces[g][l][band];
+    for (uint8_t* area : {layerArea[g][l], bandArea[g][l][band]})
+        for (int k = 0; k < 2; ++k) {
+            const uint8_t at = uint8_t(c[ACROSS_AXES[axis][k]]);
+            area[2 * k] = std::min(area[2 * k], at);
+            area[2 * k + 1] = std::max(area[2 * k + 1], uint8_t(at + 1));
+        }
 }
 
 void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
@@ -136,10 +139,17 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     }
     std::memset(blockLo, SECTION_LAYERS, sizeof blockLo);
     std::memset(blockHi, 0, sizeof blockHi);
-    for (auto& group : layerArea)
-        for (auto& area : group) {
-            area[0] = area[2] = SECTION_LAYERS;
-            area[1] = area[3] = 0;
+    auto clearArea = [](uint8_t* area) {
+        area[0] = area[2] = SECTION_LAYERS;
+        area[1] = area[3] = 0;
+    };
+    for (int g = 0; g < FACE_COUNT; ++g)
+        for (int l = 0; l < SECTION_LAYERS; ++l) {
+            clearArea(layerArea[g][l]);
+            for (int b = 0; b < LAYER_BANDS; ++b) {
+                clearArea(bandArea[g][l][b]);
+                bandFaces[g][l][b] = 0;
+            }
         }
     for (int g = 0; g < FACE_COUNT; ++g) {
         for (Layer& l : layers[g]) {
@@ -202,6 +212,11 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
         for (int i = 0; i < SECTION_LAYERS; ++i) {
             Layer& l = layers[g][i];
             layout.layerStart[g][i] = written / NUM_COMPS;
+            int32_t start = 0;
+            for (int b = 0; b < LAYER_BANDS; ++b) {
+                layout.bandStart[g][i][b] = uint16_t(start);
+                start += bandFaces[g][i][b] * VERTICES_PER_QUAD;
+            }
             const int n = int(l.write - l.floats.data());
             if (n > 0) std::memcpy(out.data() + written, l.floats.data(), size_t(n) * sizeof(float));
             written += n;
@@ -218,6 +233,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     std::memcpy(layout.blockLo, blockLo, sizeof blockLo);
     std::memcpy(layout.blockHi, blockHi, sizeof blockHi);
     std::memcpy(layout.layerArea, layerArea, sizeof layerArea);
+    std::memcpy(layout.bandArea, bandArea, sizeof bandArea);
     for (int a = 0; a < 3; ++a) {
         layout.origin[a] = origin[a];
         layout.lo[a] = lo[a] < hi[a] ? lo[a] : 0;

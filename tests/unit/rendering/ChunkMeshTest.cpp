@@ -282,6 +282,43 @@ TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
     }
 }
 
+// A layer seen in part is sent band by band: a row of 16 cubes shows 16
+// faces in one layer, in bands of four columns; a wall in front of the
+// left half hides the two bands behind it and no more.
+TEST_F(ChunkMeshTest, TheHiddenBandsOfALayerSeenInPartAreLeftOut) {
+    scrW = 800;
+    scrH = 480;
+    for (int x = 32; x < 48; ++x) terrain->setBlock(x, 24, 26, 3);
+    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
+    chunk.buildSection(1, day);
+    const SectionGroups& groups = chunk.getGroups(1);
+    const Vec3 eye(40.5f, 24.5f, 10.5f);
+    Camera camera(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
+    const struct {
+        const char* wall;
+        float right;     // the wall's +x side
+        int firstShown;  // x of the first cube whose face is sent
+    } cases[] = {
+        {"none", 0, 32},
+        {"to x 41: two bands", 41, 40},
+        {"to x 39: one band", 39, 36},
+        {"to x 35.5: none whole", 35.5f, 32},
+    };
+    for (const auto& c : cases) {
+        OccluderRaster raster;
+        raster.begin(camera.view, camera.projection);
+        if (c.right > 0) raster.addOccluder(Vec3(10, 14, 24), Vec3(c.right, 35, 25));
+        int32_t firsts[MAX_FACING_RUNS], counts[MAX_FACING_RUNS];
+        int32_t hidden = 0;
+        const int runs = facingRunsInSight(groups, eye, raster, firsts, counts, hidden);
+        ASSERT_EQ(runs, 1) << c.wall;
+        EXPECT_EQ(hidden, 0) << c.wall;
+        // The row's faces come in x order, six vertices each, and end the -z group.
+        EXPECT_EQ(firsts[0], groups.layerStart[FACE_NEG_Z][10] + 6 * (c.firstShown - 32)) << c.wall;
+        EXPECT_EQ(firsts[0] + counts[0], groups.layerStart[FACE_NEG_Z][11]) << c.wall;
+    }
+}
+
 // The occluder boxes follow the cells the section was last built from: a
 // dig shows in them after the rebuild, not before.
 TEST_F(ChunkMeshTest, ColumnRunsFollowTheLastBuild) {

@@ -207,13 +207,15 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
         EXPECT_EQ(groups.origin[1], 16 * c.section);
         EXPECT_EQ(groups.origin[2], 240);
         int lo[3] = {999, 999, 999}, hi[3] = {-999, -999, -999};
-        // Per group and layer, the cells with faces across the layer.
-        int area[FACE_COUNT][SECTION_LAYERS][4];
+        // Per group and layer, the cells with faces across the layer: the
+        // whole layer's at 0, band b's at 1 + b.
+        int area[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS + 1][4];
         for (auto& group : area)
-            for (auto& a : group) {
-                a[0] = a[2] = 16;
-                a[1] = a[3] = 0;
-            }
+            for (auto& layer : group)
+                for (auto& a : layer) {
+                    a[0] = a[2] = 16;
+                    a[1] = a[3] = 0;
+                }
         for (int g = 0; g < FACE_COUNT; ++g) {
             // The groups follow each other without a gap.
             EXPECT_EQ(groups.first(g), g == 0 ? 0 : groups.layerStart[g - 1][SECTION_LAYERS]) << c.name;
@@ -241,16 +243,31 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                         lo[a] = std::min(lo[a], at[a]);
                         hi[a] = std::max(hi[a], at[a] + 1);
                     }
-                    int k = 0;
-                    for (int a = 0; a < 3; ++a) {
-                        if (a == axis) continue;
-                        area[g][l][k] = std::min(area[g][l][k], at[a] - groups.origin[a]);
-                        area[g][l][k + 1] = std::max(area[g][l][k + 1], at[a] - groups.origin[a] + 1);
-                        k += 2;
+                    // Rows along the first of the other axes, in bands of four.
+                    const int first = axis == 0 ? 1 : 0;
+                    const int band = (at[first] - groups.origin[first]) / 4;
+                    const int offset = q - groups.layerStart[g][l];
+                    const int bandEnd = band + 1 < LAYER_BANDS ? groups.bandStart[g][l][band + 1]
+                                                               : groups.layerStart[g][l + 1] - groups.layerStart[g][l];
+                    ASSERT_GE(offset, groups.bandStart[g][l][band]) << c.name << " group " << g << " layer " << l;
+                    ASSERT_LT(offset, bandEnd) << c.name << " group " << g << " layer " << l;
+                    for (int* cells : {area[g][l][0], area[g][l][1 + band]}) {
+                        int k = 0;
+                        for (int a = 0; a < 3; ++a) {
+                            if (a == axis) continue;
+                            cells[k] = std::min(cells[k], at[a] - groups.origin[a]);
+                            cells[k + 1] = std::max(cells[k + 1], at[a] - groups.origin[a] + 1);
+                            k += 2;
+                        }
                     }
                 }
-                for (int k = 0; k < 4; ++k)
-                    EXPECT_EQ(groups.layerArea[g][l][k], area[g][l][k]) << c.name << " group " << g << " layer " << l;
+                for (int k = 0; k < 4; ++k) {
+                    EXPECT_EQ(groups.layerArea[g][l][k], area[g][l][0][k])
+                        << c.name << " group " << g << " layer " << l;
+                    for (int b = 0; b < LAYER_BANDS; ++b)
+                        EXPECT_EQ(groups.bandArea[g][l][b][k], area[g][l][1 + b][k])
+                            << c.name << " group " << g << " layer " << l << " band " << b;
+                }
             }
         }
         for (int a = 0; a < 3; ++a) {
