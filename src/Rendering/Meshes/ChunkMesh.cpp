@@ -129,21 +129,24 @@ int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const Occlud
         if (!facingLayers(groups, g, eye, begin, end)) continue;
         const int axis = GROUP_AXIS[g];
         const int u = ACROSS_AXES[axis][0], v = ACROSS_AXES[axis][1];
-        auto box = [&](int l, const uint8_t* area) {
+        // Band b's cells of layer l (the whole layer's for b = -1), a cell deep.
+        auto box = [&](int l, int b) {
+            int lo2[2], hi2[2];
+            layerCells(groups, g, l, b, lo2, hi2);
             Vec3 lo, hi;
             lo[axis] = float(groups.origin[axis] + l);
             hi[axis] = lo[axis] + 1.0f;
-            lo[u] = float(groups.origin[u] + area[0]);
-            hi[u] = float(groups.origin[u] + area[1]);
-            lo[v] = float(groups.origin[v] + area[2]);
-            hi[v] = float(groups.origin[v] + area[3]);
+            lo[u] = float(groups.origin[u] + lo2[0]);
+            hi[u] = float(groups.origin[u] + hi2[0]);
+            lo[v] = float(groups.origin[v] + lo2[1]);
+            hi[v] = float(groups.origin[v] + hi2[1]);
             return BoundingBox(lo, hi);
         };
         for (int l = begin; l < end; ++l) {
             const int32_t first = groups.layerStart[g][l], count = groups.layerStart[g][l + 1] - first;
             if (count <= 0) continue;
             // No halving: the bands below are the finer test, and cheaper.
-            if (occluders.isHidden(box(l, groups.layerArea[g][l]), 0)) {
+            if (occluders.isHidden(box(l, -1), 0)) {
                 ++layersHidden;
                 continue;
             }
@@ -157,7 +160,7 @@ int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const Occlud
                 const int32_t bandFirst = first + starts[b];
                 const int32_t bandEnd = b + 1 < LAYER_BANDS ? first + starts[b + 1] : first + count;
                 if (bandEnd <= bandFirst) continue;
-                if (occluders.isHidden(box(l, groups.bandArea[g][l][b]), 0)) continue;
+                if (occluders.isHidden(box(l, b), 0)) continue;
                 add(bandFirst, bandEnd - bandFirst);
             }
         }

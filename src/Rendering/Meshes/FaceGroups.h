@@ -47,15 +47,17 @@ struct SectionGroups {
     // (lo >= hi: none). Finer than the box above, for telling hidden ones.
     uint8_t blockLo[4][4] = {};
     uint8_t blockHi[4][4] = {};
-    // Per group and layer, the cells holding its faces across the layer:
-    // lo and hi (exclusive) along the first and then the second of the two
-    // other axes (x before y before z), from origin; lo >= hi: none.
-    uint8_t layerArea[FACE_COUNT][SECTION_LAYERS][4] = {};
-    // A layer's faces come row by row along the first of those axes; band b
-    // holds rows LAYER_BAND_ROWS * b onwards. Per band: where its vertices
-    // start, counted from the layer's first, and its cells' area as above.
-    uint16_t bandStart[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS] = {};
-    uint8_t bandArea[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS][4] = {};
+    // Per group and layer, which cells across the layer hold its faces. The
+    // faces come row by row along the first of the two other axes (x before
+    // y before z): bit u of layerRows is set when row u holds a face. Band
+    // b holds rows LAYER_BAND_ROWS * b onwards; per band, where its vertices
+    // start (counted from the layer's first) and bit v of bandAcross when
+    // one of its faces lies at v along the second axis. Set and read only
+    // for layers with faces: a build leaves the others' as they were, since
+    // clearing them would cost it more than the rest of the bookkeeping.
+    uint16_t layerRows[FACE_COUNT][SECTION_LAYERS];
+    uint16_t bandStart[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS];
+    uint16_t bandAcross[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS];
 
     // The group's first vertex, and how many it has (0 for an empty group).
     int32_t first(int g) const { return layerStart[g][0]; }
@@ -68,6 +70,28 @@ constexpr bool GROUP_FACES_UP[FACE_COUNT] = {true, false, false, true, false, tr
 
 // The other two axes of a group's axis, in order.
 constexpr int ACROSS_AXES[3][2] = {{1, 2}, {0, 2}, {0, 1}};
+
+// The cells holding the faces of layer l of group g (a layer with faces),
+// of band b or, for b = -1, of the whole layer: lo and hi (exclusive) along
+// the first and then the second of the two other axes, from the origin.
+inline void layerCells(const SectionGroups& groups, int g, int l, int b, int lo[2], int hi[2]) {
+    unsigned rows = groups.layerRows[g][l], across = 0;
+    if (b < 0) {
+        for (int k = 0; k < LAYER_BANDS; ++k) across |= groups.bandAcross[g][l][k];
+    } else {
+        rows &= ((1u << LAYER_BAND_ROWS) - 1) << (b * LAYER_BAND_ROWS);
+        across = groups.bandAcross[g][l][b];
+    }
+    const unsigned masks[2] = {rows, across};
+    for (int k = 0; k < 2; ++k) {
+        if (masks[k] == 0) {
+            lo[k] = hi[k] = 0;
+        } else {
+            lo[k] = __builtin_ctz(masks[k]);
+            hi[k] = 32 - __builtin_clz(masks[k]);
+        }
+    }
+}
 
 // Whether group g has faces and can hold one turned towards the eye. A face
 // seen exactly edge-on shows nothing, so an eye on a group's plane skips it.

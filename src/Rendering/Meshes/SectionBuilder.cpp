@@ -85,24 +85,46 @@ void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1
     if (x0 < x1 && z0 < z1) lights.beginChunk(terrain_, x0, x1, z0, z1);
 }
 
+namespace {
+
+constexpr int QUAD_FLOATS = VERTICES_PER_QUAD * NUM_COMPS;
+
+// Where the bands of layer l of group g start and which cells their faces
+// lie in, read off the layer's quads (in row order) once it is built: that
+// costs a build less than keeping count face by face. A quad's cell across
+// the layer is where the middle of its first and third corner lies, for
+// cubes and fence parts alike. Kept out of line: inlined, it slowed the
+// cell loop it sits beside by more than its own cost.
+__attribute__((noinline)) void measureBands(const float* floats, int quads, int axis, const int32_t origin[3],
+                                            SectionGroups& layout, int g, int l) {
+    const int u = ACROSS_AXES[axis][0], v = ACROSS_AXES[axis][1];
+    const float ou = float(origin[u]), ov = float(origin[v]);
+    unsigned rows = 0;
+    uint64_t across = 0;  // 16 bits per band
+    uint16_t* starts = layout.bandStart[g][l];
+    starts[0] = 0;
+    int nextBand = 1;
+    for (int q = 0; q < quads; ++q) {
+        const float* a = floats + q * QUAD_FLOATS;
+        const float* c = a + 2 * NUM_COMPS;
+        const unsigned cu = unsigned(0.5f * (a[u] + c[u]) - ou) & (SECTION_LAYERS - 1);
+        const unsigned cv = unsigned(0.5f * (a[v] + c[v]) - ov) & (SECTION_LAYERS - 1);
+        const int band = int(cu) / LAYER_BAND_ROWS;
+        while (nextBand <= band) starts[nextBand++] = uint16_t(q * VERTICES_PER_QUAD);
+        rows |= 1u << cu;
+        across |= uint64_t(1) << (band * SECTION_LAYERS + int(cv));
+    }
+    while (nextBand < LAYER_BANDS) starts[nextBand++] = uint16_t(quads * VERTICES_PER_QUAD);
+    layout.layerRows[g][l] = uint16_t(rows);
+    for (int b = 0; b < LAYER_BANDS; ++b) layout.bandAcross[g][l][b] = uint16_t(across >> (b * SECTION_LAYERS));
+}
+
+}  // namespace
+
 SectionBuilder::Layer& SectionBuilder::layerOf(int g, int32_t x, int32_t y, int32_t z) {
     const int axis = GROUP_AXIS[g];
     const int32_t c = axis == 0 ? x : axis == 1 ? y : z;
     return layers[g][c - origin[axis]];
-}
-
-void SectionBuilder::noteFace(int g, int32_t x, int32_t y, int32_t z) {
-    const int32_t c[3] = {x - origin[0], y - origin[1], z - origin[2]};
-    const int axis = GROUP_AXIS[g];
-    const int32_t l = c[axis];
-    const int band = c[ACROSS_AXES[axis][0]] / LAYER_BAND_ROWS;
-    ++bandFaces[g][l][band];
-    for (uint8_t* area : {layerArea[g][l], bandArea[g][l][band]})
-        for (int k = 0; k < 2; ++k) {
-            const uint8_t at = uint8_t(c[ACROSS_AXES[axis][k]]);
-            area[2 * k] = std::min(area[2 * k], at);
-            area[2 * k + 1] = std::max(area[2 * k + 1], uint8_t(at + 1));
-        }
 }
 
 void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
@@ -126,8 +148,10 @@ void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
 }
 
 int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGroups& layout) {
-    layout = SectionGroups();
-    if (!terrain || section < 0 || section >= SECTIONS_PER_CHUNK || x0 >= x1 || z0 >= z1) return 0;
+    if (!terrain || section < 0 || section >= SECTIONS_PER_CHUNK || x0 >= x1 || z0 >= z1) {
+        layout = SectionGroups();
+        return 0;
+    }
     lights.beginSection(section);
     const uint8_t* blocks = terrain->rawBlocks();
     const int32_t yBegin = section * SECTION_HEIGHT;
@@ -139,18 +163,6 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     }
     std::memset(blockLo, SECTION_LAYERS, sizeof blockLo);
     std::memset(blockHi, 0, sizeof blockHi);
-    auto clearArea = [](uint8_t* area) {
-        area[0] = area[2] = SECTION_LAYERS;
-        area[1] = area[3] = 0;
-    };
-    for (int g = 0; g < FACE_COUNT; ++g)
-        for (int l = 0; l < SECTION_LAYERS; ++l) {
-            clearArea(layerArea[g][l]);
-            for (int b = 0; b < LAYER_BANDS; ++b) {
-                clearArea(bandArea[g][l][b]);
-                bandFaces[g][l][b] = 0;
-            }
-        }
     for (int g = 0; g < FACE_COUNT; ++g) {
         for (Layer& l : layers[g]) {
             if (l.floats.size() < 2 * size_t(MAX_CELL_FLOATS)) l.floats.resize(2 * MAX_CELL_FLOATS);
@@ -212,12 +224,9 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
         for (int i = 0; i < SECTION_LAYERS; ++i) {
             Layer& l = layers[g][i];
             layout.layerStart[g][i] = written / NUM_COMPS;
-            int32_t start = 0;
-            for (int b = 0; b < LAYER_BANDS; ++b) {
-                layout.bandStart[g][i][b] = uint16_t(start);
-                start += bandFaces[g][i][b] * VERTICES_PER_QUAD;
-            }
             const int n = int(l.write - l.floats.data());
+            // Most layers hold no face: their bands are never read.
+            if (n > 0) measureBands(l.floats.data(), n / QUAD_FLOATS, GROUP_AXIS[g], origin, layout, g, i);
             if (n > 0) std::memcpy(out.data() + written, l.floats.data(), size_t(n) * sizeof(float));
             written += n;
             l.write = nullptr;
@@ -229,11 +238,12 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     if (x1 - x0 == SECTION_LAYERS && z1 - z0 == SECTION_LAYERS) {
         layout.connectivity = connectivity.compute(blocks, TERRAIN_SIZE_Y, TERRAIN_SIZE_Z, x0, yBegin, z0);
         connectivity.opaqueRows(layout.opaque);
+    } else {
+        layout.connectivity = ALL_FACE_PAIRS;
+        std::memset(layout.opaque, 0, sizeof layout.opaque);
     }
     std::memcpy(layout.blockLo, blockLo, sizeof blockLo);
     std::memcpy(layout.blockHi, blockHi, sizeof blockHi);
-    std::memcpy(layout.layerArea, layerArea, sizeof layerArea);
-    std::memcpy(layout.bandArea, bandArea, sizeof bandArea);
     for (int a = 0; a < 3; ++a) {
         layout.origin[a] = origin[a];
         layout.lo[a] = lo[a] < hi[a] ? lo[a] : 0;
@@ -280,7 +290,6 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
             w = putVertex(w, o[0], o[1], o[2], o[3], o[4], o[5]);
         }
         layer.write = w;
-        noteFace(face, x, y, z);
         const float plane = corner[0][GROUP_AXIS[face]];
         float& outer = planes[face];
         outer = GROUP_FACES_UP[face] ? std::min(outer, plane) : std::max(outer, plane);
@@ -324,7 +333,6 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
         const float colour = brightness * (1.0f - FENCE_SHADE[face]);
         const int g = FENCE_GROUP[face];
         Layer& layer = layerOf(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2]));
-        noteFace(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2]));
         const int axis = GROUP_AXIS[g];
         const bool up = GROUP_FACES_UP[g];
         const float plane = base[axis] + (up ? hi[axis] : lo[axis]);

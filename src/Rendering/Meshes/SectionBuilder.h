@@ -66,9 +66,6 @@ private:
     // Where the cell at x, y, z writes its faces of group g.
     struct Layer;
     Layer& layerOf(int g, int32_t x, int32_t y, int32_t z);
-    // Takes one face of the cell at x, y, z into the area of group g's
-    // layer and band.
-    void noteFace(int g, int32_t x, int32_t y, int32_t z);
 
     // One direction's faces of one cell layer while a section is built;
     // copied out in order at its end.
@@ -87,9 +84,6 @@ private:
     bool withUnderside = false;
     Layer layers[FACE_COUNT][SECTION_LAYERS];
     float planes[FACE_COUNT] = {};
-    uint8_t layerArea[FACE_COUNT][SECTION_LAYERS][4] = {};
-    uint8_t bandArea[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS][4] = {};
-    int32_t bandFaces[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS] = {};
     SectionLights lights;
     SectionConnectivity connectivity;
 };

@@ -208,7 +208,7 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
         EXPECT_EQ(groups.origin[2], 240);
         int lo[3] = {999, 999, 999}, hi[3] = {-999, -999, -999};
         // Per group and layer, the cells with faces across the layer: the
-        // whole layer's at 0, band b's at 1 + b.
+        // whole layer's at 0, band b's at 1 + b (lo >= hi: none).
         int area[FACE_COUNT][SECTION_LAYERS][LAYER_BANDS + 1][4];
         for (auto& group : area)
             for (auto& layer : group)
@@ -261,12 +261,19 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                         }
                     }
                 }
-                for (int k = 0; k < 4; ++k) {
-                    EXPECT_EQ(groups.layerArea[g][l][k], area[g][l][0][k])
-                        << c.name << " group " << g << " layer " << l;
-                    for (int b = 0; b < LAYER_BANDS; ++b)
-                        EXPECT_EQ(groups.bandArea[g][l][b][k], area[g][l][1 + b][k])
+                // Only layers with faces carry their areas.
+                if (groups.layerStart[g][l + 1] == groups.layerStart[g][l]) continue;
+                for (int b = -1; b < LAYER_BANDS; ++b) {
+                    int cellsLo[2], cellsHi[2];
+                    layerCells(groups, g, l, b, cellsLo, cellsHi);
+                    const int* want = area[g][l][1 + b];
+                    const bool none = want[0] >= want[1];
+                    for (int k = 0; k < 2; ++k) {
+                        EXPECT_EQ(cellsLo[k], none ? 0 : want[2 * k])
                             << c.name << " group " << g << " layer " << l << " band " << b;
+                        EXPECT_EQ(cellsHi[k], none ? 0 : want[2 * k + 1])
+                            << c.name << " group " << g << " layer " << l << " band " << b;
+                    }
                 }
             }
         }
