@@ -137,14 +137,13 @@ void SectionBuilder::beginCell(int32_t x, int32_t y, int32_t z) {
     const uint8_t ly = uint8_t(y - origin[1]);
     blockLo[bx][bz] = std::min(blockLo[bx][bz], ly);
     blockHi[bx][bz] = std::max(blockHi[bx][bz], uint8_t(ly + 1));
-    for (int g = 0; g < FACE_COUNT; ++g) {
-        Layer& l = layerOf(g, x, y, z);
-        if (l.write <= l.limit) continue;
-        const size_t used = size_t(l.write - l.floats.data());
-        l.floats.resize(std::max(l.floats.size() * 2, used + 2 * MAX_CELL_FLOATS));
-        l.write = l.floats.data() + used;
-        l.limit = l.floats.data() + l.floats.size() - MAX_CELL_FLOATS;
-    }
+}
+
+void SectionBuilder::grow(Layer& l) {
+    const size_t used = size_t(l.write - l.floats.data());
+    l.floats.resize(std::max(l.floats.size() * 2, used + 2 * MAX_CELL_FLOATS));
+    l.write = l.floats.data() + used;
+    l.limit = l.floats.data() + l.floats.size() - MAX_CELL_FLOATS;
 }
 
 int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGroups& layout) {
@@ -283,7 +282,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
                 if (glow > brightness) o[5] = glow;
             }
         }
-        Layer& layer = layerOf(face, x, y, z);
+        Layer& layer = roomIn(layerOf(face, x, y, z));
         float* w = layer.write;
         for (int k : QUAD_CORNER_ORDER) {
             const float* o = corner[k];
@@ -332,7 +331,7 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
         const int face = faces[i];
         const float colour = brightness * (1.0f - FENCE_SHADE[face]);
         const int g = FENCE_GROUP[face];
-        Layer& layer = layerOf(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2]));
+        Layer& layer = roomIn(layerOf(g, int32_t(base[0]), int32_t(base[1]), int32_t(base[2])));
         const int axis = GROUP_AXIS[g];
         const bool up = GROUP_FACES_UP[g];
         const float plane = base[axis] + (up ? hi[axis] : lo[axis]);

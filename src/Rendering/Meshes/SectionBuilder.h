@@ -60,8 +60,7 @@ private:
     void addFence(int32_t x, int32_t y, int32_t z);
     void emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount, const float base[3],
                       float brightness);
-    // Makes room for the faces of the cell at x, y, z in the layers it writes
-    // to, and takes the cell into the section's box.
+    // Takes the cell at x, y, z into the section's box.
     void beginCell(int32_t x, int32_t y, int32_t z);
     // Where the cell at x, y, z writes its faces of group g.
     struct Layer;
@@ -74,6 +73,13 @@ private:
         float* write = nullptr;
         float* limit = nullptr;  // a whole cell still fits while write <= limit
     };
+    // The layer, with room for a whole cell's faces: checked as each face
+    // is written, since most cells write to one or two of their six layers.
+    Layer& roomIn(Layer& l) {
+        if (l.write > l.limit) grow(l);
+        return l;
+    }
+    void grow(Layer& l);
 
     const Terrain* terrain = nullptr;
     int32_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
