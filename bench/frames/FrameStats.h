@@ -14,7 +14,7 @@ struct SceneFrames {
     std::vector<double> frameMs;
     std::vector<int32_t> frameSections;  // sections the chunk pass built, per frame
     std::vector<double> walkMs;          // the visibility walk's time, per frame (0 when off)
-    std::vector<double> occluderMs;      // the occluder test's time after it, per frame
+    std::vector<double> occluderMs;      // the occluder tests' time after it, per frame
     int64_t vertices = 0;                // summed over the measured frames
     int64_t drawCalls = 0;
     double firstFrameMs = 0.0;
@@ -33,7 +33,7 @@ struct SceneSummary {
     double verticesPerFrame = 0.0;
     double drawCallsPerFrame = 0.0;
     double walkMedianMs = 0.0;      // the visibility walk's median time per frame
-    double occluderMedianMs = 0.0;  // and the occluder test's
+    double occluderMedianMs = 0.0;  // and the occluder tests'
 };
 
 SceneSummary summarize(const SceneFrames& scene);
@@ -42,7 +42,7 @@ SceneSummary summarize(const SceneFrames& scene);
 std::string tableHeader();
 std::string tableRow(const SceneFrames& scene);
 // One line per measured frame: scene, frame number, milliseconds, sections
-// built, the walk's and the occluder test's milliseconds.
+// built, the walk's and the occluder tests' milliseconds.
 std::string traceLines(const SceneFrames& scene);
 
 }  // namespace kw

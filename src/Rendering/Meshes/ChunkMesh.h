@@ -51,8 +51,9 @@ struct ChunkDrawCounts {
     // reached; 0 for both when it did not run.
     double walkMs = 0.0;
     int32_t sectionsReached = 0;
-    // The occluder test after the walk (OccluderRaster.h): its time, and the
-    // reached sections it found hidden.
+    // The occluder tests after the walk (OccluderRaster.h): their time,
+    // drawing the raster and testing sections, layers and bands, and the
+    // reached sections found hidden.
     double occluderMs = 0.0;
     int32_t sectionsOccluded = 0;
     // Layers of drawn sections' facing groups the occluders hid.
@@ -60,7 +61,8 @@ struct ChunkDrawCounts {
 };
 
 // Like facingRuns with culling, less the layers of each group whose faces
-// lie behind the occluders (counted into layersHidden).
+// lie behind the occluders (counted into layersHidden) and, of a layer
+// seen in part with at least MIN_BANDED_VERTICES, the bands that do.
 int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const OccluderRaster& occluders,
                       int32_t firsts[MAX_FACING_RUNS], int32_t counts[MAX_FACING_RUNS], int32_t& layersHidden);
 
