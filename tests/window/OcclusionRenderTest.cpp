@@ -107,9 +107,10 @@ protected:
         const ChunkDrawCounts off = chunks->getChunkPassCounts();
         EXPECT_EQ(differing(walked, all), 0) << v.name;
         if (std::getenv("KW_OCCLUSION_DEBUG"))
-            std::printf("%s: sections %d of %d, reached %d, occluded %d, walk %.3f ms, occluders %.3f ms\n",
-                        v.name.c_str(), on.sectionsDrawn, off.sectionsDrawn, on.sectionsReached, on.sectionsOccluded,
-                        on.walkMs, on.occluderMs);
+            std::printf(
+                "%s: sections %d of %d, reached %d, occluded %d, layers occluded %d, walk %.3f ms, occluders %.3f ms\n",
+                v.name.c_str(), on.sectionsDrawn, off.sectionsDrawn, on.sectionsReached, on.sectionsOccluded,
+                on.layersOccluded, on.walkMs, on.occluderMs);
         EXPECT_LE(on.vertices, off.vertices) << v.name;
         if (differing(walked, all) != 0) {
             const std::string base =

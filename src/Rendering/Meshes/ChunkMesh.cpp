@@ -116,14 +116,6 @@ void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum
 int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const OccluderRaster& occluders,
                       int32_t firsts[MAX_FACING_RUNS], int32_t counts[MAX_FACING_RUNS], int32_t& layersHidden) {
     int runs = 0;
-    auto add = [&](int32_t first, int32_t count) {
-        if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == first) {
-            counts[runs - 1] += count;
-        } else {
-            firsts[runs] = first;
-            counts[runs++] = count;
-        }
-    };
     for (int g = 0; g < FACE_COUNT; ++g) {
         int begin, end;
         if (!facingLayers(groups, g, eye, begin, end)) continue;
@@ -151,7 +143,7 @@ int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const Occlud
                 continue;
             }
             if (count < MIN_BANDED_VERTICES) {
-                add(first, count);
+                appendRun(firsts, counts, runs, first, count);
                 continue;
             }
             // Seen in part: each band of the layer on its own.
@@ -161,7 +153,7 @@ int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const Occlud
                 const int32_t bandEnd = b + 1 < LAYER_BANDS ? first + starts[b + 1] : first + count;
                 if (bandEnd <= bandFirst) continue;
                 if (occluders.isHidden(box(l, b), 0)) continue;
-                add(bandFirst, bandEnd - bandFirst);
+                appendRun(firsts, counts, runs, bandFirst, bandEnd - bandFirst);
             }
         }
     }

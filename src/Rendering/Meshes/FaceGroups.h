@@ -151,6 +151,17 @@ inline VertexRange facingRange(const SectionGroups& groups, int g, const Vec3& e
     return range;
 }
 
+// Appends the range first..first + count to the `runs` ranges so far,
+// joined to the last when it follows on from it.
+inline void appendRun(int32_t firsts[], int32_t counts[], int& runs, int32_t first, int32_t count) {
+    if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == first) {
+        counts[runs - 1] += count;
+    } else {
+        firsts[runs] = first;
+        counts[runs++] = count;
+    }
+}
+
 // Every group's facing vertices (or, without culling, every vertex) as
 // ranges, neighbours joined into one; returns how many, at most FACE_COUNT.
 inline int facingRuns(const SectionGroups& groups, const Vec3& eye, bool cull, int32_t firsts[FACE_COUNT],
@@ -164,13 +175,7 @@ inline int facingRuns(const SectionGroups& groups, const Vec3& eye, bool cull, i
             r.first = groups.first(g);
             r.count = groups.count(g);
         }
-        if (r.count <= 0) continue;
-        if (runs > 0 && firsts[runs - 1] + counts[runs - 1] == r.first) {
-            counts[runs - 1] += r.count;
-        } else {
-            firsts[runs] = r.first;
-            counts[runs++] = r.count;
-        }
+        if (r.count > 0) appendRun(firsts, counts, runs, r.first, r.count);
     }
     return runs;
 }

@@ -30,9 +30,36 @@ protected:
         return out;
     }
 
+    // What facingRunsInSight sends of section 1 of the chunk at x 32..48,
+    // z 16..32, built from the terrain, seen from ROW_EYE along +z with one
+    // occluder box from lo to hi in the raster (none when hi.x <= lo.x).
+    struct SightRuns {
+        int32_t firsts[MAX_FACING_RUNS], counts[MAX_FACING_RUNS];
+        int runs = 0;
+        int32_t hidden = 0;
+    };
+    static constexpr float ROW_EYE[3] = {40.5f, 24.5f, 10.5f};
+    SightRuns runsBehind(const Vec3& lo, const Vec3& hi) {
+        scrW = 800;
+        scrH = 480;
+        if (!rowChunk) {
+            rowChunk = std::make_unique<ChunkMesh>(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
+            rowChunk->buildSection(1, day);
+        }
+        const Vec3 eye(ROW_EYE[0], ROW_EYE[1], ROW_EYE[2]);
+        const Camera camera(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
+        OccluderRaster raster;
+        raster.begin(camera.view, camera.projection);
+        if (hi.x > lo.x) raster.addOccluder(lo, hi);
+        SightRuns out;
+        out.runs = facingRunsInSight(rowChunk->getGroups(1), eye, raster, out.firsts, out.counts, out.hidden);
+        return out;
+    }
+
     float day = 1.0f;
     std::unique_ptr<Terrain> terrain;
     ChunkBuildScratch scratch;
+    std::unique_ptr<ChunkMesh> rowChunk;
 };
 
 TEST_F(ChunkMeshTest, BoundsCoverTheColumn) {
@@ -243,14 +270,7 @@ TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
 // turned to it, one per layer of the -z group: a wall hides those more than
 // a cell behind its front, and nothing else.
 TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
-    scrW = 800;
-    scrH = 480;
     for (int z : {18, 22, 26, 30}) terrain->setBlock(40, 24, z, 3);
-    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
-    chunk.buildSection(1, day);
-    const SectionGroups& groups = chunk.getGroups(1);
-    const Vec3 eye(40.5f, 24.5f, 10.5f);
-    Camera camera(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
     const struct {
         const char* wall;
         Vec3 lo, hi;
@@ -264,21 +284,18 @@ TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
         {"below the row", {30, 14, 20}, {51, 23.9f, 21}, {18, 22, 26, 30}},
     };
     for (const auto& c : cases) {
-        OccluderRaster raster;
-        raster.begin(camera.view, camera.projection);
-        if (c.hi.x > c.lo.x) raster.addOccluder(c.lo, c.hi);
-        int32_t firsts[MAX_FACING_RUNS], counts[MAX_FACING_RUNS];
-        int32_t hidden = 0;
-        const int runs = facingRunsInSight(groups, eye, raster, firsts, counts, hidden);
+        const SightRuns sent = runsBehind(c.lo, c.hi);
+        const SectionGroups& groups = rowChunk->getGroups(1);
         std::vector<int> shown;
-        for (int r = 0; r < runs; ++r)
-            for (int32_t v = firsts[r]; v < firsts[r] + counts[r]; v += 6)
+        for (int r = 0; r < sent.runs; ++r)
+            for (int32_t v = sent.firsts[r]; v < sent.firsts[r] + sent.counts[r]; v += 6)
                 for (int l = 0; l < SECTION_LAYERS; ++l)
                     if (v >= groups.layerStart[FACE_NEG_Z][l] && v < groups.layerStart[FACE_NEG_Z][l + 1])
                         shown.push_back(16 + l);
         EXPECT_EQ(shown, c.shown) << c.wall;
-        EXPECT_EQ(hidden, int32_t(4 - c.shown.size())) << c.wall;
-        for (int r = 1; r < runs; ++r) EXPECT_GT(firsts[r], firsts[r - 1] + counts[r - 1]) << c.wall;
+        EXPECT_EQ(sent.hidden, int32_t(4 - c.shown.size())) << c.wall;
+        for (int r = 1; r < sent.runs; ++r)
+            EXPECT_GT(sent.firsts[r], sent.firsts[r - 1] + sent.counts[r - 1]) << c.wall;
     }
 }
 
@@ -286,14 +303,7 @@ TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
 // faces in one layer, in bands of four columns; a wall in front of the
 // left half hides the two bands behind it and no more.
 TEST_F(ChunkMeshTest, TheHiddenBandsOfALayerSeenInPartAreLeftOut) {
-    scrW = 800;
-    scrH = 480;
     for (int x = 32; x < 48; ++x) terrain->setBlock(x, 24, 26, 3);
-    ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
-    chunk.buildSection(1, day);
-    const SectionGroups& groups = chunk.getGroups(1);
-    const Vec3 eye(40.5f, 24.5f, 10.5f);
-    Camera camera(40.0f, eye, Vec3(0, 0, 1), Vec3(0, 1, 0));
     const struct {
         const char* wall;
         float right;     // the wall's +x side
@@ -305,17 +315,13 @@ TEST_F(ChunkMeshTest, TheHiddenBandsOfALayerSeenInPartAreLeftOut) {
         {"to x 35.5: none whole", 35.5f, 32},
     };
     for (const auto& c : cases) {
-        OccluderRaster raster;
-        raster.begin(camera.view, camera.projection);
-        if (c.right > 0) raster.addOccluder(Vec3(10, 14, 24), Vec3(c.right, 35, 25));
-        int32_t firsts[MAX_FACING_RUNS], counts[MAX_FACING_RUNS];
-        int32_t hidden = 0;
-        const int runs = facingRunsInSight(groups, eye, raster, firsts, counts, hidden);
-        ASSERT_EQ(runs, 1) << c.wall;
-        EXPECT_EQ(hidden, 0) << c.wall;
+        const SightRuns sent = c.right > 0 ? runsBehind(Vec3(10, 14, 24), Vec3(c.right, 35, 25)) : runsBehind({}, {});
+        const SectionGroups& groups = rowChunk->getGroups(1);
+        ASSERT_EQ(sent.runs, 1) << c.wall;
+        EXPECT_EQ(sent.hidden, 0) << c.wall;
         // The row's faces come in x order, six vertices each, and end the -z group.
-        EXPECT_EQ(firsts[0], groups.layerStart[FACE_NEG_Z][10] + 6 * (c.firstShown - 32)) << c.wall;
-        EXPECT_EQ(firsts[0] + counts[0], groups.layerStart[FACE_NEG_Z][11]) << c.wall;
+        EXPECT_EQ(sent.firsts[0], groups.layerStart[FACE_NEG_Z][10] + 6 * (c.firstShown - 32)) << c.wall;
+        EXPECT_EQ(sent.firsts[0] + sent.counts[0], groups.layerStart[FACE_NEG_Z][11]) << c.wall;
     }
 }
 
