@@ -16,8 +16,8 @@ void Mesh::drawWithMode(unsigned mode) { storage->drawArrays(0, storage->getVert
 
 void Mesh::drawRange(int first, int count) { storage->drawTriangles(first, count); }
 
-void Mesh::drawRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
-    storage->drawTriangleRanges(firsts, counts, ranges);
+void Mesh::drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts, int ranges) {
+    storage->drawQuadRanges(indices, firsts, counts, ranges);
 }
 
 }  // namespace kw

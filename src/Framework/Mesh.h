@@ -1,5 +1,6 @@
-// A list of triangles (or points) uploaded in one piece and drawn with
-// glDrawArrays. The storage kind is chosen once per run (VertexStorage.h).
+// A list of triangles, quads or points uploaded in one piece and drawn with
+// glDrawArrays (quads through their indices). The storage kind is chosen
+// once per run (VertexStorage.h).
 #pragma once
 
 #include <cstdint>
@@ -21,9 +22,10 @@ public:
     void upload(const float* floats, int floatCount);
     void drawWithMode(unsigned mode);
     void drawRange(int first, int count);
-    // Several triangle ranges with one vertex-pointer set-up: cheaper than
-    // one drawRange each on drivers that revalidate the arrays per set-up.
-    void drawRanges(const int32_t* firsts, const int32_t* counts, int ranges);
+    // Several ranges of quads (four vertices each, QuadIndices.h) with one
+    // vertex-pointer set-up: cheaper than one draw each on drivers that
+    // revalidate the arrays per set-up. `indices` must cover the mesh.
+    void drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts, int ranges);
     int getVertexCount() const { return storage->getVertexCount(); }
     const VertexStorage& getStorage() const { return *storage; }
 

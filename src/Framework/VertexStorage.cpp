@@ -2,7 +2,10 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+
 #include "Framework/AppGlobals.h"
+#include "Framework/QuadIndices.h"
 
 namespace kw {
 
@@ -54,11 +57,14 @@ void VertexArray::drawArrays(int first, int count, unsigned mode) {
     disableArrays();
 }
 
-void VertexArray::drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
+void VertexArray::drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts, int ranges) {
     if (data.empty() || ranges <= 0) return;
     enableArrays();
-    for (int r = 0; r < ranges; ++r)
-        if (counts[r] > 0) glDrawArrays(GL_TRIANGLES, firsts[r], counts[r]);
+    for (int r = 0; r < ranges; ++r) {
+        if (counts[r] < QUAD_VERTICES) continue;
+        glDrawElements(GL_TRIANGLES, counts[r] / QUAD_VERTICES * QUAD_INDICES, GL_UNSIGNED_INT,
+                       indices.at(int64_t(firsts[r] / QUAD_VERTICES) * QUAD_INDICES));
+    }
     disableArrays();
 }
 
@@ -123,10 +129,24 @@ void VertexBuffer::drawArrays(int first, int count, unsigned mode) {
     if (count > 0) glDrawArrays(mode, first, count);
 }
 
-void VertexBuffer::drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) {
+void VertexBuffer::drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts,
+                                  int ranges) {
+    if (ranges <= 0) return;
     setUpArrays();
-    // Buffer objects mean OpenGL 2.0, so the multi-draw entry point is there.
-    if (ranges > 0) glMultiDrawArrays(GL_TRIANGLES, firsts, counts, ranges);
+    indices.bind();
+    // Buffer objects mean OpenGL 2.0, so the multi-draw entry point is there;
+    // it takes the ranges in index counts and offsets, a batch at a time.
+    constexpr int BATCH = 64;
+    GLsizei sizes[BATCH];
+    const void* offsets[BATCH];
+    for (int done = 0; done < ranges; done += BATCH) {
+        const int n = std::min(BATCH, ranges - done);
+        for (int k = 0; k < n; ++k) {
+            sizes[k] = counts[done + k] / QUAD_VERTICES * QUAD_INDICES;
+            offsets[k] = indices.at(int64_t(firsts[done + k] / QUAD_VERTICES) * QUAD_INDICES);
+        }
+        glMultiDrawElements(GL_TRIANGLES, sizes, GL_UNSIGNED_INT, offsets, n);
+    }
 }
 
 void VertexBuffer::drawTriangles(int first, int count) { drawArrays(first, count, GL_TRIANGLES); }

@@ -2,7 +2,7 @@
 // array (older drivers). One kind is chosen for the whole run by
 // useVertexArrays; the two manage client state differently and are never mixed.
 // Vertices are the present groups packed in order position(3), texture(2),
-// colour(4), all floats. Indices are never used.
+// colour(4), all floats. Indices are used only for quads (QuadIndices.h).
 #pragma once
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 #include <vector>
 
 namespace kw {
+
+class QuadIndices;
 
 struct VertexComponents {
     uint8_t hasPosition = 1;
@@ -24,8 +26,10 @@ public:
     virtual void upload(const float* floats, int floatCount) = 0;
     virtual void drawArrays(int first, int count, unsigned mode) = 0;
     virtual void drawTriangles(int first, int count) = 0;
-    // Triangle ranges drawn after one set-up of the vertex pointers.
-    virtual void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) = 0;
+    // Ranges of quads (QuadIndices.h) drawn after one set-up of the vertex
+    // pointers; firsts and counts in vertices, whole quads, covered by `indices`.
+    virtual void drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts,
+                                int ranges) = 0;
 
     int getVertexCount() const { return vertexCount; }
     int getFloatsPerVertex() const { return floatsPerVertex; }
@@ -48,7 +52,7 @@ public:
     void upload(const float* floats, int floatCount) override;
     void drawArrays(int first, int count, unsigned mode) override;
     void drawTriangles(int first, int count) override;
-    void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) override;
+    void drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts, int ranges) override;
     // The uploaded floats (null before the first upload); lets tests read meshes back.
     const float* getData() const { return data.empty() ? nullptr : data.data(); }
     int getFloatCount() const { return static_cast<int>(data.size()); }
@@ -79,7 +83,7 @@ public:
     void upload(const float* floats, int floatCount) override;
     void drawArrays(int first, int count, unsigned mode) override;
     void drawTriangles(int first, int count) override;
-    void drawTriangleRanges(const int32_t* firsts, const int32_t* counts, int ranges) override;
+    void drawQuadRanges(const QuadIndices& indices, const int32_t* firsts, const int32_t* counts, int ranges) override;
 
 private:
     // Binds the buffer and points the arrays into it.

@@ -73,14 +73,22 @@ TEST(PlayProcess, WalkLookDigAndPlaceInANewWorld) {
     ASSERT_TRUE(before.valid());
     // The turn grows with the frame time, so a loaded machine turns further per
     // pixel; plenty of travel ends straight down either way (the pitch stops there).
-    for (int i = 0; i < 40; ++i) {
-        game.send("mousemove_relative -- 0 40");
-        game.sleepMs(40);
+    // A game slowed down a great deal (under the sanitizers) can miss the
+    // motion of a whole sweep while the grab warps the pointer back, so a
+    // sweep that turned nothing is made again, three at most.
+    Screenshot down;
+    bool turned = false;
+    for (int sweep = 0; sweep < 3 && !turned; ++sweep) {
+        for (int i = 0; i < 40; ++i) {
+            game.send("mousemove_relative -- 0 40");
+            game.sleepMs(40);
+        }
+        down = game.waitForSteadyScreen();
+        ASSERT_TRUE(down.valid()) << "the view did not settle looking down";
+        turned = down.difference(before, 0, 0, 400, 300) > 5.0;
     }
-    const Screenshot down = game.waitForSteadyScreen();
-    ASSERT_TRUE(down.valid()) << "the view did not settle looking down";
     keep(down, "play-3-looking-down.png");
-    EXPECT_GT(down.difference(before, 0, 0, 400, 300), 5.0) << "looking down did not change the view";
+    EXPECT_TRUE(turned) << "looking down did not change the view";
 
     // The dirt under the feet: the player stands on it.
     ASSERT_TRUE(game.holdButtonUntil(3, kwtest::changedFrom(down, CROSSHAIR, 3.0))) << "no dirt put under the feet";

@@ -106,7 +106,9 @@ void ChunkMesh::draw(int cameraY, float daylight, const Vec3& eye, const Frustum
             runs = facingRuns(groups[s], eye, cullFaces, firsts, lengths);
         }
         if (runs == 0) continue;
-        sections[s]->drawRanges(firsts, lengths, runs);
+        if (!scratch->indices) scratch->indices = std::make_unique<QuadIndices>();
+        scratch->indices->cover(sections[s]->getVertexCount() / QUAD_VERTICES);
+        sections[s]->drawQuadRanges(*scratch->indices, firsts, lengths, runs);
         ++counts.sectionsDrawn;
         counts.drawCalls += runs;
         for (int r = 0; r < runs; ++r) counts.vertices += lengths[r];

@@ -20,6 +20,7 @@
 
 #include "Framework/Geometry.h"
 #include "Framework/Mesh.h"
+#include "Framework/QuadIndices.h"
 #include "Framework/Vec.h"
 #include "Rendering/Meshes/ColumnRuns.h"
 #include "Rendering/Meshes/FaceGroups.h"
@@ -34,7 +35,7 @@ class OccluderRaster;
 // The most ranges a section's draw sends: a run per band of each layer of each group.
 constexpr int MAX_FACING_RUNS = FACE_COUNT * SECTION_LAYERS * LAYER_BANDS;
 // A layer seen in part with at least this many vertices has its bands tested one by one.
-constexpr int32_t MIN_BANDED_VERTICES = 8 * 6;
+constexpr int32_t MIN_BANDED_VERTICES = 8 * CORNERS_PER_FACE;
 
 constexpr uint32_t LAZY_BUILD_INTERVAL_MS = 1000;
 // Bit s for section s: every section of a chunk.
@@ -66,12 +67,15 @@ struct ChunkDrawCounts {
 int facingRunsInSight(const SectionGroups& groups, const Vec3& eye, const OccluderRaster& occluders,
                       int32_t firsts[MAX_FACING_RUNS], int32_t counts[MAX_FACING_RUNS], int32_t& layersHidden);
 
-// The builder and float buffer of section builds. Builds run one at a time,
-// so the chunks of one renderer share a scratch: the buffer keeps its largest
-// size and is never allocated per face or per chunk.
+// The builder and float buffer of section builds, and the quad indices
+// sections are drawn through. Builds run one at a time, so the chunks of one
+// renderer share a scratch: the buffer keeps its largest size and is never
+// allocated per face or per chunk. The indices are made at the first draw
+// (building needs no GL) and grow to the largest section drawn.
 struct ChunkBuildScratch {
     SectionBuilder builder;
     std::vector<float> floats;
+    std::unique_ptr<QuadIndices> indices;
 };
 
 class ChunkMesh {

@@ -87,7 +87,7 @@ void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1
 
 namespace {
 
-constexpr int QUAD_FLOATS = VERTICES_PER_QUAD * NUM_COMPS;
+constexpr int QUAD_FLOATS = CORNERS_PER_FACE * NUM_COMPS;
 
 // Where the bands of layer l of group g start and which cells their faces
 // lie in, read off the layer's quads (in row order) once it is built: that
@@ -110,11 +110,11 @@ __attribute__((noinline)) void measureBands(const float* floats, int quads, int 
         const unsigned cu = unsigned(0.5f * (a[u] + c[u]) - ou) & (SECTION_LAYERS - 1);
         const unsigned cv = unsigned(0.5f * (a[v] + c[v]) - ov) & (SECTION_LAYERS - 1);
         const int band = int(cu) / LAYER_BAND_ROWS;
-        while (nextBand <= band) starts[nextBand++] = uint16_t(q * VERTICES_PER_QUAD);
+        while (nextBand <= band) starts[nextBand++] = uint16_t(q * CORNERS_PER_FACE);
         rows |= 1u << cu;
         across |= uint64_t(1) << (band * SECTION_LAYERS + int(cv));
     }
-    while (nextBand < LAYER_BANDS) starts[nextBand++] = uint16_t(quads * VERTICES_PER_QUAD);
+    while (nextBand < LAYER_BANDS) starts[nextBand++] = uint16_t(quads * CORNERS_PER_FACE);
     layout.layerRows[g][l] = uint16_t(rows);
     for (int b = 0; b < LAYER_BANDS; ++b) layout.bandAcross[g][l][b] = uint16_t(across >> (b * SECTION_LAYERS));
 }
@@ -284,8 +284,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
         }
         Layer& layer = roomIn(layerOf(face, x, y, z));
         float* w = layer.write;
-        for (int k : QUAD_CORNER_ORDER) {
-            const float* o = corner[k];
+        for (const float* o : corner) {
             w = putVertex(w, o[0], o[1], o[2], o[3], o[4], o[5]);
         }
         layer.write = w;
@@ -336,7 +335,7 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
         const bool up = GROUP_FACES_UP[g];
         const float plane = base[axis] + (up ? hi[axis] : lo[axis]);
         planes[g] = up ? std::min(planes[g], plane) : std::max(planes[g], plane);
-        for (int k : QUAD_CORNER_ORDER) {
+        for (int k = 0; k < CORNERS_PER_FACE; ++k) {
             const uint8_t* pick = FENCE_CORNERS[face][k];
             layer.write = putVertex(layer.write, base[0] + (pick[0] ? hi[0] : lo[0]),
                                     base[1] + (pick[1] ? hi[1] : lo[1]), base[2] + (pick[2] ? hi[2] : lo[2]),

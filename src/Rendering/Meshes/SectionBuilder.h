@@ -1,5 +1,6 @@
-// Turns one 16-block-high section of a chunk into triangles in the world
-// vertex format, with the light baked into the colours: a per-face factor,
+// Turns one 16-block-high section of a chunk into quads in the world vertex
+// format (each face its four corners in order, drawn through QuadIndices as
+// the triangles of QUAD_CORNER_ORDER), with the light baked into the colours: a per-face factor,
 // half light in front of a face whose cell is under a roof, the current
 // daylight (an argument, never the process-wide level), and the glow of light
 // sprites within two units of a corner. Cubes show only their open faces,
@@ -17,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "Rendering/Meshes/CubeVertices.h"
 #include "Rendering/Meshes/FaceGroups.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
 #include "Rendering/Meshes/SectionLights.h"
@@ -27,7 +29,7 @@ namespace kw {
 constexpr int SECTION_HEIGHT = 16;
 constexpr int SECTIONS_PER_CHUNK = TERRAIN_SIZE_Y / SECTION_HEIGHT;
 // A fence post with four arms: the most one cell can give.
-constexpr int MAX_CELL_VERTICES = 132;
+constexpr int MAX_CELL_VERTICES = 22 * CORNERS_PER_FACE;
 
 class SectionBuilder {
 public:

@@ -4,6 +4,7 @@
 
 #include "Framework/AppGlobals.h"
 #include "Framework/Mesh.h"
+#include "Framework/QuadIndices.h"
 #include "Framework/VertexStorage.h"
 
 using namespace kw;
@@ -18,6 +19,41 @@ static_assert(!std::is_move_constructible<VertexArray>::value, "a vertex array s
 static_assert(!std::is_copy_constructible<VertexBuffer>::value, "a vertex buffer has one owner");
 static_assert(!std::is_copy_assignable<VertexBuffer>::value, "a vertex buffer has one owner");
 static_assert(!std::is_move_constructible<VertexBuffer>::value, "a vertex buffer stays where it was made");
+static_assert(!std::is_copy_constructible<QuadIndices>::value, "quad indices have one owner");
+
+// Quad q is the triangles (4q, 4q+1, 4q+2) and (4q+2, 4q+3, 4q): split along
+// its first and third corner, both turning the way its corners run.
+TEST(QuadIndicesTest, EachQuadIsTwoTrianglesOverItsOwnFourCorners) {
+    uint32_t out[12];
+    fillQuadIndices(0, 2, out);
+    const uint32_t firstTwo[12] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(out[i], firstTwo[i]) << i;
+    fillQuadIndices(1000, 1, out);
+    const uint32_t far[6] = {4000, 4001, 4002, 4002, 4003, 4000};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(out[i], far[i]) << i;
+}
+
+TEST(QuadIndicesTest, GrowingKeepsEveryQuadCoveredSoFar) {
+    useVertexArrays = true;
+    QuadIndices indices;
+    EXPECT_EQ(indices.getQuads(), 0);
+    indices.cover(3);
+    EXPECT_GE(indices.getQuads(), 3);
+    const int32_t before = indices.getQuads();
+    indices.cover(before);  // already covered: unchanged
+    EXPECT_EQ(indices.getQuads(), before);
+    // Past the first size and past a doubling: a section of 25,000 faces.
+    indices.cover(25000);
+    ASSERT_GE(indices.getQuads(), 25000);
+    const auto* all = static_cast<const uint32_t*>(indices.at(0));
+    for (int32_t q : {0, 1, before - 1, before, 24999, indices.getQuads() - 1}) {
+        const uint32_t* six = static_cast<const uint32_t*>(indices.at(int64_t(q) * 6));
+        EXPECT_EQ(six, all + int64_t(q) * 6);
+        const uint32_t base = uint32_t(q) * 4;
+        const uint32_t want[6] = {base, base + 1, base + 2, base + 2, base + 3, base};
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(six[i], want[i]) << "quad " << q << " index " << i;
+    }
+}
 
 TEST(ClientStateFlagsTest, SpriteAfterWorldSwitchesColoursOffOnce) {
     ClientStateFlags flags;

@@ -75,7 +75,7 @@ TEST_F(ChunkMeshTest, PerformanceModeBuildsEverySectionAtOnce) {
     terrain->setBlock(40, 50, 20, 3);
     ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, true, 1.0f);
     EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1, 2, 3}));
-    EXPECT_EQ(chunk.getSection(3)->getVertexCount(), 36);
+    EXPECT_EQ(chunk.getSection(3)->getVertexCount(), 24);
     EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 0);
     EXPECT_EQ(chunk.buildDueSection(0, day), -1);
 }
@@ -98,11 +98,11 @@ TEST_F(ChunkMeshTest, BoundaryChangeRefreshesTheFaceAcrossIt) {
     terrain->setBlock(8, 16, 8, 3);
     ChunkMesh chunk(terrain.get(), scratch, 0, 16, 0, 16, false, 1.0f);
     chunk.rebuild(16, day);
-    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 30);  // its top is covered
+    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 20);  // its top is covered
     terrain->setBlock(8, 16, 8, 0);
     chunk.rebuild(16, day);
     EXPECT_EQ(chunk.getSection(1)->getVertexCount(), 0);
-    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 36);  // the top now shows
+    EXPECT_EQ(chunk.getSection(0)->getVertexCount(), 24);  // the top now shows
 }
 
 TEST_F(ChunkMeshTest, RebuildAllKeepsMissingSectionsMissing) {
@@ -176,11 +176,11 @@ TEST_F(ChunkMeshTest, SharedScratchServesLargeAndSmallSections) {
     cube.buildSection(0, day);
     fences.buildSection(1, day);
     cube.rebuild(5, day);
-    EXPECT_EQ(cube.getSection(0)->getVertexCount(), 36);
+    EXPECT_EQ(cube.getSection(0)->getVertexCount(), 24);
     // Every fence joins its neighbours: 4096 posts, 2 x 16 x 16 x 15 arms.
-    EXPECT_EQ(fences.getSection(1)->getVertexCount(), 4096 * 36 + 2 * 16 * 16 * 15 * 2 * 24);
+    EXPECT_EQ(fences.getSection(1)->getVertexCount(), 4096 * 24 + 2 * 16 * 16 * 15 * 2 * 16);
     // The buffer kept the fences' size for the builds after them.
-    EXPECT_GE(scratch.floats.size(), size_t(4096 * 36 + 2 * 16 * 16 * 15 * 2 * 24) * 9);
+    EXPECT_GE(scratch.floats.size(), size_t(4096 * 24 + 2 * 16 * 16 * 15 * 2 * 16) * 9);
 }
 
 }  // namespace
@@ -221,7 +221,7 @@ TEST_F(ChunkMeshTest, GroupsThatCanFaceTheEye) {
 
 // Inside a section only the layers that can hold a face turned to the eye
 // are sent. One isolated cube per layer along the diagonal of section 1 of
-// chunk x 32..48, z 16..32 gives every group six vertices in every layer.
+// chunk x 32..48, z 16..32 gives every group four vertices in every layer.
 TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
     for (int l = 0; l < 16; ++l) terrain->setBlock(32 + l, 16 + l, 16 + l, 3);
     ChunkMesh chunk(terrain.get(), scratch, 32, 48, 16, 32, false, 1.0f);
@@ -245,7 +245,7 @@ TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
     };
     for (const auto& c : cases) {
         for (int g = 0; g < FACE_COUNT; ++g)
-            EXPECT_EQ(facingRange(groups, g, c.eye).count, 6 * c.layers[g]) << c.where << ", group " << g;
+            EXPECT_EQ(facingRange(groups, g, c.eye).count, 4 * c.layers[g]) << c.where << ", group " << g;
         int32_t firsts[FACE_COUNT], counts[FACE_COUNT];
         const int runs = facingRuns(groups, c.eye, true, firsts, counts);
         int total = 0, expected = 0;
@@ -255,14 +255,14 @@ TEST_F(ChunkMeshTest, LayersThatCanFaceTheEye) {
                 EXPECT_GT(firsts[r], firsts[r - 1] + counts[r - 1]) << c.where << ": touching runs are joined";
             }
         }
-        for (int g = 0; g < FACE_COUNT; ++g) expected += 6 * c.layers[g];
+        for (int g = 0; g < FACE_COUNT; ++g) expected += 4 * c.layers[g];
         EXPECT_EQ(total, expected) << c.where;
     }
     // Without culling: the whole section as one run.
     int32_t firsts[FACE_COUNT], counts[FACE_COUNT];
     ASSERT_EQ(facingRuns(groups, Vec3(40, 24, 20), false, firsts, counts), 1);
     EXPECT_EQ(firsts[0], 0);
-    EXPECT_EQ(counts[0], 16 * 36);
+    EXPECT_EQ(counts[0], 16 * 24);
 }
 
 // Layers of a drawn section whose faces lie behind nearer opaque boxes are
@@ -288,7 +288,7 @@ TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
         const SectionGroups& groups = rowChunk->getGroups(1);
         std::vector<int> shown;
         for (int r = 0; r < sent.runs; ++r)
-            for (int32_t v = sent.firsts[r]; v < sent.firsts[r] + sent.counts[r]; v += 6)
+            for (int32_t v = sent.firsts[r]; v < sent.firsts[r] + sent.counts[r]; v += 4)
                 for (int l = 0; l < SECTION_LAYERS; ++l)
                     if (v >= groups.layerStart[FACE_NEG_Z][l] && v < groups.layerStart[FACE_NEG_Z][l + 1])
                         shown.push_back(16 + l);
@@ -319,8 +319,8 @@ TEST_F(ChunkMeshTest, TheHiddenBandsOfALayerSeenInPartAreLeftOut) {
         const SectionGroups& groups = rowChunk->getGroups(1);
         ASSERT_EQ(sent.runs, 1) << c.wall;
         EXPECT_EQ(sent.hidden, 0) << c.wall;
-        // The row's faces come in x order, six vertices each, and end the -z group.
-        EXPECT_EQ(sent.firsts[0], groups.layerStart[FACE_NEG_Z][10] + 6 * (c.firstShown - 32)) << c.wall;
+        // The row's faces come in x order, four vertices each, and end the -z group.
+        EXPECT_EQ(sent.firsts[0], groups.layerStart[FACE_NEG_Z][10] + 4 * (c.firstShown - 32)) << c.wall;
         EXPECT_EQ(sent.firsts[0] + sent.counts[0], groups.layerStart[FACE_NEG_Z][11]) << c.wall;
     }
 }

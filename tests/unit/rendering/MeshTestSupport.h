@@ -53,14 +53,15 @@ inline kw::TexCell cellAt(float u, float v) {
     return {static_cast<int>(std::floor(v * 16.0f)), static_cast<int>(std::floor(u * 16.0f))};
 }
 
-// The cell of a quad of six vertices: from the middle of its coordinates.
-inline kw::TexCell quadCell(const std::vector<Vertex>& vs, size_t first) {
+// The cell of a quad of `count` vertices (six for two triangles, four for
+// one quad's corners): from the middle of its coordinates.
+inline kw::TexCell quadCell(const std::vector<Vertex>& vs, size_t first, size_t count = 6) {
     float u = 0, v = 0;
-    for (size_t i = first; i < first + 6; ++i) {
+    for (size_t i = first; i < first + count; ++i) {
         u += vs[i].u;
         v += vs[i].v;
     }
-    return cellAt(u / 6.0f, v / 6.0f);
+    return cellAt(u / float(count), v / float(count));
 }
 
 inline std::unique_ptr<kw::Terrain> emptyTerrain() { return std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0); }

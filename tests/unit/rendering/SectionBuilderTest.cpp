@@ -24,13 +24,16 @@ int groupOf(const Vec3& normal) {
     return -1;
 }
 
+// A section's face is one quad of its four corners.
+constexpr int FACE_VERTICES = 4;
+
 // The quads (as first-vertex indices, in emission order) that belong to the
 // cell: those whose solid side, just behind the face, lies inside it.
 std::vector<size_t> quadsOfCell(const std::vector<Vertex>& vs, const BlockPos& cell) {
     std::vector<size_t> out;
-    for (size_t i = 0; i + 6 <= vs.size(); i += 6) {
+    for (size_t i = 0; i + FACE_VERTICES <= vs.size(); i += FACE_VERTICES) {
         Vec3 centre;
-        for (size_t k = i; k < i + 6; ++k) centre += vs[k].pos() * (1.0f / 6.0f);
+        for (size_t k = i; k < i + FACE_VERTICES; ++k) centre += vs[k].pos() * 0.25f;
         const Vec3 inside = centre - kwtest::windingNormal(vs[i], vs[i + 1], vs[i + 2]).normalized() * 0.01f;
         if (BlockPos(inside) == cell) out.push_back(i);
     }
@@ -48,13 +51,13 @@ protected:
     std::vector<Vertex> section(int x, int z, int s, const Terrain* t = nullptr) {
         const int x0 = x / 16 * 16, z0 = z / 16 * 16;
         const int n = builder.build(t ? *t : *terrain, x0, x0 + 16, z0, z0 + 16, day, s, buffer);
-        EXPECT_EQ(n % (NUM_COMPS * 6), 0);
+        EXPECT_EQ(n % (NUM_COMPS * FACE_VERTICES), 0);
         return kwtest::verticesOf(buffer.data(), n);
     }
 
     // Every vertex of quad q has this brightness, and r = g = b, alpha 1.
     static void expectQuadBrightness(const std::vector<Vertex>& vs, int q, float brightness) {
-        for (int i = q * 6; i < q * 6 + 6; ++i) {
+        for (int i = q * FACE_VERTICES; i < (q + 1) * FACE_VERTICES; ++i) {
             EXPECT_FLOAT_EQ(vs[i].r, brightness) << "quad " << q;
             EXPECT_EQ(vs[i].g, vs[i].r);
             EXPECT_EQ(vs[i].b, vs[i].r);
@@ -72,18 +75,19 @@ TEST_F(SectionBuilderTest, LoneCubeShowsSixFacesWithTheirFactors) {
     terrain->setBlock(8, 20, 8, 3);
     EXPECT_TRUE(section(8, 8, 0).empty());
     const auto vs = section(8, 8, 1);
-    ASSERT_EQ(vs.size(), 36u);
+    ASSERT_EQ(vs.size(), 24u);
     // The cell under a block always has that block above it: the bottom is shaded twice.
     const float factors[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 0.25f, 1.0f};
     for (int face = 0; face < FACE_COUNT; ++face) {
         expectQuadBrightness(vs, face, factors[face] * day);
         const Vec3 n = FACE_NORMALS[face];
         const float plane = n.x + n.y + n.z > 0 ? 1.0f : 0.0f;
-        for (int i = face * 6; i < face * 6 + 6; ++i) {
+        for (int i = face * 4; i < face * 4 + 4; ++i) {
             EXPECT_EQ(std::fabs((vs[i].pos() - Vec3(8, 20, 8)).dot(n)), plane) << "face " << face;
         }
-        EXPECT_GT(kwtest::windingNormal(vs[face * 6], vs[face * 6 + 1], vs[face * 6 + 2]).dot(n), 0);
-        EXPECT_EQ(kwtest::quadCell(vs, face * 6), (TexCell{0, 2}));
+        EXPECT_GT(kwtest::windingNormal(vs[face * 4], vs[face * 4 + 1], vs[face * 4 + 2]).dot(n), 0);
+        EXPECT_GT(kwtest::windingNormal(vs[face * 4 + 2], vs[face * 4 + 3], vs[face * 4]).dot(n), 0);
+        EXPECT_EQ(kwtest::quadCell(vs, face * 4, 4), (TexCell{0, 2}));
     }
 }
 
@@ -91,7 +95,7 @@ TEST_F(SectionBuilderTest, RoofDarkensOnlyTheTopFace) {
     terrain->setBlock(8, 20, 8, 3);
     terrain->setBlock(8, 30, 8, 3);
     const auto vs = section(8, 8, 1);
-    ASSERT_EQ(vs.size(), 72u);  // within each face group the lower block comes first
+    ASSERT_EQ(vs.size(), 48u);  // within each face group the lower block comes first
     const float factors[FACE_COUNT] = {0.6f, 0.6f, 0.8f, 0.8f, 0.25f, 0.5f};
     for (int face = 0; face < FACE_COUNT; ++face) expectQuadBrightness(vs, 2 * face, factors[face] * day);
 }
@@ -101,7 +105,7 @@ TEST_F(SectionBuilderTest, OnlyOpenFacesAreBuilt) {
     const struct {
         uint8_t neighbour;
         size_t vertices;  // of both cells together
-    } cases[] = {{0, 36}, {BLOCK_FENCE, 36 + 36}, {BLOCK_ENTITY, 36}, {BLOCK_DOOR, 36}, {5, 60}};
+    } cases[] = {{0, 24}, {BLOCK_FENCE, 24 + 24}, {BLOCK_ENTITY, 24}, {BLOCK_DOOR, 24}, {5, 40}};
     for (const auto& c : cases) {
         terrain->clear();
         terrain->setBlock(8, 20, 8, 3);
@@ -113,7 +117,7 @@ TEST_F(SectionBuilderTest, OnlyOpenFacesAreBuilt) {
     for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)
             for (int dz = -1; dz <= 1; ++dz) terrain->setBlock(8 + dx, 20 + dy, 8 + dz, 4);
-    EXPECT_EQ(section(8, 8, 1).size(), 54u * 6u);  // the outside of the 3 x 3 x 3 lump
+    EXPECT_EQ(section(8, 8, 1).size(), 54u * 4u);  // the outside of the 3 x 3 x 3 lump
 }
 
 TEST_F(SectionBuilderTest, WorldEdgesCountAsOpenAndAreReadSafely) {
@@ -126,14 +130,14 @@ TEST_F(SectionBuilderTest, WorldEdgesCountAsOpenAndAreReadSafely) {
         }
     // The top layer: 256 tops, 256 bottoms, 4 x 16 sides. The bottom layer
     // shows no bottoms: nothing looks at the world from below.
-    EXPECT_EQ(section(250, 250, 3).size(), (256u + 256u + 64u) * 6u);
-    EXPECT_EQ(section(250, 250, 0).size(), (256u + 64u) * 6u);
+    EXPECT_EQ(section(250, 250, 3).size(), (256u + 256u + 64u) * 4u);
+    EXPECT_EQ(section(250, 250, 0).size(), (256u + 64u) * 4u);
     terrain->clear();
     terrain->setBlock(0, 0, 0, 2);
-    EXPECT_EQ(section(0, 0, 0).size(), 30u);
+    EXPECT_EQ(section(0, 0, 0).size(), 20u);
     terrain->setBlock(0, 0, 0, 0);
     terrain->setBlock(0, 1, 0, 2);
-    EXPECT_EQ(section(0, 0, 0).size(), 36u);
+    EXPECT_EQ(section(0, 0, 0).size(), 24u);
 }
 
 TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
@@ -143,15 +147,15 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
         int32_t count[FACE_COUNT];
         float plane[FACE_COUNT];
     } cases[] = {
-        {{{{8, 20, 8}, 3}}, {6, 6, 6, 6, 6, 6}, {9, 8, 8, 9, 20, 21}},
-        {{{{8, 20, 8}, 3}, {{10, 25, 12}, 3}}, {12, 12, 12, 12, 12, 12}, {9, 12, 10, 9, 25, 21}},
-        {{{{8, 20, 8}, BLOCK_FENCE}}, {6, 6, 6, 6, 6, 6}, {8.7f, 8.3f, 8.3f, 8.7f, 20, 21}},
+        {{{{8, 20, 8}, 3}}, {4, 4, 4, 4, 4, 4}, {9, 8, 8, 9, 20, 21}},
+        {{{{8, 20, 8}, 3}, {{10, 25, 12}, 3}}, {8, 8, 8, 8, 8, 8}, {9, 12, 10, 9, 25, 21}},
+        {{{{8, 20, 8}, BLOCK_FENCE}}, {4, 4, 4, 4, 4, 4}, {8.7f, 8.3f, 8.3f, 8.7f, 20, 21}},
         // Joined fences: the arms' tops (y + 0.75) and bottoms (y + 0.5) lie inside the cell.
         {{{{8, 20, 8}, BLOCK_FENCE}, {{9, 20, 8}, BLOCK_FENCE}},
-         {24, 24, 12, 12, 24, 24},
+         {16, 16, 8, 8, 16, 16},
          {8.7f, 8.3f, 9.3f, 8.7f, 20.5f, 20.75f}},
         // A cube on the floor of the world has no bottom group at all.
-        {{{{8, 0, 8}, 3}}, {6, 6, 6, 6, 0, 6}, {9, 8, 8, 9, 0, 1}},
+        {{{{8, 0, 8}, 3}}, {4, 4, 4, 4, 0, 4}, {9, 8, 8, 9, 0, 1}},
     };
     for (const auto& c : cases) {
         terrain->clear();
@@ -170,7 +174,7 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
             // Every face of the group points its way.
             const auto vs =
                 kwtest::verticesOf(buffer.data() + groups.first(g) * NUM_COMPS, groups.count(g) * NUM_COMPS);
-            for (size_t q = 0; q + 6 <= vs.size(); q += 6) {
+            for (size_t q = 0; q + FACE_VERTICES <= vs.size(); q += FACE_VERTICES) {
                 EXPECT_EQ(groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2])), g);
             }
             next += groups.count(g);
@@ -225,11 +229,11 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
             const int axis = GROUP_AXIS[g];
             for (int l = 0; l < SECTION_LAYERS; ++l) {
                 ASSERT_LE(groups.layerStart[g][l], groups.layerStart[g][l + 1]);
-                for (int q = groups.layerStart[g][l]; q < groups.layerStart[g][l + 1]; q += 6) {
+                for (int q = groups.layerStart[g][l]; q < groups.layerStart[g][l + 1]; q += FACE_VERTICES) {
                     const Vec3 n = kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2]);
                     ASSERT_EQ(groupOf(n), g) << c.name;
                     Vec3 centre;
-                    for (int k = q; k < q + 6; ++k) centre += vs[k].pos() * (1.0f / 6.0f);
+                    for (int k = q; k < q + FACE_VERTICES; ++k) centre += vs[k].pos() * 0.25f;
                     const BlockPos cell(centre - n.normalized() * 0.01f);
                     const int at[3] = {cell.x, cell.y, cell.z};
                     ASSERT_EQ(at[axis], groups.origin[axis] + l) << c.name << " group " << g;
@@ -282,7 +286,7 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
             EXPECT_EQ(groups.hi[a], hi[a]) << c.name << " axis " << a;
         }
         if (c.section == 0) {
-            EXPECT_EQ(groups.count(FACE_BOTTOM), c.underside ? 6 : 0) << c.name;
+            EXPECT_EQ(groups.count(FACE_BOTTOM), c.underside ? 4 : 0) << c.name;
         }
     }
 }
@@ -307,10 +311,10 @@ TEST_F(SectionBuilderTest, GrassSidesFollowWhatCoversIt) {
         // The grass block's own faces, in face order.
         const auto own = quadsOfCell(vs, BlockPos(8, 20, 8));
         ASSERT_EQ(own.size(), c.topShown ? 6u : 5u) << "cover " << int(c.cover);
-        for (int face = 0; face < 4; ++face) EXPECT_EQ(kwtest::quadCell(vs, own[face]), c.sides) << int(c.cover);
-        EXPECT_EQ(kwtest::quadCell(vs, own[4]), (TexCell{0, 1})) << "bottom";
+        for (int face = 0; face < 4; ++face) EXPECT_EQ(kwtest::quadCell(vs, own[face], 4), c.sides) << int(c.cover);
+        EXPECT_EQ(kwtest::quadCell(vs, own[4], 4), (TexCell{0, 1})) << "bottom";
         if (c.topShown) {
-            EXPECT_EQ(kwtest::quadCell(vs, own[5]), (TexCell{0, 0})) << "top";
+            EXPECT_EQ(kwtest::quadCell(vs, own[5], 4), (TexCell{0, 0})) << "top";
         }
         // The override keeps the corners' order: corner 0 is the cell's top left.
         EXPECT_NEAR(vs[own[0]].u, c.sides.column / 16.0f, 2e-5f);
@@ -327,7 +331,7 @@ TEST_F(SectionBuilderTest, BlockValuesShowTheirCells) {
         terrain->clear();
         terrain->setBlock(8, 20, 8, c.value);
         const auto vs = section(8, 8, 1);
-        for (int face = 0; face < 6; ++face) EXPECT_EQ(kwtest::quadCell(vs, face * 6), c.cell) << int(c.value);
+        for (int face = 0; face < 6; ++face) EXPECT_EQ(kwtest::quadCell(vs, face * 4, 4), c.cell) << int(c.value);
     }
 }
 
@@ -340,10 +344,10 @@ TEST_F(SectionBuilderTest, TextureCoordinatesStayJustInsideTheirCell) {
     terrain->setBlock(8, 21, 9, BLOCK_FENCE);
     terrain->setBlock(8, 21, 10, BLOCK_FENCE);
     const auto vs = section(8, 8, 1);
-    ASSERT_GT(vs.size(), 60u);
-    for (size_t q = 0; q < vs.size(); q += 6) {
-        const TexCell cell = kwtest::quadCell(vs, q);
-        for (size_t i = q; i < q + 6; ++i) {
+    ASSERT_GT(vs.size(), 40u);
+    for (size_t q = 0; q < vs.size(); q += FACE_VERTICES) {
+        const TexCell cell = kwtest::quadCell(vs, q, FACE_VERTICES);
+        for (size_t i = q; i < q + FACE_VERTICES; ++i) {
             const float u = vs[i].u * 16.0f - cell.column, v = vs[i].v * 16.0f - cell.row;
             EXPECT_GT(u, 0.0f) << "vertex " << i;
             EXPECT_LT(u, 1.0f) << "vertex " << i;
@@ -366,7 +370,7 @@ struct FenceFaceExpectation {
 TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
     terrain->setBlock(8, 20, 8, BLOCK_FENCE);
     const auto vs = section(8, 8, 1);
-    ASSERT_EQ(vs.size(), 36u);
+    ASSERT_EQ(vs.size(), 24u);
     // In face group order: +z, -z, -x, +x sides from their lower left seen
     // from outside, the bottom from (min x, min z), the top from (min x, max z).
     const FenceFaceExpectation faces[6] = {
@@ -375,14 +379,14 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
     };
     const TexCellRect cell = texCellRect(FENCE_CELL);
     for (int f = 0; f < 6; ++f) {
-        const Vertex* q = &vs[f * 6];
+        const Vertex* q = &vs[f * 4];
         EXPECT_GT(kwtest::windingNormal(q[0], q[1], q[2]).dot(faces[f].normal), 0) << "face " << f;
-        EXPECT_GT(kwtest::windingNormal(q[3], q[4], q[5]).dot(faces[f].normal), 0) << "face " << f;
+        EXPECT_GT(kwtest::windingNormal(q[2], q[3], q[0]).dot(faces[f].normal), 0) << "face " << f;
         const Vec3 first = q[0].pos() - Vec3(8, 20, 8);
         for (int axis = 0; axis < 3; ++axis) EXPECT_NEAR(first[axis], faces[f].firstCorner[axis], 1e-5f) << f;
-        // Corners 0, 1, 2, 2, 3, 0 take texture (0,0), (1,0), (1,1), (1,1), (0,1), (0,0) of the cell.
-        const float tu[6] = {0, 1, 1, 1, 0, 0}, tv[6] = {0, 0, 1, 1, 1, 0};
-        for (int i = 0; i < 6; ++i) {
+        // Corners 0, 1, 2, 3 take texture (0,0), (1,0), (1,1), (0,1) of the cell.
+        const float tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
+        for (int i = 0; i < 4; ++i) {
             EXPECT_NEAR(q[i].u, cell.uMin + tu[i] * (cell.uMax - cell.uMin), 2e-5f) << f << "/" << i;
             EXPECT_NEAR(q[i].v, cell.vMin + tv[i] * (cell.vMax - cell.vMin), 2e-5f) << f << "/" << i;
         }
@@ -396,13 +400,13 @@ TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
         std::vector<BlockPos> others;
         size_t vertices;
     } cases[] = {
-        {{8, 20, 8}, {}, 36},
-        {{8, 20, 8}, {{7, 20, 8}, {9, 20, 8}, {8, 20, 7}, {8, 20, 9}}, 132},
-        {{8, 20, 8}, {{8, 21, 8}, {9, 21, 8}, {9, 20, 9}}, 36},  // above and diagonal do not join
-        {{8, 20, 8}, {{8, 20, 9}, {9, 20, 8}}, 84},
-        {{0, 20, 8}, {{1, 20, 8}}, 60},                  // no -x arm into the void
-        {{5, 20, 0}, {{5, 19, 255}, {4, 20, 255}}, 36},  // nor a -z arm wrapping round
-        {{255, 20, 255}, {{254, 20, 255}}, 60},
+        {{8, 20, 8}, {}, 24},
+        {{8, 20, 8}, {{7, 20, 8}, {9, 20, 8}, {8, 20, 7}, {8, 20, 9}}, 88},
+        {{8, 20, 8}, {{8, 21, 8}, {9, 21, 8}, {9, 20, 9}}, 24},  // above and diagonal do not join
+        {{8, 20, 8}, {{8, 20, 9}, {9, 20, 8}}, 56},
+        {{0, 20, 8}, {{1, 20, 8}}, 40},                  // no -x arm into the void
+        {{5, 20, 0}, {{5, 19, 255}, {4, 20, 255}}, 24},  // nor a -z arm wrapping round
+        {{255, 20, 255}, {{254, 20, 255}}, 40},
     };
     for (const auto& c : cases) {
         terrain->clear();
@@ -410,7 +414,7 @@ TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
         for (const BlockPos& o : c.others) terrain->setBlock(o.x, o.y, o.z, BLOCK_FENCE);
         const auto vs = section(c.at.x, c.at.z, 1);
         const auto own = quadsOfCell(vs, c.at);
-        EXPECT_EQ(own.size() * 6, c.vertices) << "fence at " << c.at.x << "," << c.at.y << "," << c.at.z;
+        EXPECT_EQ(own.size() * 4, c.vertices) << "fence at " << c.at.x << "," << c.at.y << "," << c.at.z;
         // Its quads come in face group order.
         int lastGroup = 0;
         for (size_t q : own) {
@@ -419,7 +423,7 @@ TEST_F(SectionBuilderTest, FenceArmsReachConnectedFences) {
             lastGroup = group;
         }
         for (size_t q : own) {
-            for (size_t i = q; i < q + 6; ++i) {
+            for (size_t i = q; i < q + FACE_VERTICES; ++i) {
                 EXPECT_GE(vs[i].x - c.at.x, 0.0f);
                 EXPECT_GE(vs[i].z - c.at.z, 0.0f);
             }
@@ -448,7 +452,7 @@ TEST_F(SectionBuilderTest, FullyConnectedFenceArmsShowTheirLongSidesTopAndBottom
         std::multiset<int> groups;
         for (size_t q : own) {
             bool inside = true;
-            for (size_t i = q; i < q + 6; ++i) {
+            for (size_t i = q; i < q + FACE_VERTICES; ++i) {
                 const Vec3 p = vs[i].pos() - Vec3(8, 20, 8);
                 inside = inside && p.x >= arms[a].minX - 1e-5f && p.x <= arms[a].maxX + 1e-5f &&
                          p.z >= arms[a].minZ - 1e-5f && p.z <= arms[a].maxZ + 1e-5f && p.y >= 0.5f - 1e-5f &&
@@ -467,7 +471,7 @@ TEST_F(SectionBuilderTest, FenceUnderRoofIsHalfLitAndNeverGlows) {
     terrain->setBlock(8, 40, 8, 3);
     terrain->addEntity(Entity(8, 20, 9, ENTITY_LIGHT, 5));
     const auto vs = section(8, 8, 1);
-    ASSERT_EQ(vs.size(), 36u);
+    ASSERT_EQ(vs.size(), 24u);
     expectQuadBrightness(vs, 5, 0.5f * day);  // the top
     expectQuadBrightness(vs, 0, 0.5f * day * 0.6f);
 }
@@ -484,7 +488,7 @@ TEST_F(SectionBuilderTest, StandingLightBrightensNearbyCorners) {
     terrain->setBlock(8, 20, 8, 3);
     terrain->addEntity(Entity(8, 21, 8, ENTITY_LIGHT, 5));
     const auto vs = section(8, 8, 1);
-    ASSERT_EQ(vs.size(), 36u);
+    ASSERT_EQ(vs.size(), 24u);
     for (const Vertex& v : vs) {
         // Corners at the light's height are sqrt(0.5) away (glow 0.9375),
         // those below sqrt(1.5) (glow 0.8125).
@@ -493,7 +497,7 @@ TEST_F(SectionBuilderTest, StandingLightBrightensNearbyCorners) {
     // In full daylight the top face stays at 1.
     day = 1.0f;
     const auto noon = section(8, 8, 1);
-    for (int i = 30; i < 36; ++i) EXPECT_EQ(noon[i].r, 1.0f);
+    for (int i = 20; i < 24; ++i) EXPECT_EQ(noon[i].r, 1.0f);
 }
 
 TEST_F(SectionBuilderTest, WallLightShinesOnlyToItsSide) {
