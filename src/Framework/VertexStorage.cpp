@@ -62,8 +62,11 @@ void VertexArray::drawQuadRanges(const QuadIndices& indices, const int32_t* firs
     enableArrays();
     for (int r = 0; r < ranges; ++r) {
         if (counts[r] < QUAD_VERTICES) continue;
-        glDrawElements(GL_TRIANGLES, counts[r] / QUAD_VERTICES * QUAD_INDICES, GL_UNSIGNED_INT,
-                       indices.at(int64_t(firsts[r] / QUAD_VERTICES) * QUAD_INDICES));
+        // The range's vertices are known: the driver need not scan its
+        // indices to find which client-side vertices to read.
+        glDrawRangeElements(GL_TRIANGLES, GLuint(firsts[r]), GLuint(firsts[r] + counts[r] - 1),
+                            counts[r] / QUAD_VERTICES * QUAD_INDICES, GL_UNSIGNED_INT,
+                            indices.at(int64_t(firsts[r] / QUAD_VERTICES) * QUAD_INDICES));
     }
     disableArrays();
 }
