@@ -38,6 +38,7 @@ void QuadIndices::cover(int32_t wanted) {
     quads = grown;
 }
 
+// Left bound after the draw: nothing else draws through indices.
 void QuadIndices::bind() const {
     if (buffer != 0) glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
 }

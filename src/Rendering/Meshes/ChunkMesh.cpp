@@ -8,6 +8,10 @@
 
 namespace kw {
 
+// Sections are drawn through the shared quad indices: a face written must be
+// exactly one quad of them.
+static_assert(CORNERS_PER_FACE == QUAD_VERTICES, "a section's face is one indexed quad");
+
 ChunkMesh::ChunkMesh(const Terrain* terrain_, ChunkBuildScratch& scratch_, int32_t x0_, int32_t x1_, int32_t z0_,
                      int32_t z1_, bool buildAll, float daylight, bool underside_)
     : terrain(terrain_),

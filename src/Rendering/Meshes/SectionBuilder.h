@@ -1,11 +1,12 @@
 // Turns one 16-block-high section of a chunk into quads in the world vertex
 // format (each face its four corners in order, drawn through QuadIndices as
-// the triangles of QUAD_CORNER_ORDER), with the light baked into the colours: a per-face factor,
-// half light in front of a face whose cell is under a roof, the current
-// daylight (an argument, never the process-wide level), and the glow of light
-// sprites within two units of a corner. Cubes show only their open faces,
-// except the bottoms of the lowest layer, which no camera reaches; fences
-// are a post with arms towards neighbouring fences and shade no neighbour.
+// the triangles of QUAD_CORNER_ORDER), with the light baked into the
+// colours: a per-face factor, half light in front of a face whose cell is
+// under a roof, the current daylight (an argument, never the process-wide
+// level), and the glow of light sprites within two units of a corner. Cubes
+// show only their open faces, except the bottoms of the lowest layer, which
+// no camera reaches; fences are a post with arms towards neighbouring fences
+// and shade no neighbour.
 // The faces come out grouped by the way they face (FaceGroups.h), in face
 // index order; inside a group layer by layer along the group's axis, and in
 // a layer in cell order (x outermost, z innermost).
