@@ -1,5 +1,6 @@
 #include "FrameDriver.h"
 
+#include <ctime>
 #include <memory>
 
 #include "FrameOptions.h"
@@ -33,6 +34,12 @@ double elapsedMs(Wall::time_point from, Wall::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
 }
 
+double processCpuMs() {
+    timespec t{};
+    if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
+    return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
 FrameDriver::FrameDriver(SdlPlatform& platform_, StateManager& manager_, const FrameOptions& options_)
     : platform(platform_), manager(manager_), options(options_) {
     // Carries on from the platform's clock, so no interval the game measures runs backwards.
@@ -55,6 +62,7 @@ double FrameDriver::startScene() {
     ChunkMeshRenderer& c = chunks();
     c.setFaceCulling(options.faceCulling);
     c.setOcclusion(options.occlusion);
+    c.setNearFogSkip(options.nearFogSkip);
     // Flying: the eye stays where a scene puts it instead of falling.
     if (!s.getMovement().isFlying()) s.getMovement().toggleFlying();
     lastFrameMs = 0;

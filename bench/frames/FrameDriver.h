@@ -60,5 +60,9 @@ private:
 
 // Wall-clock milliseconds between two instants.
 double elapsedMs(std::chrono::steady_clock::time_point from, std::chrono::steady_clock::time_point to);
+// Processor time this process (every thread, the driver's rasterizer among
+// them) has used, in milliseconds: the work a frame costs, which a busy
+// machine's stolen time does not count.
+double processCpuMs();
 
 }  // namespace kw

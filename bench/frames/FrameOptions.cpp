@@ -48,8 +48,8 @@ const char* terrainSourceName(int32_t source) {
 
 const char* frameUsage() {
     return "usage: kwframes [--source noise|flat|sphere|pyramid|random|empty] [--seed N]\n"
-           "                [--view-distance 0..4] [--no-face-culling] [--no-occlusion] [--quick]\n"
-           "                [--game-dir DIR] [--scene all|standing|flight|dusk] [--trace FILE]\n"
+           "                [--view-distance 0..4] [--no-face-culling] [--no-occlusion] [--no-fog-skip]\n"
+           "                [--quick] [--game-dir DIR] [--scene all|standing|flight|dusk] [--trace FILE]\n"
            "                [scrW N] [scrH N]\n";
 }
 
@@ -67,6 +67,8 @@ bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& o, std::
             o.faceCulling = false;
         } else if (word == "--no-occlusion") {
             o.occlusion = false;
+        } else if (word == "--no-fog-skip") {
+            o.nearFogSkip = false;
         } else if (word == "--quick") {
             o.quick = true;
         } else if (word == "--source") {

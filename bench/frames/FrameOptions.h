@@ -19,6 +19,7 @@ struct FrameOptions {
     bool faceCulling = true;
     // The visibility walk: only the sections it reaches are drawn.
     bool occlusion = true;
+    bool nearFogSkip = true;
     // Reduced lengths and a near view, so that a test can run every scene.
     bool quick = false;
     // Which scenes run: "all", or one of "standing", "flight", "dusk".
@@ -29,7 +30,7 @@ struct FrameOptions {
 };
 
 // Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
-// --no-occlusion, --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
+// --no-occlusion, --no-fog-skip, --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
 // "scrW N" and "scrH N" belong to the game's own command line and are
 // skipped here. False with a message on a bad word.
 bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);

@@ -62,9 +62,11 @@ SceneFrames runStanding(FrameDriver& driver, const SceneLengths& lengths) {
     const bool ok = waitForBuild(driver, lengths);
     noteBuild(scene, ok, elapsedMs(built, Wall::now()), driver.chunks().chunkCount());
     const Wall::time_point start = Wall::now();
+    const double cpuStart = processCpuMs();
     do {
         record(scene, driver.frame());
     } while (elapsedMs(start, Wall::now()) < lengths.standingSeconds * 1000.0);
+    scene.cpuMs = processCpuMs() - cpuStart;
     driver.endScene();
     return scene;
 }
@@ -83,9 +85,11 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
     KeyFlags forward;
     forward.w = 1;
     const Wall::time_point start = Wall::now();
+    const double cpuStart = processCpuMs();
     do {
         record(scene, driver.frame(forward));
     } while (elapsedMs(start, Wall::now()) < lengths.flightSeconds * 1000.0);
+    scene.cpuMs = processCpuMs() - cpuStart;
     char text[160];
     std::snprintf(text, sizeof text, "%s after %.1f s, then z %.1f -> %.1f, chunks %d -> %d",
                   ok ? "all built" : "NOT all built", buildMs / 1000.0, fromZ, camera.getPosition().z, fromChunks,
@@ -106,6 +110,7 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
     const float before = day.level();
     const int chunks = driver.chunks().chunkCount();
     const Wall::time_point start = Wall::now();
+    const double cpuStart = processCpuMs();
     bool relit = false;
     do {
         record(scene, driver.frame());
@@ -114,6 +119,7 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
         if (day.level() != before) day.setCycling(false);
         relit = day.level() != before && driver.chunks().relightQueueLength() == 0;
     } while (!relit && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
+    scene.cpuMs = processCpuMs() - cpuStart;
     char text[200];
     std::snprintf(text, sizeof text, "%sdaylight %.2f -> %.2f, %s of %d chunks in %.1f s", ok ? "" : "(NOT all built) ",
                   before, day.level(), relit ? "relight" : "part of the relight", chunks,

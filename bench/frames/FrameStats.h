@@ -18,7 +18,8 @@ struct SceneFrames {
     int64_t vertices = 0;                // summed over the measured frames
     int64_t drawCalls = 0;
     double firstFrameMs = 0.0;
-    std::string note;  // what the scene did, one line
+    double cpuMs = 0.0;  // the process's processor time over the measured frames
+    std::string note;    // what the scene did, one line
 
     void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0, double walk = 0.0,
              double occluders = 0.0);
@@ -34,6 +35,7 @@ struct SceneSummary {
     double drawCallsPerFrame = 0.0;
     double walkMedianMs = 0.0;      // the visibility walk's median time per frame
     double occluderMedianMs = 0.0;  // and the occluder tests'
+    double cpuPerFrameMs = 0.0;     // processor time per frame, every thread
 };
 
 SceneSummary summarize(const SceneFrames& scene);

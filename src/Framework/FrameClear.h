@@ -1,5 +1,5 @@
 // Clearing the frame: the colour the screen is cleared to and the clear of
-// colour and depth at the start of a frame. Kept here so screens need no GL.
+// colour, depth and stencil at the start of a frame. Kept here so screens need no GL.
 #pragma once
 
 namespace kw {

@@ -301,6 +301,38 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
     counts.occluderMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+namespace {
+
+// GL_FOG switched off and on again, only when it changes; never on when
+// the pass found it off.
+class FogSwitch {
+public:
+    FogSwitch() : wasOn(glIsEnabled(GL_FOG) == GL_TRUE), on(wasOn) {}
+    void set(bool enabled) {
+        enabled = enabled && wasOn;
+        if (enabled == on) return;
+        if (enabled)
+            glEnable(GL_FOG);
+        else
+            glDisable(GL_FOG);
+        on = enabled;
+    }
+
+private:
+    const bool wasOn;
+    bool on;
+};
+
+// Every point of the box lies nearer to the eye than distance.
+bool wholeWithin(const BoundingBox& box, const Vec3& eye, float distance) {
+    const float dx = std::max(std::fabs(eye.x - box.min.x), std::fabs(eye.x - box.max.x));
+    const float dy = std::max(std::fabs(eye.y - box.min.y), std::fabs(eye.y - box.max.y));
+    const float dz = std::max(std::fabs(eye.z - box.min.z), std::fabs(eye.z - box.max.z));
+    return dx * dx + dy * dy + dz * dz < distance * distance;
+}
+
+}  // namespace
+
 bool ChunkMeshRenderer::draw(float level) {
     const bool daylightChanged = level != daylight;
     if (daylightChanged) {
@@ -334,6 +366,9 @@ bool ChunkMeshRenderer::draw(float level) {
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
     int drawnChunks = 0;
+    float fogStart, fogEnd;
+    fogRange(viewDistance, fogStart, fogEnd);
+    FogSwitch fog;
     auto drawChunk = [&](const VisibleChunk& v) {
         // A software rasterizer starts filling what it was sent at a flush:
         // the nearest chunks are then filled while farther ones are sent.
@@ -342,8 +377,14 @@ bool ChunkMeshRenderer::draw(float level) {
         // flight) are spread over frames, nearest chunks first.
         const bool mayBuild = counts.sectionsBuilt < LAZY_BUILDS_PER_FRAME;
         const unsigned sectionMask = occlusion ? drawMask[v.i][v.j] : ALL_SECTIONS;
-        chunks[v.i][v.j]->draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask,
-                               occlusion && rasterReady ? &raster : nullptr);
+        ChunkMesh& c = *chunks[v.i][v.j];
+        // Fog leaves every fragment nearer than where it starts as it was:
+        // a chunk wholly that near is drawn without it, sparing each of its
+        // fragments the fog's work.
+        fog.set(!(fogSkip && wholeWithin(c.getBounds(), camPos, fogStart)));
+        c.draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask,
+               occlusion && rasterReady ? &raster : nullptr);
+        fog.set(true);
         if (contents) contents->drawChunk(v.i, v.j, daylight);
     };
     size_t first = 0;

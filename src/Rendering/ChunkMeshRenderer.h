@@ -94,6 +94,10 @@ public:
     // frustum. The picture is the same.
     void setOcclusion(bool on) { occlusion = on; }
     bool getOcclusion() const { return occlusion; }
+    // On (the default): chunks wholly nearer than the fog's start are drawn
+    // with fog off, which leaves their pixels as they are; off, for
+    // comparison, every chunk with fog.
+    void setNearFogSkip(bool on) { fogSkip = on; }
     // The last frame's walk (everything reached when it did not run).
     const SectionWalk& getWalk() const { return walk; }
     // What the last frame's chunk pass sent to GL (entity batches not included).
@@ -139,6 +143,7 @@ private:
     float daylight = 1.0f;  // the level the meshes were last lit with
     bool cullFaces = true;
     bool occlusion = true;
+    bool fogSkip = true;
     SectionWalk walk;
     OccluderColumns columns;
     OccluderRaster raster;

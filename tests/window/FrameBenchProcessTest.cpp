@@ -35,10 +35,11 @@ std::vector<std::string> rowOf(const std::string& out, const std::string& name) 
 }
 
 // Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame,
-// walk, occluders.
-constexpr size_t ROW_WORDS = 11;
+// walk, occluders, processor time per frame.
+constexpr size_t ROW_WORDS = 12;
 constexpr size_t VERTICES = 6;
 constexpr size_t WALK = 9;
+constexpr size_t CPU = 11;
 
 int runFrames(const std::string& args, std::string& out) {
     // The benchmark grabs the mouse at start-up and waits until it has it.
@@ -56,6 +57,7 @@ TEST(FrameBenchProcessTest, QuickRunsPrintEveryRowAndCullingSendsFewerVertices) 
         const std::vector<std::string> row = rowOf(culled, name);
         ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << culled;
         EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << culled;
+        EXPECT_GT(std::stod(row[CPU]), 0.0) << name << "\n" << culled;
     }
     EXPECT_NE(culled.find("standing: all built in reach"), std::string::npos) << culled;
     EXPECT_NE(culled.find("face culling on"), std::string::npos) << culled;
@@ -69,13 +71,14 @@ TEST(FrameBenchProcessTest, QuickRunsPrintEveryRowAndCullingSendsFewerVertices) 
 }
 
 // Without the visibility walk every section in view is drawn: never fewer
-// vertices, and no time for a walk.
+// vertices, and no time for a walk. The near chunks' fog goes off with it
+// here, which changes no vertex.
 TEST(FrameBenchProcessTest, NoOcclusionDrawsEverySectionInView) {
     std::string walked, all;
     ASSERT_EQ(runFrames("--scene standing", walked), 0) << walked;
-    ASSERT_EQ(runFrames("--scene standing --no-occlusion", all), 0) << all;
-    EXPECT_NE(walked.find("occlusion on"), std::string::npos) << walked;
-    EXPECT_NE(all.find("occlusion off"), std::string::npos) << all;
+    ASSERT_EQ(runFrames("--scene standing --no-occlusion --no-fog-skip", all), 0) << all;
+    EXPECT_NE(walked.find("occlusion on, fog skip on"), std::string::npos) << walked;
+    EXPECT_NE(all.find("occlusion off, fog skip off"), std::string::npos) << all;
     const std::vector<std::string> on = rowOf(walked, "standing"), off = rowOf(all, "standing");
     ASSERT_EQ(on.size(), ROW_WORDS) << walked;
     ASSERT_EQ(off.size(), ROW_WORDS) << all;

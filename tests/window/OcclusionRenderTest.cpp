@@ -1,7 +1,8 @@
 // Sections hidden behind terrain are left out of the chunk pass (the
-// visibility walk, Rendering/SectionWalk.h): the frame must not change by a
-// single pixel, only the work. Each view is drawn with the walk and without
-// it and read back, at the benchmark's viewpoints, at 50 random viewpoints
+// visibility walk, Rendering/SectionWalk.h, and the occluder raster), and
+// chunks wholly nearer than the fog's start are drawn without fog: the
+// frame must not change by a single pixel, only the work. Each view is
+// drawn with both savings and without them and read back, at the benchmark's viewpoints, at 50 random viewpoints
 // over a noise world (in a dug tunnel, at the world's edge, above it, inside
 // a glass box) and in a world with a one-cell hole dug into a closed cave;
 // and a dig that opens a cave shows it in the very next frame.
@@ -93,15 +94,18 @@ protected:
         return n;
     }
 
-    // The view drawn with the walk and without it: no pixel may differ.
+    // The view drawn with the walk and the near chunks' fog skipped, and
+    // without either: no pixel may differ.
     // Returns the vertices sent with the walk; adds both counts to the totals.
     int64_t compare(const View& v, int32_t vd = 4) {
         look(v.eye, v.forward, vd);
         chunks->setOcclusion(true);
+        chunks->setNearFogSkip(true);
         frame();
         const std::vector<uint8_t> walked = readFrame();
         const ChunkDrawCounts on = chunks->getChunkPassCounts();
         chunks->setOcclusion(false);
+        chunks->setNearFogSkip(false);
         frame();
         const std::vector<uint8_t> all = readFrame();
         const ChunkDrawCounts off = chunks->getChunkPassCounts();
@@ -288,6 +292,7 @@ TEST_F(OcclusionRenderTest, ADigThatOpensACaveShowsItInTheNextFrame) {
     kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/occlusion-dig" + (useVertexArrays ? "-vertex-arrays" : "") +
                            ".png");
     chunks->setOcclusion(false);
+    chunks->setNearFogSkip(false);
     frame();
     EXPECT_EQ(differing(walked, readFrame()), 0);
     // The floor is what is seen without the walk as well: not the sky, not the roof.
