@@ -235,20 +235,22 @@ void OccluderRaster::addOccluder(const Vec3& lo, const Vec3& hi) {
                 touched1 = std::max(touched1, bx);
                 const int ua = std::max(u0, bx * BLOCK), ub = std::min(u1, bx * BLOCK + BLOCK - 1);
 #if defined(__SSE2__)
-                if (ua == bx * BLOCK && ub == ua + BLOCK - 1) {
-                    // A whole block's row, four pixels at a time.
-                    static_assert(BLOCK % 4 == 0, "blocks hold whole groups of four pixels");
-                    const __m128 steps = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
-                    for (int u = ua; u <= ub; u += 4) {
-                        const __m128 fu = _mm_add_ps(_mm_set1_ps(float(u)), steps);
-                        const __m128 p0 = _mm_add_ps(_mm_set1_ps(c[0]), _mm_mul_ps(_mm_set1_ps(a[0]), fu));
-                        const __m128 p1 = _mm_add_ps(_mm_set1_ps(c[1]), _mm_mul_ps(_mm_set1_ps(a[1]), fu));
-                        const __m128 p2 = _mm_add_ps(_mm_set1_ps(c[2]), _mm_mul_ps(_mm_set1_ps(a[2]), fu));
-                        const __m128 inv = _mm_max_ps(_mm_min_ps(_mm_min_ps(p0, p1), p2), _mm_set1_ps(leastInverse));
-                        _mm_storeu_ps(row + u, _mm_max_ps(_mm_loadu_ps(row + u), inv));
-                    }
-                    continue;
+                // The block's row four pixels at a time, those outside the
+                // run masked to 0, which no pixel's value is below.
+                static_assert(BLOCK % 4 == 0, "blocks hold whole groups of four pixels");
+                const __m128 steps = _mm_set_ps(3.0f, 2.0f, 1.0f, 0.0f);
+                const __m128 from = _mm_set1_ps(float(ua) - 0.5f), to = _mm_set1_ps(float(ub) + 0.5f);
+                for (int u = bx * BLOCK; u < bx * BLOCK + BLOCK; u += 4) {
+                    if (u + 3 < ua || u > ub) continue;
+                    const __m128 fu = _mm_add_ps(_mm_set1_ps(float(u)), steps);
+                    const __m128 p0 = _mm_add_ps(_mm_set1_ps(c[0]), _mm_mul_ps(_mm_set1_ps(a[0]), fu));
+                    const __m128 p1 = _mm_add_ps(_mm_set1_ps(c[1]), _mm_mul_ps(_mm_set1_ps(a[1]), fu));
+                    const __m128 p2 = _mm_add_ps(_mm_set1_ps(c[2]), _mm_mul_ps(_mm_set1_ps(a[2]), fu));
+                    const __m128 inv = _mm_max_ps(_mm_min_ps(_mm_min_ps(p0, p1), p2), _mm_set1_ps(leastInverse));
+                    const __m128 inRun = _mm_and_ps(_mm_cmpgt_ps(fu, from), _mm_cmplt_ps(fu, to));
+                    _mm_storeu_ps(row + u, _mm_max_ps(_mm_loadu_ps(row + u), _mm_and_ps(inv, inRun)));
                 }
+                continue;
 #endif
                 for (int u = ua; u <= ub; ++u) {
                     const float fu = float(u);
@@ -294,12 +296,24 @@ bool OccluderRaster::mayGain(const Vec3& lo, const Vec3& hi) const {
 }
 
 void OccluderRaster::updateLeast(int bx, int by) {
+#if defined(__SSE2__)
+    __m128 least = _mm_set1_ps(FAR_AWAY);
+    for (int v = by * BLOCK; v < (by + 1) * BLOCK; ++v) {
+        const float* row = inverseDepth.data() + size_t(v) * PIXELS_X + bx * BLOCK;
+        for (int u = 0; u < BLOCK; u += 4) least = _mm_min_ps(least, _mm_loadu_ps(row + u));
+    }
+    // The least of the four lanes.
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+    blockLeast[size_t(by) * BLOCKS_X + bx] = _mm_cvtss_f32(least);
+#else
     float m = FAR_AWAY;
     for (int v = by * BLOCK; v < (by + 1) * BLOCK; ++v) {
         const float* row = inverseDepth.data() + size_t(v) * PIXELS_X + bx * BLOCK;
         for (int u = 0; u < BLOCK; ++u) m = std::min(m, row[u]);
     }
     blockLeast[size_t(by) * BLOCKS_X + bx] = m;
+#endif
 }
 
 bool OccluderRaster::isHidden(const BoundingBox& box) const { return isHidden(box, MAX_SPLITS); }
