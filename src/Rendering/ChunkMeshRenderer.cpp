@@ -307,7 +307,18 @@ namespace {
 // the pass found it off.
 class FogSwitch {
 public:
-    FogSwitch() : wasOn(glIsEnabled(GL_FOG) == GL_TRUE), on(wasOn) {}
+    FogSwitch() : wasOn(glIsEnabled(GL_FOG) == GL_TRUE), on(wasOn) {
+        // Read back rather than assumed: only linear fog leaves what lies
+        // nearer than its start untouched.
+        GLint mode = 0;
+        GLfloat start = 0.0f, end = 0.0f;
+        glGetIntegerv(GL_FOG_MODE, &mode);
+        glGetFloatv(GL_FOG_START, &start);
+        glGetFloatv(GL_FOG_END, &end);
+        if (wasOn && mode == GL_LINEAR && end > start) clear = start;
+    }
+    // Distance from the eye within which the fog changes no fragment (0: none).
+    float clearWithin() const { return clear; }
     void set(bool enabled) {
         enabled = enabled && wasOn;
         if (enabled == on) return;
@@ -321,6 +332,7 @@ public:
 private:
     const bool wasOn;
     bool on;
+    float clear = 0.0f;
 };
 
 // Every point of the box lies nearer to the eye than distance.
@@ -366,8 +378,6 @@ bool ChunkMeshRenderer::draw(float level) {
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
     int drawnChunks = 0;
-    float fogStart, fogEnd;
-    fogRange(viewDistance, fogStart, fogEnd);
     FogSwitch fog;
     auto drawChunk = [&](const VisibleChunk& v) {
         // A software rasterizer starts filling what it was sent at a flush:
@@ -381,7 +391,7 @@ bool ChunkMeshRenderer::draw(float level) {
         // Fog leaves every fragment nearer than where it starts as it was:
         // a chunk wholly that near is drawn without it, sparing each of its
         // fragments the fog's work.
-        fog.set(!(fogSkip && wholeWithin(c.getBounds(), camPos, fogStart)));
+        fog.set(!(fogSkip && wholeWithin(c.getBounds(), camPos, fog.clearWithin())));
         c.draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask,
                occlusion && rasterReady ? &raster : nullptr);
         fog.set(true);

@@ -229,6 +229,31 @@ TEST_F(OcclusionRenderTest, RandomViewpointsKeepEveryPixel) {
                 static_cast<long long>(tunnelOff));
 }
 
+// Only linear fog leaves what lies nearer than its start untouched; under
+// any other fog mode no chunk is drawn without it. (The benchmark's
+// viewpoints above check the linear case against frames with fog on for
+// every chunk.)
+TEST_F(OcclusionRenderTest, NearFogSkipLeavesOtherFogModesAlone) {
+    terrain = std::make_unique<Terrain>(TERRAIN_NOISE, 1);
+    // View distance 4: linear fog would start 90 cells out, past most chunks in view.
+    look(Vec3(128.5f, float(surface(128, 128) + 5), 128.5f), Vec3(0.3f, -0.2f, 1), 4);
+    glFogi(GL_FOG_MODE, GL_EXP);
+    glFogf(GL_FOG_DENSITY, 0.03f);
+    chunks->setNearFogSkip(true);
+    frame();
+    const std::vector<uint8_t> skipping = readFrame();
+    chunks->setNearFogSkip(false);
+    frame();
+    const std::vector<uint8_t> fogged = readFrame();
+    glDisable(GL_FOG);
+    frame();
+    const std::vector<uint8_t> clear = readFrame();
+    glFogi(GL_FOG_MODE, GL_LINEAR);
+    EXPECT_EQ(differing(skipping, fogged), 0);
+    // The fog does show on the near chunks: without it the frame differs.
+    EXPECT_GT(differing(fogged, clear), scrW * scrH / 4);
+}
+
 // Stone up to y 29 with a closed cave (y 4..11) and a one-cell shaft from
 // the ground down into it; views into the shaft from above, from the side
 // and from inside the cave.
