@@ -343,6 +343,21 @@ bool wholeWithin(const BoundingBox& box, const Vec3& eye, float distance) {
     return dx * dx + dy * dy + dz * dz < distance * distance;
 }
 
+// Every face of the chunk lies nearer to the eye than distance. A section
+// still to be built may be built and drawn in the same call: then no.
+bool facesWithin(const ChunkMesh& c, const Vec3& eye, float distance) {
+    if (!(distance > 0.0f)) return false;
+    for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) {
+        if (!c.hasSection(s)) return false;
+        const SectionGroups& g = c.getGroups(s);
+        if (g.lo[0] >= g.hi[0]) continue;  // no faces
+        const BoundingBox faces(Vec3(float(g.lo[0]), float(g.lo[1]), float(g.lo[2])),
+                                Vec3(float(g.hi[0]), float(g.hi[1]), float(g.hi[2])));
+        if (!wholeWithin(faces, eye, distance)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool ChunkMeshRenderer::draw(float level) {
@@ -391,7 +406,7 @@ bool ChunkMeshRenderer::draw(float level) {
         // Fog leaves every fragment nearer than where it starts as it was:
         // a chunk wholly that near is drawn without it, sparing each of its
         // fragments the fog's work.
-        fog.set(!(fogSkip && wholeWithin(c.getBounds(), camPos, fog.clearWithin())));
+        fog.set(!(fogSkip && facesWithin(c, camPos, fog.clearWithin())));
         c.draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask,
                occlusion && rasterReady ? &raster : nullptr);
         fog.set(true);
