@@ -19,6 +19,7 @@ struct FrameOptions {
     bool faceCulling = true;
     // The visibility walk: only the sections it reaches are drawn.
     bool occlusion = true;
+    // Chunks wholly nearer than the fog's start are drawn without fog.
     bool nearFogSkip = true;
     // Reduced lengths and a near view, so that a test can run every scene.
     bool quick = false;

@@ -2,10 +2,11 @@
 // visibility walk, Rendering/SectionWalk.h, and the occluder raster), and
 // chunks wholly nearer than the fog's start are drawn without fog: the
 // frame must not change by a single pixel, only the work. Each view is
-// drawn with both savings and without them and read back, at the benchmark's viewpoints, at 50 random viewpoints
-// over a noise world (in a dug tunnel, at the world's edge, above it, inside
-// a glass box) and in a world with a one-cell hole dug into a closed cave;
-// and a dig that opens a cave shows it in the very next frame.
+// drawn with both savings and without them and read back, at the
+// benchmark's viewpoints, at 50 random viewpoints over a noise world (in a
+// dug tunnel, at the world's edge, above it, inside a glass box) and in a
+// world with a one-cell hole dug into a closed cave; and a dig that opens a
+// cave shows it in the very next frame.
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
