@@ -68,7 +68,7 @@ void buildWholeWorld(benchmark::State& state, const kw::Terrain& world) {
                 }
             }
     }
-    state.counters["vertices"] = double(floats / kw::NUM_COMPS);
+    state.counters["vertices"] = double(floats / kw::SECTION_COMPS);
 }
 
 // All 1,024 sections through the pure builder, a chunk at a time as

@@ -63,6 +63,7 @@ double FrameDriver::startScene() {
     c.setFaceCulling(options.faceCulling);
     c.setOcclusion(options.occlusion);
     c.setNearFogSkip(options.nearFogSkip);
+    c.setJoinFaces(options.joinFaces);
     // Flying: the eye stays where a scene puts it instead of falling.
     if (!s.getMovement().isFlying()) s.getMovement().toggleFlying();
     lastFrameMs = 0;

@@ -21,6 +21,8 @@ struct FrameOptions {
     bool occlusion = true;
     // Chunks wholly nearer than the fog's start are drawn without fog.
     bool nearFogSkip = true;
+    // Neighbouring faces that look alike are joined into larger quads.
+    bool joinFaces = true;
     // Reduced lengths and a near view, so that a test can run every scene.
     bool quick = false;
     // Which scenes run: "all", or one of "standing", "flight", "dusk".
@@ -31,7 +33,7 @@ struct FrameOptions {
 };
 
 // Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
-// --no-occlusion, --no-fog-skip, --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
+// --no-occlusion, --no-fog-skip, --no-join-faces, --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
 // "scrW N" and "scrH N" belong to the game's own command line and are
 // skipped here. False with a message on a bad word.
 bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);

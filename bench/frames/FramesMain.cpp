@@ -22,10 +22,12 @@
 namespace {
 
 void printScenes(const kw::FrameOptions& options, const kw::SceneFrames* scenes, int count) {
-    std::printf("kwframes: %s world, seed %d, view distance %d, face culling %s, occlusion %s, fog skip %s, %dx%d%s\n",
-                kw::terrainSourceName(options.source), options.seed, options.viewDistance,
-                options.faceCulling ? "on" : "off", options.occlusion ? "on" : "off",
-                options.nearFogSkip ? "on" : "off", kw::scrW, kw::scrH, options.quick ? ", quick" : "");
+    std::printf(
+        "kwframes: %s world, seed %d, view distance %d, face culling %s, occlusion %s, fog skip %s, joined faces %s, "
+        "%dx%d%s\n",
+        kw::terrainSourceName(options.source), options.seed, options.viewDistance, options.faceCulling ? "on" : "off",
+        options.occlusion ? "on" : "off", options.nearFogSkip ? "on" : "off", options.joinFaces ? "on" : "off",
+        kw::scrW, kw::scrH, options.quick ? ", quick" : "");
     std::printf("%s", kw::tableHeader().c_str());
     for (int i = 0; i < count; ++i) std::printf("%s\n", kw::tableRow(scenes[i]).c_str());
     for (int i = 0; i < count; ++i) std::printf("  %s: %s\n", scenes[i].name.c_str(), scenes[i].note.c_str());

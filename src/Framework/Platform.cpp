@@ -102,6 +102,7 @@ void SdlPlatform::run(int32_t texturePack) {
     }
     help.reset();
     texmap.reset();
+    cellTexmap.reset();
 }
 
 void SdlPlatform::processInput(uint32_t frameMs) {

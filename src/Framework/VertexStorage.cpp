@@ -11,7 +11,7 @@ namespace kw {
 
 VertexStorage::VertexStorage(const VertexComponents& c)
     : components(c),
-      floatsPerVertex(3 * c.hasPosition + 2 * c.hasTexCoords + 4 * c.hasColors),
+      floatsPerVertex(3 * c.hasPosition + c.texCoordSize * c.hasTexCoords + 4 * c.hasColors),
       stride(floatsPerVertex * 4) {}
 
 VertexArray::VertexArray(const VertexComponents& c) : VertexStorage(c) {}
@@ -34,8 +34,8 @@ void VertexArray::enableArrays() {
     }
     if (components.hasTexCoords) {
         glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-        glTexCoordPointer(2, GL_FLOAT, stride, data.data() + offset);
-        offset += 2;
+        glTexCoordPointer(components.texCoordSize, GL_FLOAT, stride, data.data() + offset);
+        offset += components.texCoordSize;
     }
     if (components.hasColors) {
         glEnableClientState(GL_COLOR_ARRAY);
@@ -121,8 +121,8 @@ void VertexBuffer::setUpArrays() {
         offset += 12;
     }
     if (components.hasTexCoords) {
-        glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
-        offset += 8;
+        glTexCoordPointer(components.texCoordSize, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
+        offset += 4u * components.texCoordSize;
     }
     if (components.hasColors) glColorPointer(4, GL_FLOAT, stride, reinterpret_cast<const void*>(offset));
 }

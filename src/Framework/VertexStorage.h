@@ -1,8 +1,8 @@
 // Where a mesh's vertices live: a buffer object (OpenGL 2.0) or a client-side
 // array (older drivers). One kind is chosen for the whole run by
 // useVertexArrays; the two manage client state differently and are never mixed.
-// Vertices are the present groups packed in order position(3), texture(2),
-// colour(4), all floats. Indices are used only for quads (QuadIndices.h).
+// Vertices are the present groups packed in order position(3), texture(2, or
+// 3 for a 3D texture), colour(4), all floats. Indices are used only for quads (QuadIndices.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,7 @@ struct VertexComponents {
     uint8_t hasPosition = 1;
     uint8_t hasTexCoords = 1;
     uint8_t hasColors = 1;
+    uint8_t texCoordSize = 2;  // 3 for a 3D texture's s, t, r
 };
 
 class VertexStorage {

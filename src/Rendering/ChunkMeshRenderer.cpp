@@ -8,6 +8,7 @@
 
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
+#include "Framework/Texture.h"
 #include "Framework/ViewDistance.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/IChunkContents.h"
@@ -59,6 +60,14 @@ int ChunkMeshRenderer::chunkCount() const {
     for (const auto& column : chunks)
         for (const auto& c : column) n += c != nullptr;
     return n;
+}
+
+void ChunkMeshRenderer::setJoinFaces(bool on) {
+    if (on == buildScratch.builder.getJoinFaces()) return;
+    buildScratch.builder.setJoinFaces(on);
+    for (auto& column : chunks)
+        for (auto& c : column)
+            if (c) c->rebuild(-1, daylight);
 }
 
 void ChunkMeshRenderer::setFaceCulling(bool on) {
@@ -410,8 +419,15 @@ bool ChunkMeshRenderer::draw(float level) {
         c.draw(cameraY, daylight, camPos, frustum, cullFaces, mayBuild, counts, sectionMask,
                occlusion && rasterReady ? &raster : nullptr);
         fog.set(true);
-        if (contents) contents->drawChunk(v.i, v.j, daylight);
     };
+    // Sections take their texels from the cell texture, which repeats a
+    // cell over every face a joined quad holds; GL prefers it to the map
+    // while it is enabled.
+    const bool cellTextured = cellTexmap != nullptr;
+    if (cellTextured) {
+        cellTexmap->bind();
+        glEnable(GL_TEXTURE_3D);
+    }
     size_t first = 0;
     rasterReady = false;
     if (occlusion) {
@@ -431,7 +447,12 @@ bool ChunkMeshRenderer::draw(float level) {
         }
     }
     for (size_t k = first; k < visible.size(); ++k) drawChunk(visible[k]);
+    if (cellTextured) glDisable(GL_TEXTURE_3D);
     chunkPassCounts = counts;
+    // What stands in the chunks, with the map: after the blocks, so that the
+    // pass switches textures once.
+    if (contents)
+        for (const VisibleChunk& v : visible) contents->drawChunk(v.i, v.j, daylight);
     // Last, so that blended sprites and glass lie over every opaque block.
     if (!ebToDraw.empty()) {
         glEnable(GL_ALPHA_TEST);

@@ -87,6 +87,10 @@ public:
     // including the world's underside, which no camera sees (chunks that
     // exist are rebuilt with it).
     void setFaceCulling(bool on);
+    // On (the default): sections join neighbouring faces that look alike
+    // into larger quads (Meshes/FaceMerge.h); off, for comparison, one quad
+    // per face (chunks that exist are rebuilt).
+    void setJoinFaces(bool on);
     // On (the default): the chunk pass draws only the sections the
     // visibility walk (SectionWalk.h) reaches from the eye and, once every
     // section in view is built, that the boxes of opaque cells in front do

@@ -1,5 +1,6 @@
 // What the chunk pass draws besides a chunk's blocks: the moving things
-// standing in it (the animals). Implemented by a layer above rendering.
+// standing in it (the animals), once the blocks of every chunk in view are
+// drawn. Implemented by a layer above rendering.
 #pragma once
 
 #include <cstdint>

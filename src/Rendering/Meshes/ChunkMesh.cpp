@@ -52,7 +52,7 @@ const ColumnRuns& ChunkMesh::getColumnRuns(int s) const {
 void ChunkMesh::fillSection(int s) {
     if (s < 0 || s >= SECTIONS_PER_CHUNK) return;
     columnRunsCurrent[s] = false;
-    if (!sections[s]) sections[s] = std::make_unique<Mesh>(true);
+    if (!sections[s]) sections[s] = std::make_unique<Mesh>(SECTION_VERTEX, true);
     const int count = scratch->builder.buildSection(s, scratch->floats, groups[s]);
     sections[s]->upload(scratch->floats.data(), count);
 }

@@ -1,17 +1,19 @@
 #include "Rendering/Meshes/SectionBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
 #include "Rendering/Meshes/CubeVertices.h"
+#include "Rendering/Meshes/FaceMerge.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
 
 namespace kw {
 
 namespace {
 
-constexpr int MAX_CELL_FLOATS = MAX_CELL_VERTICES * NUM_COMPS;
+constexpr int MAX_CELL_FLOATS = MAX_CELL_VERTICES * SECTION_COMPS;
 constexpr size_t X_STRIDE = size_t(TERRAIN_SIZE_Y) * TERRAIN_SIZE_Z;
 constexpr size_t Y_STRIDE = TERRAIN_SIZE_Z;
 
@@ -55,17 +57,24 @@ constexpr int POST_FACES[6] = {FENCE_POS_Z, FENCE_NEG_Z, FENCE_NEG_X, FENCE_POS_
 constexpr int X_ARM_FACES[4] = {FENCE_POS_Z, FENCE_NEG_Z, FENCE_TOP, FENCE_BOTTOM};
 constexpr int Z_ARM_FACES[4] = {FENCE_NEG_X, FENCE_POS_X, FENCE_TOP, FENCE_BOTTOM};
 
-inline float* putVertex(float* w, float x, float y, float z, float u, float v, float c) {
+inline float* putVertex(float* w, float x, float y, float z, float s, float t, float layer, float c) {
     w[0] = x;
     w[1] = y;
     w[2] = z;
-    w[3] = u;
-    w[4] = v;
-    w[5] = c;
+    w[3] = s;
+    w[4] = t;
+    w[5] = layer;
     w[6] = c;
     w[7] = c;
-    w[8] = 1.0f;
-    return w + NUM_COMPS;
+    w[8] = c;
+    w[9] = 1.0f;
+    return w + SECTION_COMPS;
+}
+
+// A whole face's texture corner k (as texCorner): s and t just inside 0 and 1.
+inline void faceTexCorner(int k, float& s, float& t) {
+    s = (k == 2 || k == 3) ? 1.0f - SECTION_TEX_INSET : SECTION_TEX_INSET;
+    t = (k == 1 || k == 2) ? 1.0f - SECTION_TEX_INSET : SECTION_TEX_INSET;
 }
 
 }  // namespace
@@ -87,7 +96,7 @@ void SectionBuilder::beginChunk(const Terrain& terrain_, int32_t x0_, int32_t x1
 
 namespace {
 
-constexpr int QUAD_FLOATS = CORNERS_PER_FACE * NUM_COMPS;
+constexpr int QUAD_FLOATS = CORNERS_PER_FACE * SECTION_COMPS;
 
 // Where the bands of layer l of group g start and which cells their faces
 // lie in, read off the layer's quads (in row order) once it is built: that
@@ -106,13 +115,23 @@ __attribute__((noinline)) void measureBands(const float* floats, int quads, int 
     int nextBand = 1;
     for (int q = 0; q < quads; ++q) {
         const float* a = floats + q * QUAD_FLOATS;
-        const float* c = a + 2 * NUM_COMPS;
-        const unsigned cu = unsigned(0.5f * (a[u] + c[u]) - ou) & (SECTION_LAYERS - 1);
-        const unsigned cv = unsigned(0.5f * (a[v] + c[v]) - ov) & (SECTION_LAYERS - 1);
-        const int band = int(cu) / LAYER_BAND_ROWS;
+        const float* c = a + 2 * SECTION_COMPS;
+        // Cells from the one holding the quad's low corner to the one holding
+        // its high corner: a cube face or fence part lies in one, a joined
+        // quad (FaceMerge.h) over several, all in one band.
+        // (a joined quad reaches a hair beyond its cells; a fence part is at
+        // least 0.25 wide).
+        constexpr float HAIR = 0.01f;
+        const int lu = int(std::floor(std::fmin(a[u], c[u]) - ou + HAIR));
+        const int hu = int(std::ceil(std::fmax(a[u], c[u]) - ou - HAIR));
+        const int lv = int(std::floor(std::fmin(a[v], c[v]) - ov + HAIR));
+        const int hv = int(std::ceil(std::fmax(a[v], c[v]) - ov - HAIR));
+        const int cu = std::clamp(lu, 0, SECTION_LAYERS - 1), cv = std::clamp(lv, 0, SECTION_LAYERS - 1);
+        const int nu = std::clamp(hu - cu, 1, SECTION_LAYERS - cu), nv = std::clamp(hv - cv, 1, SECTION_LAYERS - cv);
+        const int band = cu / LAYER_BAND_ROWS;
         while (nextBand <= band) starts[nextBand++] = uint16_t(q * CORNERS_PER_FACE);
-        rows |= 1u << cu;
-        across |= uint64_t(1) << (band * SECTION_LAYERS + int(cv));
+        rows |= ((1u << nu) - 1u) << cu;
+        across |= uint64_t((1u << nv) - 1u) << (band * SECTION_LAYERS + cv);
     }
     while (nextBand < LAYER_BANDS) starts[nextBand++] = uint16_t(quads * CORNERS_PER_FACE);
     layout.layerRows[g][l] = uint16_t(rows);
@@ -222,15 +241,19 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
     for (int g = 0; g < FACE_COUNT; ++g) {
         for (int i = 0; i < SECTION_LAYERS; ++i) {
             Layer& l = layers[g][i];
-            layout.layerStart[g][i] = written / NUM_COMPS;
-            const int n = int(l.write - l.floats.data());
+            layout.layerStart[g][i] = written / SECTION_COMPS;
+            int n = int(l.write - l.floats.data());
+            if (joinFaces && n > QUAD_FLOATS)
+                n = mergeLayerFaces(l.floats.data(), n / QUAD_FLOATS, SECTION_COMPS, GROUP_AXIS[g], origin,
+                                    LAYER_BAND_ROWS) *
+                    QUAD_FLOATS;
             // Most layers hold no face: their bands are never read.
             if (n > 0) measureBands(l.floats.data(), n / QUAD_FLOATS, GROUP_AXIS[g], origin, layout, g, i);
             if (n > 0) std::memcpy(out.data() + written, l.floats.data(), size_t(n) * sizeof(float));
             written += n;
             l.write = nullptr;
         }
-        layout.layerStart[g][SECTION_LAYERS] = written / NUM_COMPS;
+        layout.layerStart[g][SECTION_LAYERS] = written / SECTION_COMPS;
         layout.plane[g] = planes[g];
     }
     // Sections the grid's edge cuts are not measured: every pair stays open.
@@ -263,7 +286,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
                 ? ROOF_SHADOW
                 : 1.0f;
         const float brightness = shadow * FACE_FACTOR[face] * day;
-        const TexCellRect tcr = insetCellRect(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
+        const float cellR = cellLayerCoord(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
         // A glow never exceeds 1, so a face at full light cannot gain from one.
         const bool mayGlow = brightness < 1.0f;
         if (mayGlow && lit < 0) lit = lights.anyLight() ? 1 : 0;
@@ -275,7 +298,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
             o[0] = c[0] + fx;
             o[1] = c[1] + fy;
             o[2] = c[2] + fz;
-            texCorner(tcr, k, o[3], o[4]);
+            faceTexCorner(k, o[3], o[4]);
             o[5] = brightness;
             if (mayGlow && lit == 1) {
                 const float glow = lights.glowAt(x + int32_t(c[0]), y + int32_t(c[1]), z + int32_t(c[2]));
@@ -285,7 +308,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
         Layer& layer = roomIn(layerOf(face, x, y, z));
         float* w = layer.write;
         for (const float* o : corner) {
-            w = putVertex(w, o[0], o[1], o[2], o[3], o[4], o[5]);
+            w = putVertex(w, o[0], o[1], o[2], o[3], o[4], cellR, o[5]);
         }
         layer.write = w;
         const float plane = corner[0][GROUP_AXIS[face]];
@@ -324,8 +347,8 @@ void SectionBuilder::addFence(int32_t x, int32_t y, int32_t z) {
 
 void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount,
                                   const float base[3], float brightness) {
-    const TexCellRect tcr = insetCellRect(FENCE_CELL);
-    const float du = tcr.uMax - tcr.uMin, dv = tcr.vMax - tcr.vMin;
+    const float cellR = cellLayerCoord(FENCE_CELL);
+    const float texLo = SECTION_TEX_INSET, texSpan = 1.0f - 2.0f * SECTION_TEX_INSET;
     for (int i = 0; i < faceCount; ++i) {
         const int face = faces[i];
         const float colour = brightness * (1.0f - FENCE_SHADE[face]);
@@ -337,9 +360,10 @@ void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const in
         planes[g] = up ? std::min(planes[g], plane) : std::max(planes[g], plane);
         for (int k = 0; k < CORNERS_PER_FACE; ++k) {
             const uint8_t* pick = FENCE_CORNERS[face][k];
-            layer.write = putVertex(layer.write, base[0] + (pick[0] ? hi[0] : lo[0]),
-                                    base[1] + (pick[1] ? hi[1] : lo[1]), base[2] + (pick[2] ? hi[2] : lo[2]),
-                                    tcr.uMin + FENCE_TEX[k][0] * du, tcr.vMin + FENCE_TEX[k][1] * dv, colour);
+            layer.write =
+                putVertex(layer.write, base[0] + (pick[0] ? hi[0] : lo[0]), base[1] + (pick[1] ? hi[1] : lo[1]),
+                          base[2] + (pick[2] ? hi[2] : lo[2]), texLo + FENCE_TEX[k][0] * texSpan,
+                          texLo + FENCE_TEX[k][1] * texSpan, cellR, colour);
         }
     }
 }

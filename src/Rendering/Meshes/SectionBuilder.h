@@ -1,12 +1,13 @@
-// Turns one 16-block-high section of a chunk into quads in the world vertex
-// format (each face its four corners in order, drawn through QuadIndices as
+// Turns one 16-block-high section of a chunk into quads in the section vertex
+// format (each quad its four corners in order, drawn through QuadIndices as
 // the triangles of QUAD_CORNER_ORDER), with the light baked into the
 // colours: a per-face factor, half light in front of a face whose cell is
 // under a roof, the current daylight (an argument, never the process-wide
 // level), and the glow of light sprites within two units of a corner. Cubes
 // show only their open faces, except the bottoms of the lowest layer, which
 // no camera reaches; fences are a post with arms towards neighbouring fences
-// and shade no neighbour.
+// and shade no neighbour. Neighbouring faces that look alike are joined
+// into one quad (FaceMerge.h).
 // The faces come out grouped by the way they face (FaceGroups.h), in face
 // index order; inside a group layer by layer along the group's axis, and in
 // a layer in cell order (x outermost, z innermost).
@@ -19,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "Framework/Texture.h"
+#include "Framework/VertexStorage.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "Rendering/Meshes/FaceGroups.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
@@ -26,6 +29,20 @@
 #include "World/Terrain.h"
 
 namespace kw {
+
+// The section vertex: position x y z; texture s t r of the cell texture
+// (Framework/Texture.h: s and t in cells, r the cell's layer, see
+// cellLayerCoord); colour r g b a.
+constexpr int SECTION_COMPS = 10;
+constexpr VertexComponents SECTION_VERTEX = {1, 1, 1, 3};
+// A whole face's s and t run from just inside 0 to just inside 1 (as the
+// map's coordinates stay inside their cell, CELL_INSET): a coordinate that
+// lands a hair beyond a face's edge would show the cell's opposite texel.
+constexpr float SECTION_TEX_INSET = 1.0f / 4096.0f;
+// The texture r of cell c: the middle of its layer.
+inline float cellLayerCoord(const TexCell& c) {
+    return (float(c.row * TEXMAP_CELLS + c.column) + 0.5f) / float(CELL_LAYERS);
+}
 
 constexpr int SECTION_HEIGHT = 16;
 constexpr int SECTIONS_PER_CHUNK = TERRAIN_SIZE_Y / SECTION_HEIGHT;
@@ -42,6 +59,10 @@ public:
     // a comparison wants.
     void beginChunk(const Terrain& terrain, int32_t x0, int32_t x1, int32_t z0, int32_t z1, float daylight,
                     bool underside = false);
+    // On (the default): neighbouring faces that look alike are joined into
+    // larger quads (FaceMerge.h); off, for comparison, one quad per face.
+    void setJoinFaces(bool on) { joinFaces = on; }
+    bool getJoinFaces() const { return joinFaces; }
     // Writes section s (blocks 16s <= y <= 16s + 15) of the chunk into out and
     // where each direction's faces lie, and which of the section's faces see
     // each other (SectionConnectivity.h), into groups; returns the number of
@@ -91,6 +112,7 @@ private:
     uint8_t blockLo[4][4] = {}, blockHi[4][4] = {};  // their layers per block of 4 x 4 columns
     float day = 1.0f;
     bool withUnderside = false;
+    bool joinFaces = true;
     Layer layers[FACE_COUNT][SECTION_LAYERS];
     float planes[FACE_COUNT] = {};
     SectionLights lights;

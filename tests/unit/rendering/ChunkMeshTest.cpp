@@ -113,7 +113,7 @@ TEST_F(ChunkMeshTest, RebuildAllKeepsMissingSectionsMissing) {
     chunk.rebuild(-1, 0.5f);
     EXPECT_EQ(builtSections(chunk), (std::set<int>{0, 1}));
     // The rebuilt section carries the new daylight (the top face is last).
-    EXPECT_FLOAT_EQ(kwtest::verticesOf(*chunk.getSection(0)).back().r, 0.5f);
+    EXPECT_FLOAT_EQ(kwtest::sectionVerticesOf(*chunk.getSection(0)).back().r, 0.5f);
 }
 
 TEST_F(ChunkMeshTest, SectionsOutsideTheChunkAreIgnored) {
@@ -300,10 +300,11 @@ TEST_F(ChunkMeshTest, LayersBehindTheOccludersAreLeftOut) {
 }
 
 // A layer seen in part is sent band by band: a row of 16 cubes shows 16
-// faces in one layer, in bands of four columns; a wall in front of the
-// left half hides the two bands behind it and no more.
+// faces in one layer (two kinds in turn, which never join), in bands of
+// four columns; a wall in front of the left half hides the two bands
+// behind it and no more.
 TEST_F(ChunkMeshTest, TheHiddenBandsOfALayerSeenInPartAreLeftOut) {
-    for (int x = 32; x < 48; ++x) terrain->setBlock(x, 24, 26, 3);
+    for (int x = 32; x < 48; ++x) terrain->setBlock(x, 24, 26, x % 2 ? 3 : 4);
     const struct {
         const char* wall;
         float right;     // the wall's +x side

@@ -41,9 +41,43 @@ inline std::vector<Vertex> verticesOf(const kw::Mesh& mesh) {
     return verticesOf(array->getData(), array->getFloatCount());
 }
 
+// A chunk section's vertex (Meshes/SectionBuilder.h): texture s and t in
+// cells of the cell texture, `layer` its r.
+struct SectionVertex {
+    float x, y, z, s, t, layer, r, g, b, a;
+    kw::Vec3 pos() const { return {x, y, z}; }
+};
+
+inline std::vector<SectionVertex> sectionVerticesOf(const float* floats, int count) {
+    constexpr int COMPS = 10;
+    std::vector<SectionVertex> out;
+    for (int i = 0; i + COMPS <= count; i += COMPS) {
+        const float* f = floats + i;
+        out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
+    }
+    return out;
+}
+
+inline std::vector<SectionVertex> sectionVerticesOf(const kw::Mesh& mesh) {
+    const auto* array = dynamic_cast<const kw::VertexArray*>(&mesh.getStorage());
+    if (!array) {
+        ADD_FAILURE() << "meshes in tests must use vertex arrays";
+        return {};
+    }
+    return sectionVerticesOf(array->getData(), array->getFloatCount());
+}
+
+// The cell a section vertex's layer coordinate names: layer row * 16 +
+// column of the 256, each coordinate in the middle of its layer.
+inline kw::TexCell layerCell(float layer) {
+    const int index = static_cast<int>(std::floor(layer * 256.0f));
+    return {index / 16, index % 16};
+}
+
 // Normal of triangle (a, b, c) by the right-hand rule: outward for a face
 // wound counter-clockwise as seen from outside.
-inline kw::Vec3 windingNormal(const Vertex& a, const Vertex& b, const Vertex& c) {
+template <typename V>
+kw::Vec3 windingNormal(const V& a, const V& b, const V& c) {
     return (b.pos() - a.pos()).cross(c.pos() - a.pos());
 }
 

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "MeshTestSupport.h"
@@ -13,7 +15,7 @@
 
 using namespace kw;
 using kwtest::FACE_NORMALS;
-using kwtest::Vertex;
+using Vertex = kwtest::SectionVertex;
 
 namespace {
 
@@ -45,14 +47,23 @@ protected:
     void SetUp() override {
         useVertexArrays = true;
         terrain = kwtest::emptyTerrain();
+        // Each face on its own quad: what a face shows. Joining is tested below.
+        builder.setJoinFaces(false);
     }
 
     // Section s of the chunk holding x, z.
     std::vector<Vertex> section(int x, int z, int s, const Terrain* t = nullptr) {
         const int x0 = x / 16 * 16, z0 = z / 16 * 16;
         const int n = builder.build(t ? *t : *terrain, x0, x0 + 16, z0, z0 + 16, day, s, buffer);
-        EXPECT_EQ(n % (NUM_COMPS * FACE_VERTICES), 0);
-        return kwtest::verticesOf(buffer.data(), n);
+        EXPECT_EQ(n % (SECTION_COMPS * FACE_VERTICES), 0);
+        return kwtest::sectionVerticesOf(buffer.data(), n);
+    }
+
+    // The cell quad q (its first vertex) shows; its four corners name the same.
+    static TexCell cellOf(const std::vector<Vertex>& vs, size_t q) {
+        const TexCell cell = kwtest::layerCell(vs[q].layer);
+        for (size_t i = q + 1; i < q + FACE_VERTICES; ++i) EXPECT_EQ(kwtest::layerCell(vs[i].layer), cell);
+        return cell;
     }
 
     // Every vertex of quad q has this brightness, and r = g = b, alpha 1.
@@ -87,7 +98,7 @@ TEST_F(SectionBuilderTest, LoneCubeShowsSixFacesWithTheirFactors) {
         }
         EXPECT_GT(kwtest::windingNormal(vs[face * 4], vs[face * 4 + 1], vs[face * 4 + 2]).dot(n), 0);
         EXPECT_GT(kwtest::windingNormal(vs[face * 4 + 2], vs[face * 4 + 3], vs[face * 4]).dot(n), 0);
-        EXPECT_EQ(kwtest::quadCell(vs, face * 4, 4), (TexCell{0, 2}));
+        EXPECT_EQ(cellOf(vs, size_t(face) * 4), (TexCell{0, 2}));
     }
 }
 
@@ -172,14 +183,14 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
                 EXPECT_FLOAT_EQ(groups.plane[g], c.plane[g]) << "group " << g;
             }
             // Every face of the group points its way.
-            const auto vs =
-                kwtest::verticesOf(buffer.data() + groups.first(g) * NUM_COMPS, groups.count(g) * NUM_COMPS);
+            const auto vs = kwtest::sectionVerticesOf(buffer.data() + groups.first(g) * SECTION_COMPS,
+                                                      groups.count(g) * SECTION_COMPS);
             for (size_t q = 0; q + FACE_VERTICES <= vs.size(); q += FACE_VERTICES) {
                 EXPECT_EQ(groupOf(kwtest::windingNormal(vs[q], vs[q + 1], vs[q + 2])), g);
             }
             next += groups.count(g);
         }
-        EXPECT_EQ(next * NUM_COMPS, floats);
+        EXPECT_EQ(next * SECTION_COMPS, floats);
     }
 }
 
@@ -187,6 +198,8 @@ TEST_F(SectionBuilderTest, FacesComeInDirectionGroupsWithTheirOutermostPlanes) {
 // face in layer l belongs to a cell at origin + l, in the half of the cell
 // it faces (cubes on the cell's side, fence parts inside). The box holds
 // every cell with faces, and the world's underside appears only when asked.
+// The same holds with faces joined, a joined quad standing for every cell
+// it covers, all in one band.
 TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
     srand(7);
     for (int x = 0; x < 16; ++x)
@@ -196,17 +209,26 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                 if (r < 3) terrain->setBlock(240 + x, y, 240 + z - 16, r == 0 ? BLOCK_FENCE : 3);
             }
     terrain->setBlock(245, 0, 250, 3);
+    // A solid slab at y 40..43 with a few holes: long runs to join.
+    for (int x = 240; x < 256; ++x)
+        for (int z = 240; z < 256; ++z)
+            for (int y = 40; y < 44; ++y)
+                if ((x * 7 + z * 3 + y) % 23 != 0) terrain->setBlock(x, y, z, y == 43 ? 1 : 3);
     struct Case {
         const char* name;
         int section;
         bool underside;
+        bool join;
     };
-    for (const Case& c :
-         {Case{"mixed cubes and fences", 1, false}, Case{"floor", 0, false}, Case{"floor with underside", 0, true}}) {
+    for (const Case& c : {Case{"mixed cubes and fences", 1, false, false}, Case{"floor", 0, false, false},
+                          Case{"floor with underside", 0, true, false}, Case{"slab", 2, false, false},
+                          Case{"mixed cubes and fences, joined", 1, false, true},
+                          Case{"floor with underside, joined", 0, true, true}, Case{"slab, joined", 2, false, true}}) {
         SectionGroups groups;
+        builder.setJoinFaces(c.join);
         builder.beginChunk(*terrain, 240, 256, 240, 256, day, c.underside);
         const int floats = builder.buildSection(c.section, buffer, groups);
-        const auto vs = kwtest::verticesOf(buffer.data(), floats);
+        const auto vs = kwtest::sectionVerticesOf(buffer.data(), floats);
         EXPECT_EQ(groups.origin[0], 240);
         EXPECT_EQ(groups.origin[1], 16 * c.section);
         EXPECT_EQ(groups.origin[2], 240);
@@ -224,7 +246,7 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
             // The groups follow each other without a gap.
             EXPECT_EQ(groups.first(g), g == 0 ? 0 : groups.layerStart[g - 1][SECTION_LAYERS]) << c.name;
             if (g == FACE_COUNT - 1) {
-                EXPECT_EQ(groups.layerStart[g][SECTION_LAYERS] * NUM_COMPS, floats) << c.name;
+                EXPECT_EQ(groups.layerStart[g][SECTION_LAYERS] * SECTION_COMPS, floats) << c.name;
             }
             const int axis = GROUP_AXIS[g];
             for (int l = 0; l < SECTION_LAYERS; ++l) {
@@ -235,7 +257,23 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                     Vec3 centre;
                     for (int k = q; k < q + FACE_VERTICES; ++k) centre += vs[k].pos() * 0.25f;
                     const BlockPos cell(centre - n.normalized() * 0.01f);
-                    const int at[3] = {cell.x, cell.y, cell.z};
+                    // The cells the quad covers: from the one its lowest
+                    // corner lies in to the one its highest does (a joined
+                    // quad reaches a 1024th of a cell past them).
+                    int at[3] = {cell.x, cell.y, cell.z}, last[3] = {cell.x, cell.y, cell.z};
+                    for (int a = 0; a < 3; ++a) {
+                        if (a == axis) continue;
+                        float mn = 1e9f, mx = -1e9f;
+                        for (int k = q; k < q + FACE_VERTICES; ++k) {
+                            mn = std::min(mn, vs[k].pos()[a]);
+                            mx = std::max(mx, vs[k].pos()[a]);
+                        }
+                        at[a] = int(std::floor(mn + 0.01f));
+                        last[a] = int(std::ceil(mx - 0.01f)) - 1;
+                        if (!c.join) {
+                            EXPECT_EQ(at[a], last[a]) << c.name;
+                        }
+                    }
                     ASSERT_EQ(at[axis], groups.origin[axis] + l) << c.name << " group " << g;
                     const float plane = vs[q].pos()[axis] - float(at[axis]);
                     if (GROUP_FACES_UP[g]) {
@@ -245,11 +283,12 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                     }
                     for (int a = 0; a < 3; ++a) {
                         lo[a] = std::min(lo[a], at[a]);
-                        hi[a] = std::max(hi[a], at[a] + 1);
+                        hi[a] = std::max(hi[a], last[a] + 1);
                     }
                     // Rows along the first of the other axes, in bands of four.
                     const int first = axis == 0 ? 1 : 0;
                     const int band = (at[first] - groups.origin[first]) / 4;
+                    ASSERT_EQ((last[first] - groups.origin[first]) / 4, band) << c.name << " group " << g;
                     const int offset = q - groups.layerStart[g][l];
                     const int bandEnd = band + 1 < LAYER_BANDS ? groups.bandStart[g][l][band + 1]
                                                                : groups.layerStart[g][l + 1] - groups.layerStart[g][l];
@@ -260,7 +299,7 @@ TEST_F(SectionBuilderTest, GroupsAreSortedIntoCellLayers) {
                         for (int a = 0; a < 3; ++a) {
                             if (a == axis) continue;
                             cells[k] = std::min(cells[k], at[a] - groups.origin[a]);
-                            cells[k + 1] = std::max(cells[k + 1], at[a] - groups.origin[a] + 1);
+                            cells[k + 1] = std::max(cells[k + 1], last[a] - groups.origin[a] + 1);
                             k += 2;
                         }
                     }
@@ -311,14 +350,14 @@ TEST_F(SectionBuilderTest, GrassSidesFollowWhatCoversIt) {
         // The grass block's own faces, in face order.
         const auto own = quadsOfCell(vs, BlockPos(8, 20, 8));
         ASSERT_EQ(own.size(), c.topShown ? 6u : 5u) << "cover " << int(c.cover);
-        for (int face = 0; face < 4; ++face) EXPECT_EQ(kwtest::quadCell(vs, own[face], 4), c.sides) << int(c.cover);
-        EXPECT_EQ(kwtest::quadCell(vs, own[4], 4), (TexCell{0, 1})) << "bottom";
+        for (int face = 0; face < 4; ++face) EXPECT_EQ(cellOf(vs, own[face]), c.sides) << int(c.cover);
+        EXPECT_EQ(cellOf(vs, own[4]), (TexCell{0, 1})) << "bottom";
         if (c.topShown) {
-            EXPECT_EQ(kwtest::quadCell(vs, own[5], 4), (TexCell{0, 0})) << "top";
+            EXPECT_EQ(cellOf(vs, own[5]), (TexCell{0, 0})) << "top";
         }
         // The override keeps the corners' order: corner 0 is the cell's top left.
-        EXPECT_NEAR(vs[own[0]].u, c.sides.column / 16.0f, 2e-5f);
-        EXPECT_NEAR(vs[own[0]].v, c.sides.row / 16.0f, 2e-5f);
+        EXPECT_NEAR(vs[own[0]].s, 0.0f, 0.001f);
+        EXPECT_NEAR(vs[own[0]].t, 0.0f, 0.001f);
     }
 }
 
@@ -331,14 +370,15 @@ TEST_F(SectionBuilderTest, BlockValuesShowTheirCells) {
         terrain->clear();
         terrain->setBlock(8, 20, 8, c.value);
         const auto vs = section(8, 8, 1);
-        for (int face = 0; face < 6; ++face) EXPECT_EQ(kwtest::quadCell(vs, face * 4, 4), c.cell) << int(c.value);
+        for (int face = 0; face < 6; ++face) EXPECT_EQ(cellOf(vs, size_t(face) * 4), c.cell) << int(c.value);
     }
 }
 
 TEST_F(SectionBuilderTest, TextureCoordinatesStayJustInsideTheirCell) {
-    // Nearest-texel sampling of a coordinate a hair past a face's corner
-    // shows the neighbouring cell: every corner keeps within its cell, by
-    // far less than a texel (1/256 of the map).
+    // The cell texture repeats: a coordinate a hair past a face's corner
+    // would show the texel at the cell's opposite edge. Every corner keeps
+    // within 0..1, by far less than a texel (a 16th of a cell), and the
+    // layer coordinate lies in the middle of its layer.
     terrain->setBlock(8, 20, 8, 1);
     terrain->setBlock(9, 20, 8, 64);
     terrain->setBlock(8, 21, 9, BLOCK_FENCE);
@@ -346,9 +386,10 @@ TEST_F(SectionBuilderTest, TextureCoordinatesStayJustInsideTheirCell) {
     const auto vs = section(8, 8, 1);
     ASSERT_GT(vs.size(), 40u);
     for (size_t q = 0; q < vs.size(); q += FACE_VERTICES) {
-        const TexCell cell = kwtest::quadCell(vs, q, FACE_VERTICES);
         for (size_t i = q; i < q + FACE_VERTICES; ++i) {
-            const float u = vs[i].u * 16.0f - cell.column, v = vs[i].v * 16.0f - cell.row;
+            const float u = vs[i].s, v = vs[i].t;
+            const float layer = vs[i].layer * 256.0f;
+            EXPECT_NEAR(layer - std::floor(layer), 0.5f, 1e-3f) << "vertex " << i;
             EXPECT_GT(u, 0.0f) << "vertex " << i;
             EXPECT_LT(u, 1.0f) << "vertex " << i;
             EXPECT_GT(v, 0.0f) << "vertex " << i;
@@ -377,7 +418,6 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
         {{0, 0, 1}, {0.3f, 0, 0.7f}, 0.4f}, {{0, 0, -1}, {0.7f, 0, 0.3f}, 0.4f}, {{-1, 0, 0}, {0.3f, 0, 0.3f}, 0.2f},
         {{1, 0, 0}, {0.7f, 0, 0.7f}, 0.2f}, {{0, -1, 0}, {0.3f, 0, 0.3f}, 0.5f}, {{0, 1, 0}, {0.3f, 1, 0.7f}, 0.0f},
     };
-    const TexCellRect cell = texCellRect(FENCE_CELL);
     for (int f = 0; f < 6; ++f) {
         const Vertex* q = &vs[f * 4];
         EXPECT_GT(kwtest::windingNormal(q[0], q[1], q[2]).dot(faces[f].normal), 0) << "face " << f;
@@ -387,9 +427,10 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
         // Corners 0, 1, 2, 3 take texture (0,0), (1,0), (1,1), (0,1) of the cell.
         const float tu[4] = {0, 1, 1, 0}, tv[4] = {0, 0, 1, 1};
         for (int i = 0; i < 4; ++i) {
-            EXPECT_NEAR(q[i].u, cell.uMin + tu[i] * (cell.uMax - cell.uMin), 2e-5f) << f << "/" << i;
-            EXPECT_NEAR(q[i].v, cell.vMin + tv[i] * (cell.vMax - cell.vMin), 2e-5f) << f << "/" << i;
+            EXPECT_NEAR(q[i].s, tu[i], 0.001f) << f << "/" << i;
+            EXPECT_NEAR(q[i].t, tv[i], 0.001f) << f << "/" << i;
         }
+        EXPECT_EQ(cellOf(vs, size_t(f) * 4), FENCE_CELL) << f;
         expectQuadBrightness(vs, f, day * (1.0f - faces[f].shade));
     }
 }
@@ -556,6 +597,195 @@ TEST_F(SectionBuilderTest, GlowMatchesADirectScanOverManyLights) {
                 }
     }
     EXPECT_GT(glowing, 5000);
+}
+
+// --- joined faces ---
+
+// The cells a quad of group g covers, lo inclusive, hi exclusive, on each
+// of the three axes; on the group's own axis the cell the face belongs to
+// (behind a face turned up the axis, in front of one turned down).
+struct QuadCells {
+    int lo[3], hi[3];
+};
+QuadCells quadCells(const std::vector<Vertex>& vs, size_t q, int g) {
+    QuadCells c;
+    for (int a = 0; a < 3; ++a) {
+        float mn = 1e9f, mx = -1e9f;
+        for (size_t k = q; k < q + FACE_VERTICES; ++k) {
+            mn = std::min(mn, vs[k].pos()[a]);
+            mx = std::max(mx, vs[k].pos()[a]);
+        }
+        if (a == GROUP_AXIS[g]) {
+            c.lo[a] = GROUP_FACES_UP[g] ? int(std::ceil(mn)) - 1 : int(std::floor(mn));
+            c.hi[a] = c.lo[a] + 1;
+        } else {
+            c.lo[a] = int(std::floor(mn + 0.01f));
+            c.hi[a] = int(std::ceil(mx - 0.01f));
+        }
+    }
+    return c;
+}
+
+// Joined, a section covers each cell face exactly once, with the cell and
+// light the face had on its own quad; fence parts and faces with a glow
+// across them stay as they were; a joined quad's texture counts its cells.
+TEST_F(SectionBuilderTest, JoinedFacesShowWhatSingleFacesShow) {
+    srand(99);
+    for (int x = 0; x < 16; ++x)
+        for (int z = 0; z < 16; ++z) {
+            const int height = 18 + rand() % 6;
+            for (int y = 16; y <= height; ++y) terrain->setBlock(x, y, z, y == height ? 1 : (rand() % 8 ? 3 : 4));
+            if (rand() % 12 == 0) terrain->setBlock(x, height + 1, z, BLOCK_FENCE);
+        }
+    terrain->setBlock(5, 30, 5, 3);  // a roof over one column
+    terrain->addEntity(Entity(10, 24, 10, ENTITY_LIGHT, 5));
+    day = 0.4f;  // below full light, so the light glows
+    for (int s = 0; s < 2; ++s) {
+        std::vector<Vertex> single, joined;
+        SectionGroups singleGroups, joinedGroups;
+        builder.setJoinFaces(false);
+        builder.beginChunk(*terrain, 0, 16, 0, 16, day);
+        int floats = builder.buildSection(s, buffer, singleGroups);
+        single = kwtest::sectionVerticesOf(buffer.data(), floats);
+        builder.setJoinFaces(true);
+        builder.beginChunk(*terrain, 0, 16, 0, 16, day);
+        floats = builder.buildSection(s, buffer, joinedGroups);
+        joined = kwtest::sectionVerticesOf(buffer.data(), floats);
+        if (s == 1) {
+            EXPECT_LT(joined.size() * 10, single.size() * 8) << "fewer quads";
+        }
+        for (int g = 0; g < FACE_COUNT; ++g) {
+            const int axis = GROUP_AXIS[g];
+            // What each whole cell face shows on its own: its cell and one light.
+            struct Look {
+                float layer, light;
+                int covered;
+            };
+            std::map<std::array<int, 3>, Look> faces;
+            std::multiset<std::vector<float>> singleParts, joinedParts;  // fence parts and glowing faces, whole
+            auto partOf = [](const std::vector<Vertex>& vs, size_t q) {
+                std::vector<float> f;
+                for (size_t k = q; k < q + FACE_VERTICES; ++k)
+                    f.insert(f.end(), {vs[k].x, vs[k].y, vs[k].z, vs[k].s, vs[k].t, vs[k].layer, vs[k].r});
+                return f;
+            };
+            auto uniform = [](const std::vector<Vertex>& vs, size_t q) {
+                for (size_t k = q + 1; k < q + FACE_VERTICES; ++k)
+                    if (vs[k].r != vs[q].r) return false;
+                return true;
+            };
+            for (int q = singleGroups.first(g); q < singleGroups.first(g) + singleGroups.count(g); q += FACE_VERTICES) {
+                const QuadCells c = quadCells(single, size_t(q), g);
+                const bool whole =
+                    c.hi[0] - c.lo[0] == 1 && c.hi[1] - c.lo[1] == 1 && c.hi[2] - c.lo[2] == 1 &&
+                    std::fabs(single[size_t(q)].pos()[axis] - std::round(single[size_t(q)].pos()[axis])) < 1e-6f;
+                const bool fence =
+                    std::fabs(single[size_t(q) + 2].pos()[(axis + 1) % 3] - single[size_t(q)].pos()[(axis + 1) % 3]) <
+                        0.99f ||
+                    std::fabs(single[size_t(q) + 2].pos()[(axis + 2) % 3] - single[size_t(q)].pos()[(axis + 2) % 3]) <
+                        0.99f;
+                if (whole && !fence && uniform(single, size_t(q))) {
+                    faces[{c.lo[0], c.lo[1], c.lo[2]}] = {single[size_t(q)].layer, single[size_t(q)].r, 0};
+                } else {
+                    singleParts.insert(partOf(single, size_t(q)));
+                }
+            }
+            for (int q = joinedGroups.first(g); q < joinedGroups.first(g) + joinedGroups.count(g); q += FACE_VERTICES) {
+                const QuadCells c = quadCells(joined, size_t(q), g);
+                const auto key = std::array<int, 3>{c.lo[0], c.lo[1], c.lo[2]};
+                const bool one = c.hi[0] - c.lo[0] == 1 && c.hi[1] - c.lo[1] == 1 && c.hi[2] - c.lo[2] == 1;
+                if (!uniform(joined, size_t(q)) || (one && !faces.count(key))) {
+                    joinedParts.insert(partOf(joined, size_t(q)));
+                    continue;
+                }
+                for (int x = c.lo[0]; x < c.hi[0]; ++x)
+                    for (int y = c.lo[1]; y < c.hi[1]; ++y)
+                        for (int z = c.lo[2]; z < c.hi[2]; ++z) {
+                            const auto it = faces.find({x, y, z});
+                            ASSERT_NE(it, faces.end()) << "a joined quad over a cell with no face, group " << g;
+                            EXPECT_EQ(it->second.layer, joined[size_t(q)].layer) << "group " << g;
+                            EXPECT_EQ(it->second.light, joined[size_t(q)].r) << "group " << g;
+                            ++it->second.covered;
+                        }
+                // Corner 1 to 2 carries s, corner 0 to 1 t: each from just
+                // above 0 to just below the cells along that edge.
+                const Vertex* v = &joined[size_t(q)];
+                const float alongS = (v[2].pos() - v[1].pos()).length(), alongT = (v[1].pos() - v[0].pos()).length();
+                EXPECT_NEAR(v[1].s, 0.0f, 0.001f);
+                EXPECT_NEAR(v[2].s, std::round(alongS), 0.001f);
+                EXPECT_NEAR(v[0].t, 0.0f, 0.001f);
+                EXPECT_NEAR(v[1].t, std::round(alongT), 0.001f);
+            }
+            for (const auto& f : faces) EXPECT_EQ(f.second.covered, 1) << "group " << g;
+            EXPECT_EQ(joinedParts, singleParts) << "group " << g;
+        }
+    }
+}
+
+// Whole layers with pinned quads: a layer joins into one quad per band of
+// four rows (the tops' rows run along x; the +x sides' along y, so the
+// floor's one row of sides is one quad), two looks side by side never join,
+// and the roof's shade over one cell splits its band into four.
+TEST_F(SectionBuilderTest, JoinedLayersTable) {
+    builder.setJoinFaces(true);
+    const struct {
+        const char* name;
+        bool checkered, roof;
+        int tops, sides;  // quads of the top group, and of the +x group
+    } cases[] = {
+        {"one stone floor", false, false, 4, 1},
+        {"stone and dirt checkered", true, false, 256, 16},
+        {"a roof over one cell", false, true, 7, 1},
+    };
+    for (const auto& c : cases) {
+        terrain->clear();
+        for (int x = 0; x < 16; ++x)
+            for (int z = 0; z < 16; ++z) terrain->setBlock(x, 20, z, c.checkered && (x + z) % 2 ? 4 : 3);
+        if (c.roof) terrain->setBlock(8, 40, 8, 3);
+        SectionGroups groups;
+        builder.beginChunk(*terrain, 0, 16, 0, 16, day);
+        builder.buildSection(1, buffer, groups);
+        EXPECT_EQ(groups.count(FACE_TOP), c.tops * FACE_VERTICES) << c.name;
+        EXPECT_EQ(groups.count(FACE_POS_X), c.sides * FACE_VERTICES) << c.name;
+    }
+}
+
+// A joined quad over three cells along x and two along z: its corners
+// reach a 1024th of a cell past them, its texture runs over three cells in
+// s and two in t, each a hair inside its ends.
+TEST_F(SectionBuilderTest, JoinedQuadCornersReachAHairBeyondTheirCells) {
+    builder.setJoinFaces(true);
+    for (int x = 8; x < 11; ++x)
+        for (int z = 4; z < 6; ++z) terrain->setBlock(x, 20, z, 3);
+    SectionGroups groups;
+    builder.beginChunk(*terrain, 0, 16, 0, 16, day);
+    const int floats = builder.buildSection(1, buffer, groups);
+    const auto vs = kwtest::sectionVerticesOf(buffer.data(), floats);
+    ASSERT_EQ(groups.count(FACE_TOP), FACE_VERTICES);
+    const Vertex* top = &vs[size_t(groups.first(FACE_TOP))];
+    const float r = 1.0f / 1024.0f, in = 1.0f / 4096.0f;
+    // The top's corners run (+x, +z), (+x, -z), (-x, -z), (-x, +z).
+    const struct {
+        float x, z, s, t;
+    } corners[4] = {{11 + r, 6 + r, in, in},
+                    {11 + r, 4 - r, in, 2 - in},
+                    {8 - r, 4 - r, 3 - in, 2 - in},
+                    {8 - r, 6 + r, 3 - in, in}};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_FLOAT_EQ(top[k].x, corners[k].x) << k;
+        EXPECT_FLOAT_EQ(top[k].y, 21.0f) << k;
+        EXPECT_FLOAT_EQ(top[k].z, corners[k].z) << k;
+        EXPECT_FLOAT_EQ(top[k].s, corners[k].s) << k;
+        EXPECT_FLOAT_EQ(top[k].t, corners[k].t) << k;
+        EXPECT_EQ(kwtest::layerCell(top[k].layer), (TexCell{0, 2})) << k;
+    }
+    // The layer's rows and places are the cells, not the hair beyond them.
+    int lo[2], hi[2];
+    layerCells(groups, FACE_TOP, 4, -1, lo, hi);
+    EXPECT_EQ(lo[0], 8);
+    EXPECT_EQ(hi[0], 11);
+    EXPECT_EQ(lo[1], 4);
+    EXPECT_EQ(hi[1], 6);
 }
 
 }  // namespace
