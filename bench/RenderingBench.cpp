@@ -53,8 +53,9 @@ const kw::Terrain& litNoiseWorld() {
     return *world;
 }
 
-void buildWholeWorld(benchmark::State& state, const kw::Terrain& world) {
+void buildWholeWorld(benchmark::State& state, const kw::Terrain& world, bool joinFaces = true) {
     kw::SectionBuilder builder;
+    builder.setJoinFaces(joinFaces);
     std::vector<float> buffer;
     int64_t floats = 0;
     for (auto _ : state) {
@@ -78,6 +79,13 @@ void BM_BuildAllSectionsNoise(benchmark::State& state) {
     buildWholeWorld(state, noiseWorld());
 }
 BENCHMARK(BM_BuildAllSectionsNoise)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same with one quad per face: what joining neighbouring faces costs.
+void BM_BuildAllSectionsNoiseSingleFaces(benchmark::State& state) {
+    noiseWorld();
+    buildWholeWorld(state, noiseWorld(), false);
+}
+BENCHMARK(BM_BuildAllSectionsNoiseSingleFaces)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The face-pair flood fill and the copy of the opaque cells alone
 // (SectionConnectivity.h) over the same 1,024 sections: what they add to

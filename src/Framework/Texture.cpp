@@ -72,25 +72,35 @@ Texture::~Texture() {
 void Texture::bind() const { glBindTexture(GL_TEXTURE_2D, id); }
 
 bool cellLayersOf(const unsigned char* rgba, int width, int height, unsigned char* out) {
-    if (width <= 0 || height <= 0 || width % TEXMAP_CELLS != 0 || height % TEXMAP_CELLS != 0) return false;
-    const int cw = width / TEXMAP_CELLS, ch = height / TEXMAP_CELLS;
+    if (width <= 0 || height <= 0) return false;
+    const int cw = cellTexelsOf(width), ch = cellTexelsOf(height);
     const size_t rowBytes = size_t(cw) * 4;
+    const bool exact = cw * TEXMAP_CELLS == width && ch * TEXMAP_CELLS == height;
     for (int row = 0; row < TEXMAP_CELLS; ++row)
         for (int column = 0; column < TEXMAP_CELLS; ++column) {
             unsigned char* layer = out + size_t(row * TEXMAP_CELLS + column) * size_t(ch) * rowBytes;
             for (int y = 0; y < ch; ++y) {
-                const unsigned char* src = rgba + (size_t(row * ch + y) * size_t(width) + size_t(column * cw)) * 4;
-                std::memcpy(layer + size_t(y) * rowBytes, src, rowBytes);
+                if (exact) {
+                    const unsigned char* src = rgba + (size_t(row * ch + y) * size_t(width) + size_t(column * cw)) * 4;
+                    std::memcpy(layer + size_t(y) * rowBytes, src, rowBytes);
+                    continue;
+                }
+                // The map pixel under the texel's centre, in exact integer steps.
+                const int64_t mapY = (int64_t(row * ch + y) * 2 + 1) * height / (int64_t(TEXMAP_CELLS) * ch * 2);
+                for (int x = 0; x < cw; ++x) {
+                    const int64_t mapX = (int64_t(column * cw + x) * 2 + 1) * width / (int64_t(TEXMAP_CELLS) * cw * 2);
+                    std::memcpy(layer + size_t(y) * rowBytes + size_t(x) * 4,
+                                rgba + (size_t(mapY) * size_t(width) + size_t(mapX)) * 4, 4);
+                }
             }
         }
     return true;
 }
 
 CellTexture::CellTexture(const unsigned char* rgba, int width, int height) {
-    const int cw = width / TEXMAP_CELLS, ch = height / TEXMAP_CELLS;
-    std::vector<unsigned char> layers(size_t(width) * size_t(height) * 4);
-    if (!cellLayersOf(rgba, width, height, layers.data()))
-        fatalError("The texture map's size does not divide into 16 x 16 cells.");
+    const int cw = cellTexelsOf(width), ch = cellTexelsOf(height);
+    std::vector<unsigned char> layers(size_t(cw) * size_t(ch) * CELL_LAYERS * 4);
+    if (!cellLayersOf(rgba, width, height, layers.data())) fatalError("The texture map is empty.");
     GLint most = 0;
     glGetIntegerv(GL_MAX_3D_TEXTURE_SIZE, &most);
     if (most < CELL_LAYERS || most < cw || most < ch)

@@ -40,8 +40,7 @@ private:
 // Bound to GL_TEXTURE_3D, which GL prefers to the map while it is enabled.
 class CellTexture {
 public:
-    // The map's RGBA pixels, rows top first; width and height are multiples
-    // of 16 (cellPixelsFit), or the program ends.
+    // The map's RGBA pixels, rows top first (cellLayersOf).
     CellTexture(const unsigned char* rgba, int width, int height);
     ~CellTexture();
     CellTexture(const CellTexture&) = delete;
@@ -54,10 +53,17 @@ private:
     uint32_t id = 0;
 };
 
+// Texels along one side of a cell of a map `mapPixels` wide (or high): a
+// map that does not divide into 16 cells gets whole texels per cell.
+inline int cellTexelsOf(int mapPixels) { return (mapPixels + TEXMAP_CELLS - 1) / TEXMAP_CELLS; }
+
 // The layers of the cell texture from a map of width x height RGBA pixels
 // (rows top first): the texels of cell (row, column) at layer row * 16 +
-// column, each layer's rows top first like the map's. Pure; false (and out
-// untouched) when the map does not divide into 16 x 16 cells.
+// column, each layer's rows top first like the map's, cellTexelsOf(width) x
+// cellTexelsOf(height) texels. A map that divides into 16 x 16 cells is
+// copied texel for texel; any other is sampled at each texel's centre, the
+// nearest map pixel, as the map itself is drawn. Pure; false (and out
+// untouched) for an empty map.
 bool cellLayersOf(const unsigned char* rgba, int width, int height, unsigned char* out);
 
 // The current texture map; null before the first selectTexmap and after the main loop.

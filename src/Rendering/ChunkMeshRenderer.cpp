@@ -265,6 +265,10 @@ void ChunkMeshRenderer::hideOccluded(ChunkDrawCounts& counts) {
         for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) allBuilt = allBuilt && chunks[v.i][v.j]->hasSection(s);
     }
     if (!allBuilt) return;
+    // Seen from above the world, terrain hides little (a tenth of the
+    // flight's vertices), and the occluders cost there three to five times
+    // what they cost standing.
+    if (camera->getPosition().y >= float(TERRAIN_SIZE_Y)) return;
     rasterReady = true;
     // Every built section's opaque cells may hide what lies behind them,
     // reached by the walk or not.

@@ -124,6 +124,7 @@ protected:
         }
         verticesOn += on.vertices;
         verticesOff += off.vertices;
+        lastOn = on;
         ++views;
         return on.vertices;
     }
@@ -133,6 +134,7 @@ protected:
     std::unique_ptr<LandscapeRenderer> renderer;
     ChunkMeshRenderer* chunks = nullptr;
     int64_t verticesOn = 0, verticesOff = 0;
+    ChunkDrawCounts lastOn;  // the last view's, with the walk
     int views = 0;
 };
 
@@ -143,8 +145,13 @@ TEST_F(OcclusionRenderTest, BenchmarkViewpointsKeepEveryPixel) {
     const View standing{"standing", Vec3(128.5f, float(surface(128, 128) + 5), 128.5f), Vec3(0, 0, 1)};
     const int64_t standingOn = compare(standing);
     const int64_t standingOff = verticesOff;
-    compare({"flight start", Vec3(128.5f, 66.5f, 40.5f), Vec3(0, 0, 1)});
-    compare({"flight end", Vec3(128.5f, 66.5f, 115.6f), Vec3(0, 0, 1)});
+    EXPECT_GT(lastOn.sectionsOccluded + lastOn.layersOccluded, 0);
+    // Above the world only the walk runs: the occluders would hide little there.
+    for (const float z : {40.5f, 115.6f}) {
+        compare({"flight at z " + std::to_string(z), Vec3(128.5f, 66.5f, z), Vec3(0, 0, 1)});
+        EXPECT_EQ(lastOn.sectionsOccluded + lastOn.layersOccluded, 0);
+        EXPECT_GT(lastOn.sectionsReached, 0);
+    }
     EXPECT_LT(standingOn, standingOff);
     std::printf("standing: %lld of %lld vertices; all three: %lld of %lld\n", static_cast<long long>(standingOn),
                 static_cast<long long>(standingOff), static_cast<long long>(verticesOn),

@@ -45,14 +45,41 @@ TEST(CellLayersTest, EachCellBecomesTheLayerOfItsRowAndColumn) {
     }
 }
 
-TEST(CellLayersTest, MapsThatDoNotDivideIntoCellsAreRefusedUntouched) {
-    const std::vector<unsigned char> map = placeMap();
-    std::vector<unsigned char> out(64 * 64 * 4, 42);
-    const struct { int width, height; } sizes[] = {{0, 48}, {32, 0}, {-16, 48}, {17, 48}, {32, 40}, {8, 8}};
-    for (const auto& s : sizes) {
-        SCOPED_TRACE(s.width * 1000 + s.height);
-        EXPECT_FALSE(kw::cellLayersOf(map.data(), s.width, s.height, out.data()));
+// A map of 20 x 24 pixels has cells of 1.25 x 1.5 pixels: each becomes 2 x 2
+// texels, each the map pixel under its centre.
+TEST(CellLayersTest, MapsThatDoNotDivideIntoCellsAreSampledAtTexelCentres) {
+    std::vector<unsigned char> map(20 * 24 * 4);
+    for (int y = 0; y < 24; ++y)
+        for (int x = 0; x < 20; ++x) {
+            map[size_t(y * 20 + x) * 4] = static_cast<unsigned char>(x);
+            map[size_t(y * 20 + x) * 4 + 1] = static_cast<unsigned char>(y);
+        }
+    ASSERT_EQ(kw::cellTexelsOf(20), 2);
+    ASSERT_EQ(kw::cellTexelsOf(24), 2);
+    std::vector<unsigned char> layers(2 * 2 * 256 * 4, 0);
+    ASSERT_TRUE(kw::cellLayersOf(map.data(), 20, 24, layers.data()));
+    struct Case {
+        size_t offset;  // (layer * 4 + texel row * 2 + texel column) * 4
+        int x, y;
+    } cases[] = {
+        {0, 0, 0},       // centre (0.3125, 0.375)
+        {12, 0, 1},      // cell (0, 0), texel (1, 1): centre (0.94, 1.125)
+        {20, 2, 0},      // cell (0, 1), texel (1, 0): centre (2.19, 0.375)
+        {4092, 19, 23},  // cell (15, 15), texel (1, 1): centre (19.69, 23.6)
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.offset);
+        EXPECT_EQ(layers[c.offset], c.x);
+        EXPECT_EQ(layers[c.offset + 1], c.y);
     }
+}
+
+TEST(CellLayersTest, AnEmptyMapIsRefusedAndNothingWritten) {
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    std::vector<unsigned char> out(64, 42);
+    EXPECT_FALSE(kw::cellLayersOf(pixel, 0, 16, out.data()));
+    EXPECT_FALSE(kw::cellLayersOf(pixel, 16, 0, out.data()));
+    EXPECT_FALSE(kw::cellLayersOf(pixel, -16, 16, out.data()));
     for (unsigned char b : out) ASSERT_EQ(b, 42);
 }
 
