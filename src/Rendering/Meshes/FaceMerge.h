@@ -22,6 +22,9 @@ namespace kw {
 // the eye.
 constexpr float JOINED_QUAD_REACH = 1.0f / 1024.0f;
 
+// The width of the section vertex (SectionBuilder.h), which joins fastest.
+constexpr int SECTION_VERTEX_FLOATS = 10;
+
 // `floats` holds `quads` faces of the layer of axis `axis` (0 x, 1 y, 2 z),
 // four corners of `comps` floats each: position x y z, then texture s t
 // (cell units, a face's running from just above 0 to just below 1), then the

@@ -24,6 +24,7 @@
 #include "Framework/VertexStorage.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "Rendering/Meshes/FaceGroups.h"
+#include "Rendering/Meshes/FaceMerge.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
 #include "Rendering/Meshes/SectionLights.h"
 #include "World/Terrain.h"
@@ -34,6 +35,7 @@ namespace kw {
 // (Framework/Texture.h: s and t in cells, r the cell's layer, see
 // cellLayerCoord); colour r g b a.
 constexpr int SECTION_COMPS = 10;
+static_assert(SECTION_COMPS == SECTION_VERTEX_FLOATS, "faces join at the section vertex's width");
 constexpr VertexComponents SECTION_VERTEX = {1, 1, 1, 3};
 // A whole face's s and t run from just inside 0 to just inside 1 (as the
 // map's coordinates stay inside their cell, CELL_INSET): a coordinate that
