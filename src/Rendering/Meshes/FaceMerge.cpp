@@ -17,6 +17,13 @@ struct LayerGrid {
     uint16_t free[SECTION_LAYERS];                 // bit v of row u: a whole face not yet joined
 };
 
+// The n floats from a and from b hold the same values.
+inline bool sameFloats(const float* a, const float* b, int n) {
+    bool same = true;
+    for (int i = 0; i < n; ++i) same = same && a[i] == b[i];
+    return same;
+}
+
 // Where face q lies across the layer, when it is a whole cell face with one
 // colour at every corner.
 template <int FIXED>
@@ -29,7 +36,7 @@ bool wholeFaceCell(const float* f, int runtimeComps, int ua, int va, const int32
     if (hiU - loU != 1.0f || hiV - loV != 1.0f || loU != std::floor(loU) || loV != std::floor(loV)) return false;
     // Colours after the texture pair: one light over the face, or the corners would blend.
     for (int k = 1; k < CORNERS; ++k)
-        if (std::memcmp(f + 5, f + k * comps + 5, sizeof(float) * size_t(comps - 5)) != 0) return false;
+        if (!sameFloats(f + 5, f + k * comps + 5, comps - 5)) return false;
     u = int(loU) - origin[ua];
     v = int(loV) - origin[va];
     return u >= 0 && u < SECTION_LAYERS && v >= 0 && v < SECTION_LAYERS;
@@ -40,9 +47,9 @@ bool wholeFaceCell(const float* f, int runtimeComps, int ua, int va, const int32
 template <int FIXED>
 bool sameLook(const float* a, const float* b, int runtimeComps) {
     const int comps = FIXED ? FIXED : runtimeComps;
-    if (std::memcmp(a + 3, b + 3, sizeof(float) * size_t(comps - 3)) != 0) return false;
+    if (!sameFloats(a + 3, b + 3, comps - 3)) return false;
     for (int k = 1; k < CORNERS; ++k)
-        if (std::memcmp(a + k * comps + 3, b + k * comps + 3, sizeof(float) * 2) != 0) return false;
+        if (!sameFloats(a + k * comps + 3, b + k * comps + 3, 2)) return false;
     return true;
 }
 
