@@ -16,6 +16,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -181,7 +182,9 @@ protected:
                 for (int c = 0; c < 3; ++c) diff[i + c] = same ? uint8_t(joined[i + c] / 3) : (c == 0 ? 255 : 0);
             }
             glDrawPixels(scrW, scrH, GL_RGBA, GL_UNSIGNED_BYTE, diff.data());
-            kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/joined-faces-differ-" + v.name +
+            std::string name = v.name;
+            std::replace(name.begin(), name.end(), ' ', '-');
+            kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/joined-faces-differ-" + name +
                                    (useVertexArrays ? "-vertex-arrays" : "") + ".png");
         }
         return d;
