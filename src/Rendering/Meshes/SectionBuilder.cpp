@@ -116,16 +116,16 @@ __attribute__((noinline)) void measureBands(const float* floats, int quads, int 
     for (int q = 0; q < quads; ++q) {
         const float* a = floats + q * QUAD_FLOATS;
         const float* c = a + 2 * SECTION_COMPS;
-        // Cells from the one holding the quad's low corner to the one holding
-        // its high corner: a cube face or fence part lies in one, a joined
-        // quad (FaceMerge.h) over several, all in one band.
-        // (a joined quad reaches a hair beyond its cells; a fence part is at
-        // least 0.25 wide).
+        // The cells from the quad's low corner to its high corner, a hair
+        // inside both (a joined quad reaches a hair beyond its cells, a
+        // fence part is at least a quarter cell wide): a cube face or fence
+        // part lies in one cell, a joined quad (FaceMerge.h) in several of
+        // one band.
         constexpr float HAIR = 0.01f;
-        const int lu = int(std::floor(std::fmin(a[u], c[u]) - ou + HAIR));
-        const int hu = int(std::ceil(std::fmax(a[u], c[u]) - ou - HAIR));
-        const int lv = int(std::floor(std::fmin(a[v], c[v]) - ov + HAIR));
-        const int hv = int(std::ceil(std::fmax(a[v], c[v]) - ov - HAIR));
+        const int lu = int(std::floor(std::min(a[u], c[u]) - ou + HAIR));
+        const int hu = int(std::ceil(std::max(a[u], c[u]) - ou - HAIR));
+        const int lv = int(std::floor(std::min(a[v], c[v]) - ov + HAIR));
+        const int hv = int(std::ceil(std::max(a[v], c[v]) - ov - HAIR));
         const int cu = std::clamp(lu, 0, SECTION_LAYERS - 1), cv = std::clamp(lv, 0, SECTION_LAYERS - 1);
         const int nu = std::clamp(hu - cu, 1, SECTION_LAYERS - cu), nv = std::clamp(hv - cv, 1, SECTION_LAYERS - cv);
         const int band = cu / LAYER_BAND_ROWS;
