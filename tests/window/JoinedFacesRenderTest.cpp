@@ -34,39 +34,17 @@
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "World/Terrain.h"
+#include "window/ChunkViewFixture.h"
 #include "window/WindowEnv.h"
 
 using namespace kw;
 
 namespace {
 
-struct View {
-    std::string name;
-    Vec3 eye, forward;
-};
+using kwtest::View;
 
-class JoinedFacesRenderTest : public ::testing::Test {
+class JoinedFacesRenderTest : public kwtest::ChunkViewFixture {
 protected:
-    void SetUp() override {
-        initGLState();
-        selectTexmap(0);
-        useManualClock(50000);
-        glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
-    }
-    void TearDown() override {
-        renderer.reset();
-        camera.reset();
-        terrain.reset();
-        setClockSource(nullptr);
-        glDisable(GL_FOG);
-    }
-
-    int32_t surface(int32_t x, int32_t z) const {
-        int32_t y = TERRAIN_SIZE_Y - 1;
-        while (y > 0 && terrain->getBlock(x, y, z) == BLOCK_AIR) --y;
-        return y;
-    }
-
     // A map whose every cell is one colour of its own (quarters = false): a
     // texel a hair to the side is the same colour, so any pixel that
     // differs comes from the quads themselves (their edges, a gap, a wrong
@@ -92,26 +70,9 @@ protected:
         texmap->bind();
     }
 
-    void look(const View& v, int32_t vd) {
-        renderer.reset();
-        const Vec3 f = v.forward.normalized();
-        const Vec3 side = std::fabs(f.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        const Vec3 right = f.cross(side).normalized();
-        camera = std::make_unique<Camera>(40.0f, v.eye, f, right.cross(f).normalized());
-        renderer =
-            std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr, ViewSettings{vd, true});
-        chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
-        ASSERT_NE(chunks, nullptr);
-    }
     std::vector<uint8_t> frame(float daylight) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        camera->updateView();
-        loadMatrices(*camera);
-        renderer->draw(daylight);
-        std::vector<uint8_t> pixels(size_t(scrW) * scrH * 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, scrW, scrH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+        drawFrame(daylight);
+        return readFrame();
     }
 
     struct Difference {
@@ -150,7 +111,7 @@ protected:
 
     // The view joined and one quad per face; adds the vertices of both to the totals.
     Difference compare(const View& v, int32_t vd, float daylight = 1.0f) {
-        look(v, vd);
+        look(v.eye, v.forward, vd);
         chunks->setJoinFaces(true);
         if (daylight != 1.0f) {
             // Dusk comes chunk by chunk, a step at a time: let every chunk take it first.
@@ -190,10 +151,6 @@ protected:
         return d;
     }
 
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<Camera> camera;
-    std::unique_ptr<LandscapeRenderer> renderer;
-    ChunkMeshRenderer* chunks = nullptr;
     int64_t verticesJoined = 0, verticesSingle = 0;
 };
 

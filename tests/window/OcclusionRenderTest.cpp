@@ -27,6 +27,7 @@
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "World/Terrain.h"
+#include "window/ChunkViewFixture.h"
 #include "window/WindowEnv.h"
 
 using namespace kw;
@@ -36,59 +37,10 @@ namespace {
 constexpr uint8_t STONE = 3;
 constexpr uint8_t GRASS = 1;
 
-struct View {
-    std::string name;
-    Vec3 eye, forward;
-};
+using kwtest::View;
 
-class OcclusionRenderTest : public ::testing::Test {
+class OcclusionRenderTest : public kwtest::ChunkViewFixture {
 protected:
-    void SetUp() override {
-        initGLState();
-        selectTexmap(0);
-        useManualClock(50000);
-        glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
-    }
-    void TearDown() override {
-        renderer.reset();
-        camera.reset();
-        terrain.reset();
-        setClockSource(nullptr);
-        glDisable(GL_FOG);
-    }
-
-    int32_t surface(int32_t x, int32_t z) const {
-        int32_t y = TERRAIN_SIZE_Y - 1;
-        while (y > 0 && terrain->getBlock(x, y, z) == BLOCK_AIR) --y;
-        return y;
-    }
-
-    // A renderer with every section built (the "performance" mode), looking along forward.
-    void look(const Vec3& eye, const Vec3& forward, int32_t vd) {
-        renderer.reset();
-        const Vec3 f = forward.normalized();
-        // Any up that is not along the view; the camera keeps it upright.
-        const Vec3 side = std::fabs(f.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-        const Vec3 right = f.cross(side).normalized();
-        camera = std::make_unique<Camera>(40.0f, eye, f, right.cross(f).normalized());
-        renderer =
-            std::make_unique<LandscapeRenderer>(terrain.get(), nullptr, camera.get(), nullptr, ViewSettings{vd, true});
-        terrain->addObserver(renderer.get());
-        chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
-        ASSERT_NE(chunks, nullptr);
-    }
-    void frame() {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        camera->updateView();
-        loadMatrices(*camera);
-        renderer->draw(1.0f);  // full day
-    }
-    std::vector<uint8_t> readFrame() {
-        std::vector<uint8_t> pixels(size_t(scrW) * scrH * 4);
-        glReadBuffer(GL_BACK);
-        glReadPixels(0, 0, scrW, scrH, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
-    }
     static int differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
         int n = 0;
         for (size_t i = 0; i < a.size(); i += 4) n += std::memcmp(&a[i], &b[i], 3) != 0;
@@ -102,12 +54,12 @@ protected:
         look(v.eye, v.forward, vd);
         chunks->setOcclusion(true);
         chunks->setNearFogSkip(true);
-        frame();
+        drawFrame();
         const std::vector<uint8_t> walked = readFrame();
         const ChunkDrawCounts on = chunks->getChunkPassCounts();
         chunks->setOcclusion(false);
         chunks->setNearFogSkip(false);
-        frame();
+        drawFrame();
         const std::vector<uint8_t> all = readFrame();
         const ChunkDrawCounts off = chunks->getChunkPassCounts();
         EXPECT_EQ(differing(walked, all), 0) << v.name;
@@ -129,10 +81,6 @@ protected:
         return on.vertices;
     }
 
-    std::unique_ptr<Terrain> terrain;
-    std::unique_ptr<Camera> camera;
-    std::unique_ptr<LandscapeRenderer> renderer;
-    ChunkMeshRenderer* chunks = nullptr;
     int64_t verticesOn = 0, verticesOff = 0;
     ChunkDrawCounts lastOn;  // the last view's, with the walk
     int views = 0;
@@ -248,13 +196,13 @@ TEST_F(OcclusionRenderTest, NearFogSkipLeavesOtherFogModesAlone) {
     glFogi(GL_FOG_MODE, GL_EXP);
     glFogf(GL_FOG_DENSITY, 0.03f);
     chunks->setNearFogSkip(true);
-    frame();
+    drawFrame();
     const std::vector<uint8_t> skipping = readFrame();
     chunks->setNearFogSkip(false);
-    frame();
+    drawFrame();
     const std::vector<uint8_t> fogged = readFrame();
     glDisable(GL_FOG);
-    frame();
+    drawFrame();
     const std::vector<uint8_t> clear = readFrame();
     glFogi(GL_FOG_MODE, GL_LINEAR);
     EXPECT_EQ(differing(skipping, fogged), 0);
@@ -312,12 +260,12 @@ TEST_F(OcclusionRenderTest, ADigThatOpensACaveShowsItInTheNextFrame) {
     // The eye in section layer 2, straight above the roof's middle cell.
     look(Vec3(136.5f, 40.0f, 152.5f), Vec3(0, -1, 0), 2);
     const int cx = scrW / 2, cy = scrH / 2;
-    frame();
+    drawFrame();
     EXPECT_FALSE(chunks->getWalk().isReached(8, 0, 9)) << "the cave's lower section is closed off";
     const kwtest::Rgba roof = kwtest::readPixel(cx, cy);
 
     terrain->changeBlock(136, 19, 152, BLOCK_AIR);
-    frame();
+    drawFrame();
     EXPECT_TRUE(chunks->getWalk().isReached(8, 0, 9)) << "the dig opened the way";
     const std::vector<uint8_t> walked = readFrame();
     const kwtest::Rgba floor = kwtest::readPixel(cx, cy);
@@ -326,7 +274,7 @@ TEST_F(OcclusionRenderTest, ADigThatOpensACaveShowsItInTheNextFrame) {
                            ".png");
     chunks->setOcclusion(false);
     chunks->setNearFogSkip(false);
-    frame();
+    drawFrame();
     EXPECT_EQ(differing(walked, readFrame()), 0);
     // The floor is what is seen without the walk as well: not the sky, not the roof.
     EXPECT_EQ(kwtest::readPixel(cx, cy), floor);

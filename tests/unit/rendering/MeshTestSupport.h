@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -22,24 +23,7 @@ struct Vertex {
     float x, y, z, u, v, r, g, b, a;
     kw::Vec3 pos() const { return {x, y, z}; }
 };
-
-inline std::vector<Vertex> verticesOf(const float* floats, int count) {
-    std::vector<Vertex> out;
-    for (int i = 0; i + kw::NUM_COMPS <= count; i += kw::NUM_COMPS) {
-        const float* f = floats + i;
-        out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8]});
-    }
-    return out;
-}
-
-inline std::vector<Vertex> verticesOf(const kw::Mesh& mesh) {
-    const auto* array = dynamic_cast<const kw::VertexArray*>(&mesh.getStorage());
-    if (!array) {
-        ADD_FAILURE() << "meshes in tests must use vertex arrays";
-        return {};
-    }
-    return verticesOf(array->getData(), array->getFloatCount());
-}
+static_assert(sizeof(Vertex) == sizeof(float) * kw::NUM_COMPS, "the world vertex");
 
 // A chunk section's vertex (Meshes/SectionBuilder.h): texture s and t in
 // cells of the cell texture, `layer` its r.
@@ -47,25 +31,37 @@ struct SectionVertex {
     float x, y, z, s, t, layer, r, g, b, a;
     kw::Vec3 pos() const { return {x, y, z}; }
 };
+static_assert(sizeof(SectionVertex) == sizeof(float) * 10, "the section vertex");
 
-inline std::vector<SectionVertex> sectionVerticesOf(const float* floats, int count) {
-    constexpr int COMPS = 10;
-    std::vector<SectionVertex> out;
+// The whole vertices of V (a struct of floats, one per component) in floats.
+template <typename V>
+std::vector<V> readVertices(const float* floats, int count) {
+    constexpr int COMPS = int(sizeof(V) / sizeof(float));
+    std::vector<V> out;
     for (int i = 0; i + COMPS <= count; i += COMPS) {
-        const float* f = floats + i;
-        out.push_back({f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9]});
+        V v;
+        std::memcpy(&v, floats + i, sizeof v);
+        out.push_back(v);
     }
     return out;
 }
 
-inline std::vector<SectionVertex> sectionVerticesOf(const kw::Mesh& mesh) {
+template <typename V>
+std::vector<V> readVertices(const kw::Mesh& mesh) {
     const auto* array = dynamic_cast<const kw::VertexArray*>(&mesh.getStorage());
     if (!array) {
         ADD_FAILURE() << "meshes in tests must use vertex arrays";
         return {};
     }
-    return sectionVerticesOf(array->getData(), array->getFloatCount());
+    return readVertices<V>(array->getData(), array->getFloatCount());
 }
+
+inline std::vector<Vertex> verticesOf(const float* floats, int count) { return readVertices<Vertex>(floats, count); }
+inline std::vector<Vertex> verticesOf(const kw::Mesh& mesh) { return readVertices<Vertex>(mesh); }
+inline std::vector<SectionVertex> sectionVerticesOf(const float* floats, int count) {
+    return readVertices<SectionVertex>(floats, count);
+}
+inline std::vector<SectionVertex> sectionVerticesOf(const kw::Mesh& mesh) { return readVertices<SectionVertex>(mesh); }
 
 // The cell a section vertex's layer coordinate names: layer row * 16 +
 // column of the 256, each coordinate in the middle of its layer.
