@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include "Framework/Geometry.h"
+#include "Core/Geometry.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldKeeper.h"
 

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/Noise.h"
 #include "World/Terrain.h"
 

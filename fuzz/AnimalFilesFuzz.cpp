@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "Managers/AnimalMesh.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"

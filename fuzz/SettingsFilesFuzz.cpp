@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "Framework/ControlSettings.h"
-#include "Framework/SettingsFiles.h"
+#include "Core/ControlSettings.h"
+#include "Core/SettingsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const kw::GeneralSettingsRecord general = kw::parseGeneralSettings(data, size);

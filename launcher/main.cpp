@@ -17,7 +17,7 @@
 #include <system_error>
 #include <vector>
 
-#include "Framework/GameDirectory.h"
+#include "Core/GameDirectory.h"
 
 namespace fs = std::filesystem;
 

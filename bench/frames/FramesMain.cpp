@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <string>
 
+#include "Core/Files.h"
 #include "FrameDriver.h"
 #include "FrameOptions.h"
 #include "FrameScenes.h"
 #include "FrameStats.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/CommandLine.h"
-#include "Framework/Files.h"
 #include "Framework/GLState.h"
 #include "Framework/Platform.h"
 #include "Framework/StateManager.h"

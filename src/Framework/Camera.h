@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "Framework/Geometry.h"
-#include "Framework/Mat4x4.h"
-#include "Framework/Observer.h"
-#include "Framework/Vec.h"
+#include "Core/Geometry.h"
+#include "Core/Mat4x4.h"
+#include "Core/Observer.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/ServerAddress.h"
 #include "Framework/AppGlobals.h"
-#include "Framework/ServerAddress.h"
 
 namespace kw {
 

@@ -9,9 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/Fatal.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
-#include "Framework/Fatal.h"
 #include "Framework/HelpOverlay.h"
 #include "Framework/Screenshot.h"
 #include "Framework/Sound.h"

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <ctime>
 
-#include "Framework/Files.h"
-#include "Framework/ScreenshotName.h"
+#include "Core/Files.h"
+#include "Core/ScreenshotName.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 // on the first free mixer channel unless sound is switched off.
 #pragma once
 
-#include "Framework/SoundId.h"
+#include "Core/SoundId.h"
 
 namespace kw {
 

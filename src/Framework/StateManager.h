@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "Framework/GameSettings.h"
+#include "Core/GameSettings.h"
 #include "Framework/State.h"
 
 namespace kw {

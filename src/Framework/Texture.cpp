@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "Framework/Fatal.h"
+#include "Core/Fatal.h"
 
 namespace kw {
 

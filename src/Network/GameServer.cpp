@@ -1,9 +1,11 @@
 #include "Network/GameServer.h"
 
+#include <enet/enet.h>
+
 #include <cmath>
 #include <cstdio>
 
-#include "Framework/ViewDistance.h"
+#include "Core/ViewDistance.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"

@@ -9,8 +9,6 @@
 // with a line in the log. The server reads no clock: the time comes in.
 #pragma once
 
-#include <enet/enet.h>
-
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -20,11 +18,18 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Observer.h"
+#include "Core/Observer.h"
 #include "Network/NetProtocol.h"
 #include "World/IWorldEvents.h"
 #include "World/IWorldLink.h"
 #include "World/PlayerBody.h"
+
+// ENet's types by their tags, so that ENet's header stays inside this
+// directory's sources.
+struct _ENetHost;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
+struct _ENetPeer;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
+using ENetHost = _ENetHost;
+using ENetPeer = _ENetPeer;
 
 namespace kw {
 

@@ -1,5 +1,7 @@
 #include "Network/NetClient.h"
 
+#include <enet/enet.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,6 +15,9 @@
 #include "World/WorldSimulation.h"
 
 namespace kw {
+
+uint64_t NetClient::wireBytesIn() const { return host ? host->totalReceivedData : 0; }
+uint64_t NetClient::wireBytesOut() const { return host ? host->totalSentData : 0; }
 
 namespace {
 // The shown position closes this share of the gap each millisecond.

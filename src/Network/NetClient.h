@@ -5,8 +5,6 @@
 // test bots use it alike. The time comes in as an argument.
 #pragma once
 
-#include <enet/enet.h>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,9 +12,16 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Random.h"
-#include "Framework/Vec.h"
+#include "Core/Random.h"
+#include "Core/Vec.h"
 #include "Network/NetProtocol.h"
+
+// ENet's types by their tags, so that ENet's header stays inside this
+// directory's sources.
+struct _ENetHost;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
+struct _ENetPeer;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
+using ENetHost = _ENetHost;
+using ENetPeer = _ENetPeer;
 
 namespace kw {
 
@@ -86,8 +91,8 @@ public:
     // Bytes sent and received so far: the messages, and all ENet put on the wire.
     uint64_t bytesIn() const { return received; }
     uint64_t bytesOut() const { return sent; }
-    uint64_t wireBytesIn() const { return host ? host->totalReceivedData : 0; }
-    uint64_t wireBytesOut() const { return host ? host->totalSentData : 0; }
+    uint64_t wireBytesIn() const;
+    uint64_t wireBytesOut() const;
 
 private:
     void receive(const unsigned char* bytes, size_t length, uint32_t now);

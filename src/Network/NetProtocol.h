@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Framework/ServerAddress.h"
+#include "Core/ServerAddress.h"
 #include "World/Entity.h"
 
 namespace kw {

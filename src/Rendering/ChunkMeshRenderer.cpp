@@ -6,10 +6,10 @@
 
 #include <GL/gl.h>
 
+#include "Core/ViewDistance.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/Texture.h"
-#include "Framework/ViewDistance.h"
 #include "Rendering/Daylight.h"
 #include "Rendering/IChunkContents.h"
 #include "Rendering/Meshes/ChunkMesh.h"

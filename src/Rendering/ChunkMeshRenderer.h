@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "Framework/Observer.h"
-#include "Framework/ViewDistance.h"
+#include "Core/Observer.h"
+#include "Core/ViewDistance.h"
 #include "Rendering/IVoxelRenderer.h"
 #include "Rendering/Meshes/ChunkMesh.h"
 #include "Rendering/OccluderColumns.h"

@@ -1,8 +1,8 @@
 #include "Rendering/Daylight.h"
 
+#include "Core/ViewDistance.h"
 #include "Framework/Fog.h"
 #include "Framework/FrameClear.h"
-#include "Framework/ViewDistance.h"
 
 namespace kw {
 

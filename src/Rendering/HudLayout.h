@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "Rendering/Meshes/QuadMesh.h"
 

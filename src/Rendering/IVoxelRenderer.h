@@ -2,7 +2,7 @@
 // blocks: it is told of changed cells and draws once per frame.
 #pragma once
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

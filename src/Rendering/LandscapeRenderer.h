@@ -7,9 +7,9 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Observer.h"
-#include "Framework/Vec.h"
-#include "Framework/ViewDistance.h"
+#include "Core/Observer.h"
+#include "Core/Vec.h"
+#include "Core/ViewDistance.h"
 #include "Rendering/Picking.h"
 #include "World/BurstCloud.h"
 

@@ -17,7 +17,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "Rendering/Meshes/ColumnRuns.h"
 
 namespace kw {

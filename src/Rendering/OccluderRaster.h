@@ -29,9 +29,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "Framework/Geometry.h"
-#include "Framework/Mat4x4.h"
-#include "Framework/Vec.h"
+#include "Core/Geometry.h"
+#include "Core/Mat4x4.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

@@ -1,7 +1,7 @@
 #include "Rendering/Picking.h"
 
+#include "Core/Geometry.h"
 #include "Framework/Camera.h"
-#include "Framework/Geometry.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "World/Terrain.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Core/Geometry.h"
 #include "Framework/Camera.h"
-#include "Framework/Geometry.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
 #include "World/Entity.h"
 

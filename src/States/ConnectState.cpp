@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Core/ServerAddress.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
 #include "Framework/Screen2D.h"
-#include "Framework/ServerAddress.h"
 #include "Framework/SpriteBatch.h"
 #include "Framework/StateManager.h"
 #include "Network/NetClient.h"

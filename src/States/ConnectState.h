@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/GameSettings.h"
 #include "Framework/Camera.h"
-#include "Framework/GameSettings.h"
 #include "Framework/State.h"
 
 namespace kw {

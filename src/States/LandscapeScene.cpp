@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "Core/ViewDistance.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
 #include "Framework/FrameClear.h"
@@ -14,7 +15,6 @@
 #include "Framework/Pointer.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
-#include "Framework/ViewDistance.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/CartView.h"
 #include "Managers/PlayerFigures.h"

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "Core/GameSettings.h"
+#include "Core/Vec.h"
 #include "Framework/Camera.h"
-#include "Framework/GameSettings.h"
 #include "Framework/State.h"
-#include "Framework/Vec.h"
 #include "States/ScenePresses.h"
 #include "World/IWorldEvents.h"
 #include "World/IWorldLink.h"

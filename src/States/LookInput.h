@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "Framework/ControlSettings.h"
+#include "Core/ControlSettings.h"
 
 namespace kw {
 

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "Core/Files.h"
+#include "Core/SettingsFiles.h"
 #include "Framework/AppGlobals.h"
-#include "Framework/Files.h"
 #include "Framework/Pointer.h"
-#include "Framework/SettingsFiles.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "States/Menu/GameMenuPlatform.h"

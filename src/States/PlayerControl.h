@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "Framework/ControlSettings.h"
+#include "Core/ControlSettings.h"
 #include "World/Movement.h"
 
 namespace kw {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/Terrain.h"
 
 namespace kw {

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "Framework/Geometry.h"
-#include "Framework/Vec.h"
+#include "Core/Geometry.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

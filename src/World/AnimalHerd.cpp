@@ -1,7 +1,7 @@
 #include "World/AnimalHerd.h"
 
-#include "Framework/Files.h"
-#include "Framework/Random.h"
+#include "Core/Files.h"
+#include "Core/Random.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"

@@ -8,8 +8,8 @@
 #include <array>
 #include <cstdint>
 
-#include "Framework/Random.h"
-#include "Framework/Vec.h"
+#include "Core/Random.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

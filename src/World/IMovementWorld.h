@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "World/Entity.h"
 
 namespace kw {

@@ -2,7 +2,7 @@
 // on a block. The rail manager implements it.
 #pragma once
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Framework/SoundId.h"
+#include "Core/SoundId.h"
 #include "World/BurstCloud.h"
 
 namespace kw {

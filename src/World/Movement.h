@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "World/PlayerBody.h"
 
 namespace kw {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <set>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "World/IRailShapes.h"
 
 namespace kw {

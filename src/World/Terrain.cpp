@@ -4,7 +4,7 @@
 #include <cstring>
 #include <utility>
 
-#include "Framework/Fatal.h"
+#include "Core/Fatal.h"
 
 namespace kw {
 

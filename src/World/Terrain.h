@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Observer.h"
-#include "Framework/Random.h"
-#include "Framework/Vec.h"
+#include "Core/Observer.h"
+#include "Core/Random.h"
+#include "Core/Vec.h"
 #include "World/Entity.h"
 
 namespace kw {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/IBurstSink.h"
 #include "World/Terrain.h"
 

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
-#include "Framework/SoundId.h"
-#include "Framework/Vec.h"
+#include "Core/SoundId.h"
+#include "Core/Vec.h"
 #include "World/Items.h"
 #include "World/PlayerBody.h"
 

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/Terrain.h"
 
 namespace kw {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "World/Entity.h"
 
 namespace kw {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"

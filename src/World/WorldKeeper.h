@@ -23,8 +23,8 @@
 #include <functional>
 #include <string>
 
-#include "Framework/Observer.h"
-#include "Framework/Vec.h"
+#include "Core/Observer.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/AnimalHerd.h"
 #include "World/IWorldEvents.h"
 #include "World/MovementWorld.h"

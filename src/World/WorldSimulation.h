@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/DayClock.h"
 #include "World/IBurstSink.h"
 #include "World/PlayerBody.h"

@@ -1,6 +1,6 @@
 #include "World/WorldSlots.h"
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 
 namespace kw {
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"

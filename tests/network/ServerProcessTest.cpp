@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/Terrain.h"
 #include "network/NetTestSupport.h"
 #include "support/TestSupport.h"

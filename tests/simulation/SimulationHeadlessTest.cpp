@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/AnimalHerd.h"
 #include "World/IWorldEvents.h"
 #include "World/Items.h"

@@ -13,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
-#include "Framework/Files.h"
-#include "Framework/Vec.h"
+#include "Core/Files.h"
+#include "Core/Vec.h"
 #include "World/Entity.h"
 
 namespace kwtest {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
+#include "Core/Random.h"
 #include "Framework/Camera.h"
-#include "Framework/Random.h"
 #include "Managers/AnimalManager.h"
 #include "Rendering/Daylight.h"
 #include "World/AnimalHerd.h"

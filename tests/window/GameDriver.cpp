@@ -1,6 +1,6 @@
 #include "window/GameDriver.h"
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 
 #include <SDL.h>
 #include <signal.h>

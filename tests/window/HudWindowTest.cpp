@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "Core/Random.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
-#include "Framework/Random.h"
 #include "Framework/Texture.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"

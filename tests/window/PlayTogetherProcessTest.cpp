@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/Terrain.h"
 #include "support/TestSupport.h"
 #include "window/GameDriver.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/AnimalFiles.h"
 #include "window/GameDriver.h"
 

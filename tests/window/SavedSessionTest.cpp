@@ -10,11 +10,11 @@
 #include <memory>
 #include <string>
 
+#include "Core/Files.h"
+#include "Core/GameSettings.h"
+#include "Core/Random.h"
 #include "Framework/Clock.h"
-#include "Framework/Files.h"
-#include "Framework/GameSettings.h"
 #include "Framework/Pointer.h"
-#include "Framework/Random.h"
 #include "Rendering/HudRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/PickerLayout.h"

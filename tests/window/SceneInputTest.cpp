@@ -9,12 +9,12 @@
 #include <memory>
 #include <string>
 
+#include "Core/Files.h"
+#include "Core/GameSettings.h"
+#include "Core/Random.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
-#include "Framework/Files.h"
-#include "Framework/GameSettings.h"
 #include "Framework/Pointer.h"
-#include "Framework/Random.h"
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "Core/Random.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Framework/GLState.h"
-#include "Framework/Random.h"
 #include "Framework/Texture.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "Rendering/Daylight.h"

@@ -18,10 +18,10 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Geometry.h"
+#include "Core/Geometry.h"
+#include "Core/Vec.h"
 #include "Framework/Mesh.h"
 #include "Framework/QuadIndices.h"
-#include "Framework/Vec.h"
 #include "Rendering/Meshes/ColumnRuns.h"
 #include "Rendering/Meshes/FaceGroups.h"
 #include "Rendering/Meshes/SectionBuilder.h"

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 #include "Rendering/Meshes/SectionConnectivity.h"
 #include "World/Entity.h"
 

@@ -4,9 +4,9 @@
 // value; Back writes controls.settings alone and returns to the settings.
 #include <string>
 
+#include "Core/ControlSettings.h"
+#include "Core/GameSettings.h"
 #include "Framework/AppGlobals.h"
-#include "Framework/ControlSettings.h"
-#include "Framework/GameSettings.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/MenuState.h"
 

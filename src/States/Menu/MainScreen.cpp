@@ -1,7 +1,7 @@
 // The main screen: New World (with its server button), Load World, Settings,
 // Quit, Connect, the version, a few lines about the game and a slogan.
+#include "Core/Random.h"
 #include "Framework/AppGlobals.h"
-#include "Framework/Random.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuTexts.h"
 #include "States/MenuState.h"

@@ -1,6 +1,6 @@
 // The memory screen, shown before every world is entered: how much the
 // world's meshes may keep in memory. The choice is not stored.
-#include "Framework/GameSettings.h"
+#include "Core/GameSettings.h"
 #include "States/MenuState.h"
 
 namespace kw {

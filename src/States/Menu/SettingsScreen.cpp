@@ -1,8 +1,8 @@
 // The settings screen: view distance, the three feature toggles and the
 // ways to the texture packs and to the controls. Back stores the settings.
+#include "Core/GameSettings.h"
+#include "Core/SettingsFiles.h"
 #include "Framework/AppGlobals.h"
-#include "Framework/GameSettings.h"
-#include "Framework/SettingsFiles.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuTexts.h"
 #include "States/MenuState.h"

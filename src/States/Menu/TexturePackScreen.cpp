@@ -1,8 +1,8 @@
 // The texture pack screen: shown on a first start and from the settings.
 // The pack is loaded before its number is stored, so a pack that cannot be
 // loaded is never written down as the choice.
-#include "Framework/GameSettings.h"
-#include "Framework/SettingsFiles.h"
+#include "Core/GameSettings.h"
+#include "Core/SettingsFiles.h"
 #include "States/MenuState.h"
 
 namespace kw {

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 
 namespace fs = std::filesystem;
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "unit/assets/TexmapImage.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "Framework/ControlSettings.h"
-#include "Framework/Files.h"
+#include "Core/ControlSettings.h"
+#include "Core/Files.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "Framework/Fatal.h"
-#include "Framework/Files.h"
+#include "Core/Fatal.h"
+#include "Core/Files.h"
 #include "support/TestSupport.h"
 
 using namespace kw;

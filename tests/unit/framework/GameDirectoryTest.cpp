@@ -1,7 +1,7 @@
 // The installed game's directory for a player, from XDG_DATA_HOME and HOME.
 #include <gtest/gtest.h>
 
-#include "Framework/GameDirectory.h"
+#include "Core/GameDirectory.h"
 
 namespace {
 

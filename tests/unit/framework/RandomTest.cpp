@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 
 namespace {
 

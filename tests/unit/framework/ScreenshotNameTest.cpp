@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "Framework/ScreenshotName.h"
+#include "Core/ScreenshotName.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The ip word's address and the name word: what a player may write.
 #include <gtest/gtest.h>
 
-#include "Framework/ServerAddress.h"
+#include "Core/ServerAddress.h"
 
 namespace {
 

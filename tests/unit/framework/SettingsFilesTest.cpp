@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "Framework/Files.h"
-#include "Framework/SettingsFiles.h"
+#include "Core/Files.h"
+#include "Core/SettingsFiles.h"
 #include "support/TestSupport.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "Core/Files.h"
+#include "Core/Random.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Framework/Files.h"
-#include "Framework/Random.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"
 #include "World/Terrain.h"

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "Core/Random.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
-#include "Framework/Random.h"
 #include "Managers/AnimalManager.h"
 #include "Managers/AnimalMesh.h"
 #include "Rendering/Meshes/CubeVertices.h"

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/Files.h"
+#include "Core/GameSettings.h"
 #include "Framework/AppGlobals.h"
-#include "Framework/Files.h"
-#include "Framework/GameSettings.h"
 #include "Framework/Pointer.h"
 #include "Framework/SpriteBatch.h"
 #include "States/MenuState.h"

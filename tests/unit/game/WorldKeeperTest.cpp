@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "Core/Files.h"
 #include "Framework/Clock.h"
-#include "Framework/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldKeeper.h"

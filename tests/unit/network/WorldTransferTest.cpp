@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/Terrain.h"

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "Core/Random.h"
 #include "Framework/Clock.h"
-#include "Framework/Random.h"
 #include "MeshTestSupport.h"
 #include "Rendering/Animation.h"
 #include "Rendering/BlockExplAnim.h"

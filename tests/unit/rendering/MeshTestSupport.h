@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "Core/Vec.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Mesh.h"
-#include "Framework/Vec.h"
 #include "Framework/VertexStorage.h"
 #include "Rendering/Meshes/CubeVertices.h"
 #include "World/Terrain.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/Noise.h"
 #include "World/Terrain.h"
 #include "WorldTestSupport.h"

@@ -5,8 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
-#include "Framework/Random.h"
-#include "Framework/ViewDistance.h"
+#include "Core/Random.h"
+#include "Core/ViewDistance.h"
 #include "World/Terrain.h"
 #include "WorldTestSupport.h"
 

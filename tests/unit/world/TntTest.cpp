@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "Framework/Random.h"
+#include "Core/Random.h"
 #include "World/IBurstSink.h"
 #include "World/Terrain.h"
 #include "World/TntManager.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"

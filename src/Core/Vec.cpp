@@ -1,8 +1,8 @@
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 
 #include <cmath>
 
-#include "Framework/Mat4x4.h"
+#include "Core/Mat4x4.h"
 
 namespace kw {
 

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "Framework/GameSettings.h"
+#include "Core/GameSettings.h"
 
 namespace kw {
 

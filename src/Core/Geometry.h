@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

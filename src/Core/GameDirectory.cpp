@@ -1,4 +1,4 @@
-#include "Framework/GameDirectory.h"
+#include "Core/GameDirectory.h"
 
 namespace kw {
 

@@ -1,6 +1,6 @@
-#include "Framework/ControlSettings.h"
+#include "Core/ControlSettings.h"
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 
 namespace kw {
 

@@ -1,4 +1,4 @@
-#include "Framework/ServerAddress.h"
+#include "Core/ServerAddress.h"
 
 namespace kw {
 

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "Framework/ControlSettings.h"
+#include "Core/ControlSettings.h"
 
 namespace kw {
 

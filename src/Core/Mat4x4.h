@@ -2,7 +2,7 @@
 // element (row r, column c) is m[r + 4c].
 #pragma once
 
-#include "Framework/Vec.h"
+#include "Core/Vec.h"
 
 namespace kw {
 

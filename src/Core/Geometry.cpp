@@ -1,4 +1,4 @@
-#include "Framework/Geometry.h"
+#include "Core/Geometry.h"
 
 #include <cfloat>
 #include <cmath>

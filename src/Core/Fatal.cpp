@@ -1,4 +1,4 @@
-#include "Framework/Fatal.h"
+#include "Core/Fatal.h"
 
 #include <cstdio>
 #include <cstdlib>

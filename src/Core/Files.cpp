@@ -1,4 +1,4 @@
-#include "Framework/Files.h"
+#include "Core/Files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,6 +1,6 @@
-#include "Framework/SettingsFiles.h"
+#include "Core/SettingsFiles.h"
 
-#include "Framework/Files.h"
+#include "Core/Files.h"
 
 namespace kw {
 

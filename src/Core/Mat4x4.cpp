@@ -1,4 +1,4 @@
-#include "Framework/Mat4x4.h"
+#include "Core/Mat4x4.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "Framework/ScreenshotName.h"
+#include "Core/ScreenshotName.h"
 
 #include <cstdio>
 
