@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int32_t z = 0; z < kw::TERRAIN_SIZE_Z; ++z) {
             int32_t top = -1;
             for (int32_t y = 0; y < kw::TERRAIN_SIZE_Y; ++y) {
-                if (kw::Terrain::isRoofValue(t.getBlock(x, y, z))) top = y;
+                if (kw::blockRow(t.getBlock(x, y, z)).shadesBelow) top = y;
             }
             for (int32_t y = 0; y < kw::TERRAIN_SIZE_Y; ++y) {
                 if (t.isUnderRoof(x, y, z) != (top > y)) std::abort();

@@ -36,7 +36,7 @@ HudRects hudRects(int32_t w, int32_t h, float scale) {
 HeldItemForm heldItemForm(int32_t item) {
     HeldItemForm f;
     if (item >= 0 && item < 64) {
-        f.icon = {item / 8, item % 8};
+        f.icon = blockRow(uint8_t(item + 1)).faces[FACE_TOP];
     } else if (item >= 64 && item < ITEM_DOOR) {
         f.icon = {item - 62, 8};
         f.cube = item == ITEM_GLASS;

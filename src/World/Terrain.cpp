@@ -42,7 +42,7 @@ void Terrain::generate(int32_t source, GameRandom& random) {
 void Terrain::setBlock(int32_t x, int32_t y, int32_t z, uint8_t v) {
     blocks[cellIndex(x, y, z)] = v;
     int8_t& top = roofTop[size_t(x) * TERRAIN_SIZE_Z + size_t(z)];
-    if (isRoofValue(v)) {
+    if (blockRow(v).shadesBelow) {
         if (y > top) top = static_cast<int8_t>(y);
     } else if (y == top) {
         top = scanRoof(x, y - 1, z);
@@ -77,7 +77,7 @@ void Terrain::clear() {
 
 int8_t Terrain::scanRoof(int32_t x, int32_t fromY, int32_t z) const {
     for (int32_t y = fromY; y >= 0; --y) {
-        if (isRoofValue(getBlock(x, y, z))) return static_cast<int8_t>(y);
+        if (blockRow(getBlock(x, y, z)).shadesBelow) return static_cast<int8_t>(y);
     }
     return -1;
 }
@@ -93,7 +93,7 @@ void Terrain::rebuildRoofs() {
             const uint8_t* row = blocks + cellIndex(x, y, 0);
             const int8_t level = static_cast<int8_t>(y);
             for (int32_t z = 0; z < TERRAIN_SIZE_Z; ++z) {
-                tops[z] = isRoofValue(row[z]) ? level : tops[z];
+                tops[z] = blockRow(row[z]).shadesBelow ? level : tops[z];
             }
         }
     }
@@ -101,9 +101,9 @@ void Terrain::rebuildRoofs() {
 
 bool Terrain::isFree(int32_t x, int32_t y, int32_t z) const {
     if (!inBounds(x, y, z)) return true;
-    uint8_t v = getBlock(x, y, z);
-    if (v == BLOCK_AIR) return true;
-    if (v == BLOCK_DOOR) return isDoorOpen(x, y, z);
+    const BlockRow& row = blockRow(getBlock(x, y, z));
+    if (!row.solid) return true;
+    if (row.kind == BlockKind::DoorCell) return isDoorOpen(x, y, z);
     return false;
 }
 

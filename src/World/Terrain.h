@@ -19,6 +19,7 @@
 #include "Core/Observer.h"
 #include "Core/Random.h"
 #include "Core/Vec.h"
+#include "World/BlockTable.h"
 #include "World/Entity.h"
 
 namespace kw {
@@ -79,19 +80,11 @@ public:
     const uint8_t* rawBlocks() const { return blocks; }
 
     // --- classification ---
-    static bool isEntityBlock(uint8_t v) { return v == BLOCK_ENTITY || v == BLOCK_DOOR; }
-    // Whether a cell of this value shades the cells below it.
-    static bool isRoofValue(uint8_t v) {
-        return v != BLOCK_AIR && v != BLOCK_FENCE && v != BLOCK_ENTITY && v != BLOCK_DOOR;
-    }
     bool isFree(int32_t x, int32_t y, int32_t z) const;
     // Float positions become cells by truncation toward zero.
     bool isFree(float fx, float fy, float fz) const;
     bool isFree(const Vec3& v) const { return isFree(v.x, v.y, v.z); }
-    bool isSeeThrough(int32_t x, int32_t y, int32_t z) const {
-        uint8_t v = getBlock(x, y, z);
-        return v == BLOCK_AIR || v == BLOCK_ENTITY || v == BLOCK_DOOR || v == BLOCK_FENCE;
-    }
+    bool isSeeThrough(int32_t x, int32_t y, int32_t z) const { return !blocksSight(getBlock(x, y, z)); }
     VisibleFaces getVisibleFaces(int32_t x, int32_t y, int32_t z) const;
     // Some cell higher in the column is a roof value; false outside the grid.
     bool isUnderRoof(int32_t x, int32_t y, int32_t z) const {

@@ -8,16 +8,6 @@
 
 namespace kw {
 
-namespace {
-
-// Placeholders and fences have no cell of their own in the texture map.
-int32_t burstTileFor(uint8_t v) {
-    if (v == BLOCK_ENTITY || v == BLOCK_DOOR || v == BLOCK_FENCE) return PLACEHOLDER_TILE;
-    return int32_t(v) - 1;
-}
-
-}  // namespace
-
 TntManager::TntManager(IBurstSink* bursts_, Terrain* terrain_, GameRandom* random_, IBlastWatcher* watcher_)
     : bursts(bursts_), terrain(terrain_), random(random_), watcher(watcher_) {}
 
@@ -25,7 +15,7 @@ void TntManager::arm(int32_t x, int32_t y, int32_t z, uint32_t now) {
     for (int32_t i = x - 1; i <= x + 1; ++i) {
         for (int32_t j = y - 1; j <= y + 1; ++j) {
             for (int32_t k = z - 1; k <= z + 1; ++k) {
-                if (terrain->getBlockOrAir(i, j, k) != BLOCK_TNT || isArmed(i, j, k)) continue;
+                if (!blockRow(terrain->getBlockOrAir(i, j, k)).explosive || isArmed(i, j, k)) continue;
                 armed.push_back({i, j, k, now});
             }
         }
@@ -71,22 +61,22 @@ void TntManager::blastAround(int32_t cx, int32_t cy, int32_t cz, uint32_t now) {
 }
 
 void TntManager::destroy(int32_t x, int32_t y, int32_t z, int32_t floorY, uint32_t now) {
-    const uint8_t v = terrain->getBlockOrAir(x, y, z);
-    if (v == BLOCK_AIR || y == 0) return;
-    if (v == BLOCK_TNT) {
+    const BlockRow& row = blockRow(terrain->getBlockOrAir(x, y, z));
+    if (y == 0) return;
+    if (row.explosive) {
         // Caught explosives go off later, in turn, rather than vanish.
         arm(x, y, z, now);
         return;
     }
-    clearCell(x, y, z, burstTileFor(v), floorY);
+    if (row.blastTakes) clearCell(x, y, z, row.burstTile, floorY);
 }
 
 void TntManager::clearCell(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {
-    if (terrain->getBlockOrAir(x, y, z) == BLOCK_DOOR) {
+    if (blockRow(terrain->getBlockOrAir(x, y, z)).kind == BlockKind::DoorCell) {
         // Half a door cannot stand: the other half goes too, and with the
         // lower half the door's entity.
         const int32_t otherY = terrain->doorPartnerY(x, y, z);
-        if (otherY > 0 && terrain->getBlockOrAir(x, otherY, z) == BLOCK_DOOR) {
+        if (otherY > 0 && blockRow(terrain->getBlockOrAir(x, otherY, z)).kind == BlockKind::DoorCell) {
             clearOne(x, otherY, z, PLACEHOLDER_TILE, floorY);
         }
     }

@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "World/BlockTable.h"
+
 namespace kw {
 
 class GameRandom;
@@ -25,7 +27,6 @@ constexpr uint32_t TNT_SPACING_MS = 500;
 constexpr int32_t TNT_BLAST_RADIUS = 3;
 // Burst tiles: the explosive's own cell, and the plain cell of placeholders.
 constexpr int32_t TNT_TILE = 46;
-constexpr int32_t PLACEHOLDER_TILE = 6;
 
 struct ArmedTnt {
     int32_t x = 0, y = 0, z = 0;

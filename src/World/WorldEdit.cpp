@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "World/BlockTable.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
 
@@ -164,26 +165,28 @@ void digBlock(EditContext& ctx, const BlockPos& t, int32_t face) {
     }
 
     const int32_t ground = terrain.groundBelow(t.x, t.y, t.z);
-    if (v == BLOCK_DOOR || v == BLOCK_ENTITY || v == BLOCK_FENCE) {
-        if (v == BLOCK_DOOR) {
+    const BlockRow& row = blockRow(v);
+    // Placeholders and fences go whole, with whatever stands in their cell.
+    if (row.kind == BlockKind::DoorCell || row.kind == BlockKind::EntityCell || row.kind == BlockKind::Fence) {
+        if (row.kind == BlockKind::DoorCell) {
             const BlockPos other(t.x, terrain.doorPartnerY(t.x, t.y, t.z), t.z);
             if (Terrain::inBounds(other.x, other.y, other.z) &&
                 terrain.getBlockOrAir(other.x, other.y, other.z) == BLOCK_DOOR) {
                 terrain.removeEntitiesAt(other.x, other.y, other.z, ENTITY_ANY);
-                ctx.effects.startExplosion(other.x, other.y, other.z, ENTITY_BURST_TILE, ground);
+                ctx.effects.startExplosion(other.x, other.y, other.z, PLACEHOLDER_TILE, ground);
                 terrain.changeBlock(other.x, other.y, other.z, BLOCK_AIR);
             }
         }
         terrain.removeEntitiesAt(t.x, t.y, t.z, ENTITY_ANY);
         ctx.rails.removeRail(t);
-        ctx.effects.startExplosion(t.x, t.y, t.z, ENTITY_BURST_TILE, ground);
+        ctx.effects.startExplosion(t.x, t.y, t.z, PLACEHOLDER_TILE, ground);
         terrain.changeBlock(t.x, t.y, t.z, BLOCK_AIR);
     } else if (terrain.removeEntitiesAt(t.x, t.y, t.z, face)) {
         // Something is attached to the block: only what hangs on the clicked face goes.
         if (face == FACE_TOP) ctx.rails.removeRail(t);
-        ctx.effects.startExplosion(t.x, t.y, t.z, ENTITY_BURST_TILE, ground);
+        ctx.effects.startExplosion(t.x, t.y, t.z, PLACEHOLDER_TILE, ground);
     } else {
-        ctx.effects.startExplosion(t.x, t.y, t.z, v - 1, ground);
+        ctx.effects.startExplosion(t.x, t.y, t.z, row.burstTile, ground);
         terrain.changeBlock(t.x, t.y, t.z, BLOCK_AIR);
     }
     ctx.effects.playEffect(SoundId::Dig);

@@ -19,9 +19,6 @@ namespace kw {
 class RailManager;
 class Terrain;
 
-// Texture cell of the cloud left by placeholders, fences and attached entities.
-constexpr int32_t ENTITY_BURST_TILE = 6;
-
 class IEditEffects {
 public:
     virtual ~IEditEffects() = default;

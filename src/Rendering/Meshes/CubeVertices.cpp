@@ -24,14 +24,6 @@ const float PICK_CORNERS[CUBE_CORNER_COUNT * 3] = {
     P, P, P, P, 0, P, P, 0, 0, P, P, 0, 0, 0, P, 0, 0, 0, P, 0, 0, P, 0, P, P, P, P, P, P, 0, 0, P, 0, 0, P, P,
 };
 
-TexCell blockCell(int v) { return {(v - 1) / 8, (v - 1) % 8}; }
-
-TexCell cubeFaceCell(TexCell cell, int face, bool topVisible) {
-    if (cell.row != 0 || cell.column != 0 || face == FACE_TOP) return cell;
-    if (face != FACE_BOTTOM && topVisible) return {1, 0};
-    return {0, 1};
-}
-
 TexCell entityCell(int32_t type) { return {type + 2, 8}; }
 
 TexCell doorCell(bool upperHalf) { return {upperHalf ? 0 : 1, 8}; }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "World/BlockTable.h"
 #include "World/Entity.h"
 
 namespace kw {
@@ -35,12 +36,9 @@ extern const float PICK_CORNERS[CUBE_CORNER_COUNT * 3];
 // A face is emitted as the triangles (0, 1, 2) and (2, 3, 0) of its corners.
 constexpr int QUAD_CORNER_ORDER[VERTICES_PER_QUAD] = {0, 1, 2, 2, 3, 0};
 
-// A cell of the texture map: row 0 is the image's top row.
-struct TexCell {
-    int row = 0;
-    int column = 0;
-    bool operator==(const TexCell& o) const { return row == o.row && column == o.column; }
-};
+// A cell of the texture map: row 0 is the image's top row. Which cell a
+// block's faces show is the block table's.
+using TexCell = MapCell;
 
 // A cell's texture rectangle.
 struct TexCellRect {
@@ -68,13 +66,6 @@ inline void texCorner(const TexCellRect& tcr, int k, float& u, float& v) {
 }
 
 // --- which cell shows what ---
-// Cube value v (1..64): ((v - 1) / 8, (v - 1) mod 8).
-TexCell blockCell(int v);
-// The cell one face of a cube actually shows. Only cell (0, 0) (grass, value
-// 1) differs by face: its sides show (1, 0) while its own top is open and
-// (0, 1) under cover, its bottom always (0, 1).
-TexCell cubeFaceCell(TexCell cell, int face, bool topVisible);
-constexpr TexCell FENCE_CELL = {1, 1};
 // Entity types 0..4 (wall sprite, light, glass, standing sprites).
 TexCell entityCell(int32_t type);
 TexCell doorCell(bool upperHalf);

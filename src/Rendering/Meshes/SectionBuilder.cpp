@@ -17,14 +17,18 @@ constexpr int MAX_CELL_FLOATS = MAX_CELL_VERTICES * SECTION_COMPS;
 constexpr size_t X_STRIDE = size_t(TERRAIN_SIZE_Y) * TERRAIN_SIZE_Z;
 constexpr size_t Y_STRIDE = TERRAIN_SIZE_Z;
 
-// Per cell value, so the hot loop asks with one load instead of four compares.
+// The block table's answers packed one byte per value, so the hot loop
+// reads six neighbours from one small array.
 struct ValueTables {
     uint8_t seeThrough[256];  // hides no neighbour's face
     uint8_t drawn[256];       // cubes and fences; air and entity placeholders are not
+    uint8_t fence[256];
     ValueTables() {
         for (int v = 0; v < 256; ++v) {
-            seeThrough[v] = !blocksSight(uint8_t(v));
-            drawn[v] = v != BLOCK_AIR && !Terrain::isEntityBlock(uint8_t(v));
+            const BlockRow& row = blockRow(uint8_t(v));
+            seeThrough[v] = !row.blocksSight;
+            drawn[v] = row.drawn;
+            fence[v] = row.kind == BlockKind::Fence;
         }
     }
 };
@@ -210,7 +214,7 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
                     ++z;
                     continue;
                 }
-                if (v == BLOCK_FENCE) {
+                if (TABLES.fence[v]) {
                     beginCell(x, y, z);
                     addFence(x, y, z);
                 } else {
@@ -275,7 +279,6 @@ int SectionBuilder::buildSection(int section, std::vector<float>& out, SectionGr
 }
 
 void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const uint8_t visible[6]) {
-    const TexCell cell = blockCell(v);
     const float fx = float(x), fy = float(y), fz = float(z);
     int lit = -1;  // whether any light reaches the section; asked when first needed
 
@@ -286,7 +289,7 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
                 ? ROOF_SHADOW
                 : 1.0f;
         const float brightness = shadow * FACE_FACTOR[face] * day;
-        const float cellR = cellLayerCoord(cubeFaceCell(cell, face, visible[VIS_TOP] != 0));
+        const float cellR = cellLayerCoord(blockFaceCell(v, face, visible[VIS_TOP] != 0));
         // A glow never exceeds 1, so a face at full light cannot gain from one.
         const bool mayGlow = brightness < 1.0f;
         if (mayGlow && lit < 0) lit = lights.anyLight() ? 1 : 0;
@@ -318,36 +321,36 @@ void SectionBuilder::addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const u
 }
 
 void SectionBuilder::addFence(int32_t x, int32_t y, int32_t z) {
-    const bool negX = terrain->getBlockOrAir(x - 1, y, z) == BLOCK_FENCE;
-    const bool posX = terrain->getBlockOrAir(x + 1, y, z) == BLOCK_FENCE;
-    const bool negZ = terrain->getBlockOrAir(x, y, z - 1) == BLOCK_FENCE;
-    const bool posZ = terrain->getBlockOrAir(x, y, z + 1) == BLOCK_FENCE;
+    const bool negX = TABLES.fence[terrain->getBlockOrAir(x - 1, y, z)];
+    const bool posX = TABLES.fence[terrain->getBlockOrAir(x + 1, y, z)];
+    const bool negZ = TABLES.fence[terrain->getBlockOrAir(x, y, z - 1)];
+    const bool posZ = TABLES.fence[terrain->getBlockOrAir(x, y, z + 1)];
     const float brightness = day * (terrain->isUnderRoof(x, y, z) ? ROOF_SHADOW : 1.0f);
     const float base[3] = {float(x), float(y), float(z)};
 
     const float postLo[3] = {0.3f, 0.0f, 0.3f}, postHi[3] = {0.7f, 1.0f, 0.7f};
-    emitFenceBox(postLo, postHi, POST_FACES, 6, base, brightness);
+    const float cellR = cellLayerCoord(blockRow(terrain->getBlock(x, y, z)).faces[FACE_TOP]);
+    emitFenceBox(postLo, postHi, POST_FACES, 6, base, brightness, cellR);
     if (negX) {
         const float lo[3] = {0.0f, 0.5f, 0.3f}, hi[3] = {0.3f, 0.75f, 0.7f};
-        emitFenceBox(lo, hi, X_ARM_FACES, 4, base, brightness);
+        emitFenceBox(lo, hi, X_ARM_FACES, 4, base, brightness, cellR);
     }
     if (posX) {
         const float lo[3] = {0.7f, 0.5f, 0.3f}, hi[3] = {1.0f, 0.75f, 0.7f};
-        emitFenceBox(lo, hi, X_ARM_FACES, 4, base, brightness);
+        emitFenceBox(lo, hi, X_ARM_FACES, 4, base, brightness, cellR);
     }
     if (negZ) {
         const float lo[3] = {0.3f, 0.5f, 0.0f}, hi[3] = {0.7f, 0.75f, 0.3f};
-        emitFenceBox(lo, hi, Z_ARM_FACES, 4, base, brightness);
+        emitFenceBox(lo, hi, Z_ARM_FACES, 4, base, brightness, cellR);
     }
     if (posZ) {
         const float lo[3] = {0.3f, 0.5f, 0.7f}, hi[3] = {0.7f, 0.75f, 1.0f};
-        emitFenceBox(lo, hi, Z_ARM_FACES, 4, base, brightness);
+        emitFenceBox(lo, hi, Z_ARM_FACES, 4, base, brightness, cellR);
     }
 }
 
 void SectionBuilder::emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount,
-                                  const float base[3], float brightness) {
-    const float cellR = cellLayerCoord(FENCE_CELL);
+                                  const float base[3], float brightness, float cellR) {
     const float texLo = SECTION_TEX_INSET, texSpan = 1.0f - 2.0f * SECTION_TEX_INSET;
     for (int i = 0; i < faceCount; ++i) {
         const int face = faces[i];

@@ -85,7 +85,7 @@ private:
     void addCube(int32_t x, int32_t y, int32_t z, uint8_t v, const uint8_t visible[6]);
     void addFence(int32_t x, int32_t y, int32_t z);
     void emitFenceBox(const float lo[3], const float hi[3], const int faces[], int faceCount, const float base[3],
-                      float brightness);
+                      float brightness, float cellR);
     // Takes the cell at x, y, z into the section's box.
     void beginCell(int32_t x, int32_t y, int32_t z);
     // Where the cell at x, y, z writes its faces of group g.

@@ -2,9 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "Rendering/Meshes/SightRow.h"
 
 namespace kw {
 
@@ -13,25 +11,6 @@ namespace {
 constexpr int N = 16;
 constexpr uint16_t FULL_ROW = 0xFFFF;
 constexpr unsigned ALL_FACES = (1u << FACE_COUNT) - 1;
-
-static_assert(BLOCK_ENTITY == 254 && BLOCK_DOOR == 255, "the row test takes 254 and up for entity cells");
-
-// Bit z set where the 16 cells of a row do not block sight.
-inline uint16_t openCells(const uint8_t* row) {
-#if defined(__SSE2__)
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row));
-    const __m128i air = _mm_cmpeq_epi8(v, _mm_setzero_si128());
-    const __m128i fence = _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(BLOCK_FENCE)));
-    // 254 and 255 (entity cells and doors): the unsigned maximum with 254 is the value itself.
-    const __m128i entity = _mm_cmpeq_epi8(_mm_max_epu8(v, _mm_set1_epi8(static_cast<char>(BLOCK_ENTITY))), v);
-    return static_cast<uint16_t>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(air, fence), entity)));
-#else
-    uint16_t bits = 0;
-    for (int z = 0; z < N; ++z)
-        if (!blocksSight(row[z])) bits = static_cast<uint16_t>(bits | (1u << z));
-    return bits;
-#endif
-}
 
 // Every cell of `open` in a run (along the row) with a cell of `seeds`:
 // Kogge-Stone fills towards higher and lower bits, four steps each.

@@ -18,17 +18,13 @@
 
 #include <cstdint>
 
+#include "World/BlockTable.h"
 #include "World/Entity.h"
 
 namespace kw {
 
 // Every pair connected: an empty section, or one the walk knows nothing about.
 constexpr uint16_t ALL_FACE_PAIRS = 0x7FFF;
-
-// Whether a cell of this value blocks sight and hides its neighbours' faces.
-constexpr bool blocksSight(uint8_t v) {
-    return v != BLOCK_AIR && v != BLOCK_FENCE && v != BLOCK_ENTITY && v != BLOCK_DOOR;
-}
 
 // The bit of the pair of faces a != b (in either order), 0 to 14.
 constexpr int facePairBit(int a, int b) {

@@ -71,13 +71,19 @@ TEST(TexCellTest, BlockValuesMapRowByRow) {
         int value;
         TexCell cell;
     } cases[] = {{1, {0, 0}}, {8, {0, 7}}, {9, {1, 0}}, {47, {5, 6}}, {64, {7, 7}}};
-    for (const auto& c : cases) EXPECT_EQ(blockCell(c.value), c.cell) << c.value;
+    for (const auto& c : cases) {
+        for (int face = 0; face < FACE_COUNT; ++face) {
+            // Grass alone shows other cells on its sides and bottom.
+            if (c.value == 1 && face != FACE_TOP) continue;
+            EXPECT_EQ(blockFaceCell(uint8_t(c.value), face, true), c.cell) << c.value << " face " << face;
+        }
+    }
 }
 
 TEST(TexCellTest, GrassCellDependsOnFaceAndCover) {
-    const TexCell grass{0, 0}, stone{0, 2};
+    const uint8_t grass = 1, stone = 3;
     const struct {
-        TexCell cell;
+        uint8_t cell;
         int face;
         bool topVisible;
         TexCell expected;
@@ -88,7 +94,7 @@ TEST(TexCellTest, GrassCellDependsOnFaceAndCover) {
         {stone, FACE_BOTTOM, false, {0, 2}},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(cubeFaceCell(c.cell, c.face, c.topVisible), c.expected)
+        EXPECT_EQ(blockFaceCell(c.cell, c.face, c.topVisible), c.expected)
             << "face " << c.face << " top " << c.topVisible;
     }
 }

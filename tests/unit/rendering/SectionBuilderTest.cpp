@@ -430,7 +430,7 @@ TEST_F(SectionBuilderTest, LoneFenceIsAPostWithOrderedCornersAndShades) {
             EXPECT_NEAR(q[i].s, tu[i], 0.001f) << f << "/" << i;
             EXPECT_NEAR(q[i].t, tv[i], 0.001f) << f << "/" << i;
         }
-        EXPECT_EQ(cellOf(vs, size_t(f) * 4), FENCE_CELL) << f;
+        EXPECT_EQ(cellOf(vs, size_t(f) * 4), (TexCell{1, 1})) << f;
         expectQuadBrightness(vs, f, day * (1.0f - faces[f].shade));
     }
 }

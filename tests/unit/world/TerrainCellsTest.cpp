@@ -18,7 +18,7 @@ namespace {
 bool scanUnderRoof(const Terrain& t, int x, int y, int z) {
     if (!Terrain::inBounds(x, y, z)) return false;
     for (int yy = y + 1; yy < TERRAIN_SIZE_Y; ++yy) {
-        if (Terrain::isRoofValue(t.getBlock(x, yy, z))) return true;
+        if (blockRow(t.getBlock(x, yy, z)).shadesBelow) return true;
     }
     return false;
 }
@@ -56,7 +56,8 @@ TEST(TerrainCells, ClassificationOfSpecialValues) {
         EXPECT_EQ(t->isFree(Vec3(10.5f, 5.5f, 10.5f)), c.free);
         EXPECT_EQ(t->isSeeThrough(10, 5, 10), c.seeThrough);
         EXPECT_EQ(t->isUnderRoof(10, 2, 10), c.roof);
-        EXPECT_EQ(Terrain::isEntityBlock(c.v), c.entityBlock);
+        const BlockKind kind = blockRow(c.v).kind;
+        EXPECT_EQ(kind == BlockKind::EntityCell || kind == BlockKind::DoorCell, c.entityBlock);
         EXPECT_EQ(t->getVisibleFaces(10, 4, 10)[VIS_TOP], c.seeThrough);
     }
 }
