@@ -7,7 +7,7 @@
 #include "Framework/HelpText.h"
 #include "Framework/Platform.h"
 #include "Framework/StateManager.h"
-#include "States/FirstState.h"
+#include "States/StateFactory.h"
 
 int main(int argc, char** argv) {
     switch (kw::infoRequest(argc, argv)) {
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     kw::SdlPlatform lsdl;
     kw::initGLState();
     kw::StateManager* manager = kw::StateManager::getInstance();
-    manager->setState(kw::createFirstState(manager));
+    manager->setState(kw::makeFirstState(manager));
     lsdl.run(manager->getSettings().texturePack);
     delete manager;
     return 0;

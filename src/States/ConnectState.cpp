@@ -11,9 +11,7 @@
 #include "Framework/SpriteBatch.h"
 #include "Framework/StateManager.h"
 #include "Network/NetClient.h"
-#include "Network/NetworkWorldLink.h"
-#include "States/LandscapeScene.h"
-#include "States/MenuState.h"
+#include "States/StateFactory.h"
 
 namespace kw {
 
@@ -49,8 +47,7 @@ void ConnectState::tick(uint32_t) {
             StateManager* m = manager;
             const GameSettings played = settings;
             // The menu's state goes now: nothing here is touched afterwards.
-            m->setState(
-                std::make_unique<LandscapeScene>(std::make_unique<NetworkWorldLink>(std::move(client)), m, played));
+            m->setState(makeJoinedWorld(m, std::move(client), played));
             return;
         }
         case ClientPhase::Ended: return backToMenu(client->endReason());
@@ -71,9 +68,7 @@ void ConnectState::backToMenu(const std::string& why) {
     std::printf("%s\n", why.c_str());
     std::fflush(stdout);
     StateManager* m = manager;
-    auto menu = std::make_unique<MenuState>(m, MenuMode::Default);
-    menu->showPlayEnded(why);
-    m->setState(std::move(menu));
+    m->setState(makeMenu(m, MenuMode::Default, why));
 }
 
 }  // namespace kw

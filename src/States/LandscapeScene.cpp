@@ -22,9 +22,9 @@
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
-#include "States/MenuState.h"
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
+#include "States/StateFactory.h"
 #include "World/AnimalHerd.h"
 #include "World/LocalWorldLink.h"
 #include "World/MovementWorld.h"
@@ -320,7 +320,7 @@ void LandscapeScene::doAction() {
 void LandscapeScene::openMenu() {
     saveWorld();
     savedOnLeaving = true;
-    manager->setState(std::make_unique<MenuState>(manager, MenuMode::FromPlay));
+    manager->setState(makeMenu(manager, MenuMode::FromPlay));
 }
 
 void LandscapeScene::leaveForMenu(const std::string& why) {
@@ -330,9 +330,7 @@ void LandscapeScene::leaveForMenu(const std::string& why) {
     savedOnLeaving = true;
     if (!manager) return;
     releaseInput();
-    auto menu = std::make_unique<MenuState>(manager, MenuMode::Default);
-    menu->showPlayEnded(why);
-    manager->setState(std::move(menu));
+    manager->setState(makeMenu(manager, MenuMode::Default, why));
 }
 
 void LandscapeScene::placePlayer(const Vec3& p) {

@@ -1,6 +1,6 @@
 #include "States/MenuState.h"
 
-#include <cmath>
+#include <utility>
 
 #include "Core/Files.h"
 #include "Core/SettingsFiles.h"
@@ -9,55 +9,43 @@
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "States/Menu/GameMenuPlatform.h"
-#include "States/Menu/MenuLayout.h"
-#include "States/Menu/MenuTexts.h"
 #include "World/Terrain.h"
-#include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
 
 namespace kw {
 
-namespace {
-// The space pack has its own menu background.
-constexpr int32_t SPACE_BACKGROUND_ROW = 7;
-constexpr int32_t SPACE_BACKGROUND_COLUMN = 4;
-}  // namespace
-
 MenuState::MenuState(StateManager* manager, MenuMode mode)
-    : MenuState(manager, mode, std::make_unique<GameMenuPlatform>(manager), &manager->getSettings()) {}
+    : MenuState(mode, std::make_unique<GameMenuPlatform>(manager), &manager->getSettings()) {}
 
-MenuState::MenuState(StateManager* manager, MenuMode mode, std::unique_ptr<IMenuPlatform> platform,
-                     GameSettings* settings)
-    : manager(manager),
-      settings(settings),
-      platform(std::move(platform)),
-      screenBatch(std::make_unique<FontSpriteCache>(true)),
-      overlayBatch(std::make_unique<FontSpriteCache>(true)) {
-    this->platform->beginMenu(orthoCamera);
+MenuState::MenuState(MenuMode mode, std::unique_ptr<IMenuPlatform> platform_, GameSettings* settings)
+    : platform(std::move(platform_)), context(*settings, *platform) {
+    platform->beginMenu(orthoCamera);
     // Every file there is, even before the first pack is chosen: the
     // settings are stored whole, and must not lose what the files hold.
     loadSettings(*settings);
     if (fileExists(TEXMAP_SETTINGS_FILE)) {
-        this->platform->selectTexturePack(settings->texturePack);
-        showMain(mode);
+        platform->selectTexturePack(settings->texturePack);
+        pushScreen(makeMainScreen(mode));
     } else {
-        showTexturePack();
+        pushScreen(makeTexturePackScreen());
     }
 }
 
-MenuState::~MenuState() {
-    overlayBatch.reset();
-    screenBatch.reset();
-}
+MenuState::~MenuState() = default;
 
 void MenuState::showPlayEnded(const std::string& text) {
-    notice = text;
-    if (screen == MenuScreen::MainScreen) showMain(MenuMode::Default);
+    context.setNotice(text);
+    if (getScreen() == MenuScreenId::Main) screens.back()->build(context);
 }
 
-void MenuState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
-    if (keys.space) quickStart();
+MenuScreenId MenuState::getScreen() const { return screens.back()->id(); }
+
+void MenuState::pushScreen(std::unique_ptr<MenuScreen> screen) {
+    screens.push_back(std::move(screen));
+    screens.back()->build(context);
 }
+
+void MenuState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) { apply(screens.back()->key(keys, context)); }
 
 void MenuState::handleMouse(int32_t, int32_t, int32_t, const MouseButtons& buttons, uint32_t frameMs) {
     if (!buttons.left) {
@@ -72,122 +60,82 @@ void MenuState::handleMouse(int32_t, int32_t, int32_t, const MouseButtons& butto
 void MenuState::handlePress(int32_t x, int32_t y, uint32_t) {
     if (!pressReady || x == -1 || y == -1) return;
     pressReady = false;
-    const MenuAction action = menuActionNamed(screenBatch->hitTest(x, y));
-    if (action != MenuAction::None && settings->soundOn()) playSound(SoundId::Fall);
+    const MenuAction action = menuActionNamed(context.getScreenBatch().hitTest(x, y));
+    if (action != MenuAction::None && context.getSettings().soundOn()) playSound(SoundId::Fall);
     runAction(action);
 }
 
-void MenuState::runAction(MenuAction action) {
-    switch (screen) {
-        case MenuScreen::MainScreen: handleMain(action); break;
-        case MenuScreen::TerrainScreen: handleTerrain(action); break;
-        case MenuScreen::WorldsScreen: handleWorlds(action); break;
-        case MenuScreen::SettingsScreen: handleSettings(action); break;
-        case MenuScreen::MemoryScreen: handleMemory(action); break;
-        case MenuScreen::TexturePackScreen: handleTexturePack(action); break;
-        case MenuScreen::ControlsScreen: handleControls(action); break;
-    }
-}
+void MenuState::runAction(MenuAction action) { apply(screens.back()->press(action, context)); }
 
-void MenuState::quickStart() {
-    // Like every way into play, this takes the pointer back for mouse look.
-    platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), TERRAIN_NOISE, serverFlag, true);
-}
-
-bool MenuState::tickLoadingSteps() {
-    if (newWorldStep == 1) {
-        screenBatch->clear();
-        drawLoadingText("Generating new world");
-        platform->drawScreen(*screenBatch);
-        newWorldStep = 2;
-        return true;
+void MenuState::apply(MenuStep step) {
+    using Kind = MenuStep::Kind;
+    switch (step.kind) {
+        case Kind::Stay: return;
+        case Kind::Rebuild: break;
+        case Kind::Push: screens.push_back(std::move(step.next)); break;
+        case Kind::Replace: screens.back() = std::move(step.next); break;
+        case Kind::Back:
+            if (screens.size() > 1) {
+                screens.pop_back();
+                break;
+            }
+            [[fallthrough]];
+        case Kind::Home:
+            // The main screen at the bottom stays as it was, its slogan swaying on.
+            screens.erase(screens.begin() + 1, screens.end());
+            if (screens.back()->id() != MenuScreenId::Main) screens.back() = makeMainScreen(MenuMode::Default);
+            break;
+        case Kind::Enter:
+            entering = step.entry;
+            loadingShown = false;
+            return;
+        case Kind::QuickStart:
+            // Like every way into play, this takes the pointer back for mouse look.
+            platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), TERRAIN_NOISE,
+                                    context.getChoices().serverFlag, true);
+            return;
+        case Kind::Quit: quitRequested = true; return;
     }
-    if (loadStep == 1) {
-        screenBatch->clear();
-        drawLoadingText("Loading world");
-        platform->drawScreen(*screenBatch);
-        loadStep = 2;
-        return true;
-    }
-    if (connectStep == 1) {
-        screenBatch->clear();
-        screenBatch->addText(0, 0, std::string("Connect client to ") + ip, 1.0f, true);
-        platform->drawScreen(*screenBatch);
-        connectStep = 2;
-        return true;
-    }
-    return false;
+    screens.back()->build(context);
 }
 
 void MenuState::tick(uint32_t) {
     // The world is entered in the frame after its loading text was shown.
-    if (newWorldStep == 2) {
-        platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), terrainSource, serverFlag, true);
+    if (entering && loadingShown) return enterWorld();
+    if (entering) {
+        drawLoadingText();
+        loadingShown = true;
         return;
     }
-    if (loadStep == 2) {
-        worldFileName = kw::worldFileName(selectedSlot);
-        platform->enterSavedWorld(worldFileName, serverFlag);
-        return;
-    }
-    if (connectStep == 2) {
-        platform->enterServer(ip);
-        return;
-    }
-    if (tickLoadingSteps()) return;
-
-    platform->drawScreen(*screenBatch);
-    if (screen == MenuScreen::MainScreen) {
-        sloganPhase += 0.07853982f;
-        const float s = 0.75f + 0.125f * std::sin(sloganPhase);
-        platform->drawOverlay(*overlayBatch, 10.0f, static_cast<float>(scrH - 70), 15.0f, s);
-    } else if (screen == MenuScreen::WorldsScreen) {
-        platform->drawOverlay(*overlayBatch, 0.0f, 0.0f, 0.0f, 1.0f);
-    }
+    platform->drawScreen(context.getScreenBatch());
+    screens.back()->drawOverlay(context);
 }
 
-void MenuState::beginScreen(const std::string& title, int32_t row, int32_t column) {
-    screenBatch->clear();
-    overlayBatch->clear();
-    if (settings->texturePack == 1) {
-        row = SPACE_BACKGROUND_ROW;
-        column = SPACE_BACKGROUND_COLUMN;
-    }
-    const float uLeft = column / 16.0f;
-    const float vTop = row / 16.0f;
-    for (int32_t x = 0; x < scrW; x += 32)
-        for (int32_t y = 0; y < scrH; y += 32)
-            screenBatch->addSprite(Sprite(x, y, 32, 32, uLeft, uLeft + 1 / 16.0f, vTop, vTop + 1 / 16.0f));
-    const int32_t len = static_cast<int32_t>(title.size());
-    screenBatch->addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
-}
-
-void MenuState::addButton(float x, float y, const std::string& label, MenuAction action, float width, float height) {
-    // Cells row 10, columns 0..3 hold the button image.
-    screenBatch->addNamedSprite(Sprite(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(width),
-                                       static_cast<int32_t>(height), 0.0f, 0.25f, 0.625f, 0.6875f),
-                                menuActionName(action));
-    const int32_t inset = (scrH / 240) * 10;
-    screenBatch->addText(static_cast<int32_t>(x + inset), static_cast<int32_t>(y + inset), label, 1.0f, false);
-}
-
-void MenuState::addColumnButtons(const MenuButton* buttons, int count) {
-    for (int i = 0; i < count; ++i) {
-        const ButtonBox b = columnButton(i, scrW, scrH);
-        const char* label = buttons[i].label >= 0 ? labelText(buttons[i].label) : buttons[i].text;
-        addButton(b.x, b.y, label, buttons[i].action, b.width, b.height);
-    }
-}
-
-void MenuState::addBackButton(MenuAction action) {
-    const ButtonBox b = backButton(scrW, scrH);
-    addButton(b.x, b.y, labelText(LABEL_BACK), action, b.width, b.height);
-}
-
-void MenuState::drawLoadingText(const std::string& text) {
+void MenuState::drawLoadingText() {
     // The address of a server this game would offer is never known: the text ends there.
-    const std::string shown = serverFlag ? std::string("Connect client to ") : text;
-    screenBatch->addText(0, 0, shown, 1.0f, true);
+    const std::string connecting = "Connect client to ";
+    const bool server = context.getChoices().serverFlag;
+    std::string text = connecting + ip;
+    if (*entering == MemoryPurpose::NewWorld) text = server ? connecting : "Generating new world";
+    if (*entering == MemoryPurpose::LoadWorld) text = server ? connecting : "Loading world";
+    FontSpriteCache& batch = context.getScreenBatch();
+    batch.clear();
+    batch.addText(0, 0, text, 1.0f, true);
+    platform->drawScreen(batch);
+}
+
+void MenuState::enterWorld() {
+    const MenuChoices& choices = context.getChoices();
+    switch (*entering) {
+        case MemoryPurpose::NewWorld:
+            platform->enterNewWorld(static_cast<int32_t>(platform->calendarSeconds()), choices.terrainSource,
+                                    choices.serverFlag, true);
+            break;
+        case MemoryPurpose::LoadWorld:
+            platform->enterSavedWorld(worldFileName(choices.selectedSlot), choices.serverFlag);
+            break;
+        case MemoryPurpose::Connect: platform->enterServer(ip); break;
+    }
 }
 
 }  // namespace kw

@@ -5,8 +5,8 @@
 #include "Framework/Screen2D.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
-#include "States/MenuState.h"
 #include "States/SplashLayout.h"
+#include "States/StateFactory.h"
 
 namespace kw {
 
@@ -36,7 +36,7 @@ public:
         setBlending(false);
         playSound(SoundId::Dig);
         StateManager* m = manager;
-        m->setState(std::make_unique<MenuState>(m, MenuMode::Default));
+        m->setState(makeMenu(m, MenuMode::Default));
     }
 
 private:

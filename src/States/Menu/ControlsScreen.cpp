@@ -8,43 +8,45 @@
 #include "Core/GameSettings.h"
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
-#include "States/MenuState.h"
+#include "States/Menu/MenuScreen.h"
 
 namespace kw {
 
-void MenuState::showControls() {
-    beginScreen("Controls", 0, 2);
-    // The game's font has letters and digits only: the sensitivity shows in hundredths.
-    const std::string labels[] = {
-        "Sensitivity " + std::to_string(settings->controls.sensitivity),
-        std::string("Invert look") + (settings->controls.invertLook ? " x" : ""),
-        "Field of view " + std::to_string(settings->controls.fieldOfView),
-    };
-    const MenuAction actions[] = {MenuAction::Sensitivity, MenuAction::InvertLook, MenuAction::FieldOfView};
-    for (int32_t i = 0; i < 3; ++i) {
-        const ButtonBox b = columnButton(i, scrW, scrH);
-        addButton(b.x, b.y, labels[i], actions[i], b.width, b.height);
-    }
-    addBackButton(MenuAction::Back);
-    screen = MenuScreen::ControlsScreen;
-}
+namespace {
 
-void MenuState::handleControls(MenuAction action) {
-    switch (action) {
-        case MenuAction::Sensitivity:
-            settings->controls.sensitivity = nextSensitivity(settings->controls.sensitivity);
-            break;
-        case MenuAction::InvertLook: settings->controls.invertLook = !settings->controls.invertLook; break;
-        case MenuAction::FieldOfView:
-            settings->controls.fieldOfView = nextFieldOfView(settings->controls.fieldOfView);
-            break;
-        case MenuAction::Back:
-            saveControlSettings(settings->controls);
-            showSettings();
-            return;
-        default: break;
+class ControlsScreen : public MenuScreen {
+public:
+    MenuScreenId id() const override { return MenuScreenId::Controls; }
+
+    void build(MenuContext& menu) override {
+        const ControlSettings& controls = menu.getSettings().controls;
+        menu.beginScreen("Controls", 0, 2);
+        // The game's font has letters and digits only: the sensitivity shows in hundredths.
+        const std::string labels[] = {
+            "Sensitivity " + std::to_string(controls.sensitivity),
+            std::string("Invert look") + (controls.invertLook ? " x" : ""),
+            "Field of view " + std::to_string(controls.fieldOfView),
+        };
+        const MenuAction actions[] = {MenuAction::Sensitivity, MenuAction::InvertLook, MenuAction::FieldOfView};
+        for (int32_t i = 0; i < 3; ++i) menu.addButton(columnButton(i, scrW, scrH), labels[i], actions[i]);
+        menu.addBackButton(MenuAction::Back);
     }
-    showControls();
-}
+
+    MenuStep press(MenuAction action, MenuContext& menu) override {
+        ControlSettings& controls = menu.getSettings().controls;
+        switch (action) {
+            case MenuAction::Sensitivity: controls.sensitivity = nextSensitivity(controls.sensitivity); break;
+            case MenuAction::InvertLook: controls.invertLook = !controls.invertLook; break;
+            case MenuAction::FieldOfView: controls.fieldOfView = nextFieldOfView(controls.fieldOfView); break;
+            case MenuAction::Back: saveControlSettings(controls); return MenuStep::back();
+            default: break;
+        }
+        return MenuStep::rebuild();
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<MenuScreen> makeControlsScreen() { return std::make_unique<ControlsScreen>(); }
 
 }  // namespace kw

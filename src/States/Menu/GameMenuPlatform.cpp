@@ -9,8 +9,7 @@
 #include "Framework/SpriteBatch.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
-#include "States/ConnectState.h"
-#include "States/LandscapeScene.h"
+#include "States/StateFactory.h"
 
 namespace kw {
 
@@ -39,19 +38,19 @@ void GameMenuPlatform::enterNewWorld(int32_t seed, int32_t source, bool server, 
     setBlending(false);
     if (grab) grabInput();
     StateManager* m = manager;
-    m->setState(std::make_unique<LandscapeScene>(seed, m, source, server, m->getSettings()));
+    m->setState(makeNewWorld(m, seed, source, server));
 }
 
 void GameMenuPlatform::enterServer(const std::string& address) {
     StateManager* m = manager;
-    m->setState(std::make_unique<ConnectState>(m, address, m->getSettings()));
+    m->setState(makeConnecting(m, address));
 }
 
 void GameMenuPlatform::enterSavedWorld(const std::string& fileName, bool server) {
     setBlending(false);
     grabInput();
     StateManager* m = manager;
-    m->setState(std::make_unique<LandscapeScene>(fileName, m, server, m->getSettings()));
+    m->setState(makeSavedWorld(m, fileName, server));
 }
 
 }  // namespace kw

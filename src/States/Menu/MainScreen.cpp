@@ -1,11 +1,13 @@
 // The main screen: New World (with its server button), Load World, Settings,
-// Quit, Connect, the version, a few lines about the game and a slogan.
+// Quit, Connect, the version, a few lines about the game and a slogan that
+// sways on the left.
+#include <cmath>
+
 #include "Core/Random.h"
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
+#include "States/Menu/MenuScreen.h"
 #include "States/Menu/MenuTexts.h"
-#include "States/MenuState.h"
-#include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
 
 namespace kw {
@@ -27,63 +29,83 @@ const char* const CREDIT_LINES[] = {
     "Built with SDL and OpenGL",
 };
 
+class MainScreen : public MenuScreen {
+public:
+    explicit MainScreen(MenuMode mode) : mode(mode) {}
+
+    MenuScreenId id() const override { return MenuScreenId::Main; }
+
+    void build(MenuContext& menu) override {
+        // Serv hosts the world it leads to on the network. Backing out to this
+        // screen drops that choice: a world chosen afterwards is played alone
+        // unless Serv is chosen again.
+        menu.getChoices().serverFlag = false;
+        menu.beginScreen(labelText(LABEL_MAIN_MENU), 0, 1);
+        FontSpriteCache& batch = menu.getScreenBatch();
+        int32_t y = 60;
+        for (const char* line : CREDIT_LINES) {
+            batch.addText(0, y, line, 1.0f, false);
+            y -= 20;
+        }
+        batch.addText(scrW - 40, 0, "V07", 1.0f, false);
+        // Right-aligned under the title, clear of the slogan.
+        const std::string& notice = menu.getNotice();
+        if (!notice.empty()) {
+            const int32_t width = 12 * static_cast<int32_t>(notice.size());
+            batch.addText(scrW - width - 10, scrH - 44, notice, 1.0f, false);
+        }
+
+        const float e = menuUnit(scrH);
+        const bool hasWorlds = countWorlds() != 0;
+        for (int32_t i = 0; i < 4; ++i) {
+            if (i == 1 && !hasWorlds && mode != MenuMode::FromPlay) continue;
+            ButtonBox b = columnButton(i, scrW, scrH);
+            if (i == 0) {
+                menu.addButton(serverButton(b, e), serverLabel(scrH), MenuAction::NewWorldServer);
+                b = narrowedButton(b, e);
+            }
+            menu.addButton(b, labelText(MAIN_BUTTONS[i].label), MAIN_BUTTONS[i].action);
+        }
+        // The mode holds for the menu's first showing; a return here counts the worlds.
+        mode = MenuMode::Default;
+
+        // The slogan of this second: the first draw of a stream seeded by the clock.
+        GameRandom sloganRandom(menu.getPlatform().calendarSeconds());
+        menu.getOverlayBatch().addText(0, 0, sloganText(sloganRandom.next() % MENU_SLOGAN_COUNT), 1.0f, false);
+
+        menu.addButton({10.0f, 96.0f, 70.0f * e, 38.0f * e}, labelText(LABEL_CONNECT), MenuAction::Connect);
+    }
+
+    MenuStep press(MenuAction action, MenuContext& menu) override {
+        switch (action) {
+            case MenuAction::NewWorld: return MenuStep::push(makeTerrainScreen());
+            case MenuAction::NewWorldServer:
+                menu.getChoices().serverFlag = true;
+                return MenuStep::push(makeTerrainScreen());
+            case MenuAction::LoadWorld: return MenuStep::push(makeWorldsScreen());
+            case MenuAction::Settings: return MenuStep::push(makeSettingsScreen());
+            case MenuAction::Quit: return MenuStep::quit();
+            case MenuAction::Connect:
+                menu.getChoices().memoryPurpose = MemoryPurpose::Connect;
+                return MenuStep::push(makeMemoryScreen());
+            default: return MenuStep::stay();
+        }
+    }
+
+    void drawOverlay(MenuContext& menu) override {
+        sloganPhase += 0.07853982f;
+        const float s = 0.75f + 0.125f * std::sin(sloganPhase);
+        menu.getPlatform().drawOverlay(menu.getOverlayBatch(), 10.0f, static_cast<float>(scrH - 70), 15.0f, s);
+    }
+
+private:
+    MenuMode mode;
+    // Kept while other screens show over this one, so the sway goes on where it was.
+    float sloganPhase = 0.0f;
+};
+
 }  // namespace
 
-void MenuState::showMain(MenuMode mode) {
-    // Serv hosts the world it leads to on the network. Backing out to this
-    // screen drops that choice: a world chosen afterwards is played alone
-    // unless Serv is chosen again.
-    serverFlag = false;
-    beginScreen(labelText(LABEL_MAIN_MENU), 0, 1);
-    int32_t y = 60;
-    for (const char* line : CREDIT_LINES) {
-        screenBatch->addText(0, y, line, 1.0f, false);
-        y -= 20;
-    }
-    screenBatch->addText(scrW - 40, 0, "V07", 1.0f, false);
-    // Right-aligned under the title, clear of the slogan that sways on the left.
-    if (!notice.empty()) {
-        const int32_t width = 12 * static_cast<int32_t>(notice.size());
-        screenBatch->addText(scrW - width - 10, scrH - 44, notice, 1.0f, false);
-    }
-
-    const float e = menuUnit(scrH);
-    const bool hasWorlds = countWorlds() != 0;
-    for (int32_t i = 0; i < 4; ++i) {
-        if (i == 1 && !hasWorlds && mode != MenuMode::FromPlay) continue;
-        ButtonBox b = columnButton(i, scrW, scrH);
-        if (i == 0) {
-            const ButtonBox serv = serverButton(b, e);
-            addButton(serv.x, serv.y, serverLabel(scrH), MenuAction::NewWorldServer, serv.width, serv.height);
-            b = narrowedButton(b, e);
-        }
-        addButton(b.x, b.y, labelText(MAIN_BUTTONS[i].label), MAIN_BUTTONS[i].action, b.width, b.height);
-    }
-
-    // The slogan of this second: the first draw of a stream seeded by the clock.
-    GameRandom sloganRandom(platform->calendarSeconds());
-    overlayBatch->addText(0, 0, sloganText(sloganRandom.next() % MENU_SLOGAN_COUNT), 1.0f, false);
-
-    addButton(10.0f, 96.0f, labelText(LABEL_CONNECT), MenuAction::Connect, 70.0f * e, 38.0f * e);
-    screen = MenuScreen::MainScreen;
-}
-
-void MenuState::handleMain(MenuAction action) {
-    switch (action) {
-        case MenuAction::NewWorld: showTerrain(); break;
-        case MenuAction::NewWorldServer:
-            serverFlag = true;
-            showTerrain();
-            break;
-        case MenuAction::LoadWorld: showWorlds(); break;
-        case MenuAction::Settings: showSettings(); break;
-        case MenuAction::Quit: quitRequested = true; break;
-        case MenuAction::Connect:
-            memoryPurpose = MemoryPurpose::Connect;
-            showMemory();
-            break;
-        default: break;
-    }
-}
+std::unique_ptr<MenuScreen> makeMainScreen(MenuMode mode) { return std::make_unique<MainScreen>(mode); }
 
 }  // namespace kw

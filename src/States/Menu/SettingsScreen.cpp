@@ -1,11 +1,13 @@
 // The settings screen: view distance, the three feature toggles and the
 // ways to the texture packs and to the controls. Back stores the settings.
+#include <string>
+
 #include "Core/GameSettings.h"
 #include "Core/SettingsFiles.h"
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
+#include "States/Menu/MenuScreen.h"
 #include "States/Menu/MenuTexts.h"
-#include "States/MenuState.h"
 
 namespace kw {
 
@@ -30,69 +32,68 @@ const ToggleButton TOGGLE_BUTTONS[] = {
     {"sound", MenuAction::Sound, &GameSettings::sound},
 };
 
+class SettingsScreen : public MenuScreen {
+public:
+    MenuScreenId id() const override { return MenuScreenId::Settings; }
+
+    void build(MenuContext& menu) override {
+        const GameSettings& settings = menu.getSettings();
+        FontSpriteCache& batch = menu.getScreenBatch();
+        menu.beginScreen(labelText(LABEL_SETTINGS), 0, 2);
+        const float e = menuUnit(scrH);
+        batch.addText(static_cast<int32_t>((scrW - 150.0f * e) / 2.0f), scrH - 32, labelText(LABEL_VIEW_DISTANCE), 1.0f,
+                      false);
+
+        // Low windows have room for four.
+        const int32_t count = scrH < 320 ? 4 : 5;
+        for (int32_t i = 0; i < count; ++i) {
+            const ButtonBox b = columnButton(i, scrW, scrH);
+            std::string label = labelText(DISTANCE_BUTTONS[i].label);
+            if (i == settings.viewDistance) {
+                batch.addSprite(Sprite(static_cast<int32_t>(b.x - 10), static_cast<int32_t>(b.y),
+                                       static_cast<int32_t>(150.0f * e + 20), static_cast<int32_t>(38.0f * e), 0.0f,
+                                       0.25f, 0.625f, 0.6875f));
+                label += " (X)";
+            }
+            menu.addButton(b, label, DISTANCE_BUTTONS[i].action);
+        }
+        menu.addBackButton(MenuAction::Back);
+
+        int32_t k = 3;
+        for (const ToggleButton& t : TOGGLE_BUTTONS) {
+            const std::string label = std::string(t.label) + (settings.*t.toggle == 0 ? " x" : "");
+            menu.addButton(rightButton(k++, scrW, scrH), label, t.action);
+        }
+        menu.addButton(rightButton(6, scrW, scrH), "Texture", MenuAction::TexturePacks);
+        menu.addButton(rightButton(2, scrW, scrH), "Controls", MenuAction::Controls);
+    }
+
+    MenuStep press(MenuAction action, MenuContext& menu) override {
+        GameSettings& settings = menu.getSettings();
+        for (int32_t i = 0; i < 5; ++i) {
+            if (action == DISTANCE_BUTTONS[i].action) {
+                settings.viewDistance = i;
+                return MenuStep::rebuild();
+            }
+        }
+        for (const ToggleButton& t : TOGGLE_BUTTONS) {
+            if (action == t.action) {
+                uint8_t& toggle = settings.*t.toggle;
+                toggle = toggle == 0 ? 1 : 0;
+                return MenuStep::rebuild();
+            }
+        }
+        switch (action) {
+            case MenuAction::TexturePacks: return MenuStep::push(makeTexturePackScreen());
+            case MenuAction::Controls: return MenuStep::push(makeControlsScreen());
+            case MenuAction::Back: storeSettings(settings); return MenuStep::back();
+            default: return MenuStep::rebuild();
+        }
+    }
+};
+
 }  // namespace
 
-void MenuState::showSettings() {
-    beginScreen(labelText(LABEL_SETTINGS), 0, 2);
-    const float e = menuUnit(scrH);
-    screenBatch->addText(static_cast<int32_t>((scrW - 150.0f * e) / 2.0f), scrH - 32, labelText(LABEL_VIEW_DISTANCE),
-                         1.0f, false);
-
-    // Low windows have room for four.
-    const int32_t count = scrH < 320 ? 4 : 5;
-    for (int32_t i = 0; i < count; ++i) {
-        const ButtonBox b = columnButton(i, scrW, scrH);
-        std::string label = labelText(DISTANCE_BUTTONS[i].label);
-        if (i == settings->viewDistance) {
-            screenBatch->addSprite(Sprite(static_cast<int32_t>(b.x - 10), static_cast<int32_t>(b.y),
-                                          static_cast<int32_t>(150.0f * e + 20), static_cast<int32_t>(38.0f * e), 0.0f,
-                                          0.25f, 0.625f, 0.6875f));
-            label += " (X)";
-        }
-        addButton(b.x, b.y, label, DISTANCE_BUTTONS[i].action, b.width, b.height);
-    }
-    addBackButton(MenuAction::Back);
-
-    int32_t k = 3;
-    for (const ToggleButton& t : TOGGLE_BUTTONS) {
-        const ButtonBox b = rightButton(k++, scrW, scrH);
-        const std::string label = std::string(t.label) + (settings->*t.toggle == 0 ? " x" : "");
-        addButton(b.x, b.y, label, t.action, b.width, b.height);
-    }
-    const ButtonBox tex = rightButton(6, scrW, scrH);
-    addButton(tex.x, tex.y, "Texture", MenuAction::TexturePacks, tex.width, tex.height);
-    const ButtonBox controlsButton = rightButton(2, scrW, scrH);
-    addButton(controlsButton.x, controlsButton.y, "Controls", MenuAction::Controls, controlsButton.width,
-              controlsButton.height);
-    screen = MenuScreen::SettingsScreen;
-}
-
-void MenuState::handleSettings(MenuAction action) {
-    for (int32_t i = 0; i < 5; ++i) {
-        if (action == DISTANCE_BUTTONS[i].action) {
-            settings->viewDistance = i;
-            showSettings();
-            return;
-        }
-    }
-    for (const ToggleButton& t : TOGGLE_BUTTONS) {
-        if (action == t.action) {
-            uint8_t& toggle = settings->*t.toggle;
-            toggle = toggle == 0 ? 1 : 0;
-            showSettings();
-            return;
-        }
-    }
-    if (action == MenuAction::TexturePacks) {
-        showTexturePack();
-    } else if (action == MenuAction::Controls) {
-        showControls();
-    } else if (action == MenuAction::Back) {
-        storeSettings(*settings);
-        showMain(MenuMode::Default);
-    } else {
-        showSettings();
-    }
-}
+std::unique_ptr<MenuScreen> makeSettingsScreen() { return std::make_unique<SettingsScreen>(); }
 
 }  // namespace kw

@@ -1,11 +1,11 @@
 // The worlds screen: step through the saved slots, load or delete the
 // selected one. Building the screen probes the neighbours by stepping the
 // selection there and back, so a selection on a missing slot moves to an
-// existing one.
+// existing one. The selection is the menu's, kept from one visit to the next.
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
+#include "States/Menu/MenuScreen.h"
 #include "States/Menu/MenuTexts.h"
-#include "States/MenuState.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
 
@@ -21,83 +21,71 @@ const MenuButton WORLDS_BUTTONS[] = {
     {LABEL_BACK, nullptr, MenuAction::BackToMain},
 };
 
+// The nearest existing slot that way, else the slot itself.
+int32_t stepped(int32_t slot, bool previous) { return previous ? previousExistingSlot(slot) : nextExistingSlot(slot); }
+
+class WorldsScreen : public MenuScreen {
+public:
+    MenuScreenId id() const override { return MenuScreenId::Worlds; }
+
+    void build(MenuContext& menu) override {
+        int32_t& slot = menu.getChoices().selectedSlot;
+        menu.beginScreen(labelText(LABEL_LOAD_WORLD), 3, 1);
+        const float e = menuUnit(scrH);
+        const float x = (scrW - 150.0f * e) / 2.0f;
+        for (int32_t i = 0; i < 5; ++i) {
+            // 40 pixels lower than the other screens' column.
+            const float y = scrH - 38.0f * e - 40.0f - 38.0f * e * i;
+            float width = 150.0f * e;
+            if (i == 0 || i == 1) {
+                const int32_t before = slot;
+                slot = stepped(slot, i == 0);
+                if (slot == before) continue;
+                slot = stepped(slot, i != 0);
+            } else if (i == 2) {
+                menu.addButton({x + 110.0f * e, y, 40.0f * e, 38.0f * e}, serverLabel(scrH),
+                               MenuAction::LoadSelectedWorldServer);
+                width = 110.0f * e;
+            }
+            menu.addButton({x, y, width, 38.0f * e}, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action);
+        }
+        menu.getOverlayBatch().addText(static_cast<int32_t>(scrW / 2.0f - 80.0f), static_cast<int32_t>(scrH - 38.0f),
+                                       slotLabel(slot), 1.0f, false);
+    }
+
+    MenuStep press(MenuAction action, MenuContext& menu) override {
+        MenuChoices& choices = menu.getChoices();
+        switch (action) {
+            case MenuAction::PreviousWorld:
+            case MenuAction::NextWorld:
+                choices.selectedSlot = stepped(choices.selectedSlot, action == MenuAction::PreviousWorld);
+                return MenuStep::rebuild();
+            case MenuAction::LoadSelectedWorldServer:
+                // The server choice is taken even when there is no world to load.
+                choices.serverFlag = true;
+                [[fallthrough]];
+            case MenuAction::LoadSelectedWorld:
+                if (countWorlds() == 0) return MenuStep::stay();
+                choices.memoryPurpose = MemoryPurpose::LoadWorld;
+                return MenuStep::replace(makeMemoryScreen());
+            case MenuAction::DeleteSelectedWorld:
+                if (countWorlds() == 0) return MenuStep::stay();
+                deleteWorld(worldFileName(choices.selectedSlot));
+                if (countWorlds() == 0) return MenuStep::back();
+                choices.selectedSlot = slotAfterDeletion(choices.selectedSlot);
+                return MenuStep::rebuild();
+            case MenuAction::BackToMain: return MenuStep::back();
+            default: return MenuStep::stay();
+        }
+    }
+
+    void drawOverlay(MenuContext& menu) override {
+        menu.getPlatform().drawOverlay(menu.getOverlayBatch(), 0.0f, 0.0f, 0.0f, 1.0f);
+    }
+};
+
 }  // namespace
 
-void MenuState::previousWorld() { selectedSlot = previousExistingSlot(selectedSlot); }
-
-void MenuState::nextWorld() { selectedSlot = nextExistingSlot(selectedSlot); }
-
-void MenuState::showWorlds() {
-    beginScreen(labelText(LABEL_LOAD_WORLD), 3, 1);
-    const float e = menuUnit(scrH);
-    const float x = (scrW - 150.0f * e) / 2.0f;
-    for (int32_t i = 0; i < 5; ++i) {
-        // 40 pixels lower than the other screens' column.
-        const float y = scrH - 38.0f * e - 40.0f - 38.0f * e * i;
-        float width = 150.0f * e;
-        if (i == 0 || i == 1) {
-            const int32_t before = selectedSlot;
-            if (i == 0)
-                previousWorld();
-            else
-                nextWorld();
-            if (selectedSlot == before) continue;
-            if (i == 0)
-                nextWorld();
-            else
-                previousWorld();
-        } else if (i == 2) {
-            addButton(x + 110.0f * e, y, serverLabel(scrH), MenuAction::LoadSelectedWorldServer, 40.0f * e, 38.0f * e);
-            width = 110.0f * e;
-        }
-        addButton(x, y, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action, width, 38.0f * e);
-    }
-    showSlotLabel();
-    screen = MenuScreen::WorldsScreen;
-}
-
-void MenuState::showSlotLabel() {
-    overlayBatch->clear();
-    overlayBatch->addText(static_cast<int32_t>(scrW / 2.0f - 80.0f), static_cast<int32_t>(scrH - 38.0f),
-                          slotLabel(selectedSlot), 1.0f, false);
-}
-
-void MenuState::deleteSelectedWorld() {
-    worldFileName = kw::worldFileName(selectedSlot);
-    deleteWorld(worldFileName);
-    if (countWorlds() == 0) {
-        showMain(MenuMode::Default);
-        return;
-    }
-    selectedSlot = slotAfterDeletion(selectedSlot);
-    showWorlds();
-}
-
-void MenuState::handleWorlds(MenuAction action) {
-    switch (action) {
-        case MenuAction::PreviousWorld:
-            previousWorld();
-            showWorlds();
-            break;
-        case MenuAction::NextWorld:
-            nextWorld();
-            showWorlds();
-            break;
-        case MenuAction::LoadSelectedWorldServer:
-            // The server choice is taken even when there is no world to load.
-            serverFlag = true;
-            [[fallthrough]];
-        case MenuAction::LoadSelectedWorld:
-            if (countWorlds() == 0) return;
-            memoryPurpose = MemoryPurpose::LoadWorld;
-            showMemory();
-            break;
-        case MenuAction::DeleteSelectedWorld:
-            if (countWorlds() != 0) deleteSelectedWorld();
-            break;
-        case MenuAction::BackToMain: showMain(MenuMode::Default); break;
-        default: break;
-    }
-}
+std::unique_ptr<MenuScreen> makeWorldsScreen() { return std::make_unique<WorldsScreen>(); }
 
 }  // namespace kw

@@ -10,7 +10,7 @@ namespace {
 
 using kw::MenuAction;
 using kw::MenuMode;
-using kw::MenuScreen;
+using kw::MenuScreenId;
 using kwtest::glyphsAt;
 using Strings = std::vector<std::string>;
 
@@ -21,7 +21,7 @@ TEST_F(MenuFlow, FirstStartChoosesPackThenShowsMain) {
     writeBytes("general.settings", kwtest::le32({1, 2}));
     open();
     EXPECT_EQ(log.begins, 1);
-    EXPECT_EQ(menu->getScreen(), MenuScreen::TexturePackScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::TexturePack);
     EXPECT_EQ(names(), (Strings{"classic", "hidef", "space"}));
     EXPECT_TRUE(log.packs.empty());
     EXPECT_EQ(settings.viewDistance, 1);
@@ -31,7 +31,7 @@ TEST_F(MenuFlow, FirstStartChoosesPackThenShowsMain) {
     EXPECT_EQ(fileBytes("texmapselection.settings"), (std::vector<unsigned char>{1, 0, 0, 0}));
     EXPECT_EQ(fileBytes("general.settings"), kwtest::le32({1, 2}));
     EXPECT_EQ(fileBytes("toggles.settings"), (std::vector<unsigned char>{0, 0, 0}));
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
 }
 
 TEST_F(MenuFlow, OpeningReadsAllThreeFiles) {
@@ -46,7 +46,7 @@ TEST_F(MenuFlow, OpeningReadsAllThreeFiles) {
     EXPECT_EQ(settings.night, 1);
     EXPECT_EQ(settings.animals, 0);
     EXPECT_EQ(settings.sound, 1);
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
 }
 
 TEST_F(MenuFlow, LoadWorldButtonNeedsAWorldOrPlay) {
@@ -91,27 +91,25 @@ TEST_F(MenuFlow, MainScreenLayoutAt800x480) {
 
 struct Flow {
     const char* action;
-    MenuScreen to;
+    MenuScreenId to;
     const char* firstButton;  // one action the new screen offers
 };
 
 TEST_F(MenuFlow, MainButtonsLeadToTheirScreens) {
     writeTexmapFile(0);
     const Flow flows[] = {
-        {"newWorld", MenuScreen::TerrainScreen, "pyramid"},
-        {"newWorldServer", MenuScreen::TerrainScreen, "perlinNoise"},
-        {"loadWorld", MenuScreen::WorldsScreen, "backToMain"},
-        {"settings", MenuScreen::SettingsScreen, "texmap"},
-        {"connect", MenuScreen::MemoryScreen, "performance"},
+        {"newWorld", MenuScreenId::Terrain, "pyramid"},    {"newWorldServer", MenuScreenId::Terrain, "perlinNoise"},
+        {"loadWorld", MenuScreenId::Worlds, "backToMain"}, {"settings", MenuScreenId::Settings, "texmap"},
+        {"connect", MenuScreenId::Memory, "performance"},
     };
     for (const Flow& f : flows) {
         open(MenuMode::FromPlay);
         press(f.action);
         EXPECT_EQ(menu->getScreen(), f.to) << f.action;
         EXPECT_TRUE(hasButton(f.firstButton)) << f.action;
-        if (f.to != MenuScreen::WorldsScreen) {
+        if (f.to != MenuScreenId::Worlds) {
             press("back");
-            EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen) << f.action;
+            EXPECT_EQ(menu->getScreen(), MenuScreenId::Main) << f.action;
         }
     }
     EXPECT_FALSE(kw::quitRequested);
@@ -132,7 +130,7 @@ TEST_F(MenuFlow, NewWorldShowsLoadingTextForOneFrameThenEnters) {
         open();
         press("newWorld");
         press(c.action);
-        EXPECT_EQ(menu->getScreen(), MenuScreen::MemoryScreen);
+        EXPECT_EQ(menu->getScreen(), MenuScreenId::Memory);
         EXPECT_EQ(menu->getTerrainSource(), c.source);
         press("performance");
         EXPECT_TRUE(settings.memoryMode);
@@ -218,9 +216,9 @@ TEST_F(MenuFlow, HeldButtonActsOnce) {
     kwtest::pointerX = settingsButton->x + 5;
     kwtest::pointerY = kw::scrH - settingsButton->y - 5;
     menu->handleMouse(0, 0, 0, down, 16);  // held since before the menu opened
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
     press("settings");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Settings);
     // Still held, moved onto "medium": nothing until the button was up for a frame.
     const kw::Sprite* medium = menu->getScreenBatch().findNamed("medium");
     kwtest::pointerX = medium->x + 5;
@@ -257,7 +255,7 @@ TEST_F(MenuFlow, SettingsChangeAndBackWritesBothFiles) {
     press("back");
     EXPECT_EQ(fileBytes("general.settings"), kwtest::le32({1, 5}));
     EXPECT_EQ(fileBytes("toggles.settings"), (std::vector<unsigned char>{0, 1, 0}));
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
 }
 
 TEST_F(MenuFlow, SettingsTexturePacksAndStrayPresses) {
@@ -265,9 +263,9 @@ TEST_F(MenuFlow, SettingsTexturePacksAndStrayPresses) {
     open();
     press("settings");
     menu->runAction(MenuAction::None);
-    EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Settings);
     press("texmap");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::TexturePackScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::TexturePack);
     press("hidef");
     EXPECT_EQ(log.packs, (std::vector<int32_t>{0, 2}));
     EXPECT_EQ(fileBytes("texmapselection.settings"), kwtest::le32({2}));
@@ -281,7 +279,7 @@ TEST_F(MenuFlow, ControlsStepAndBackWritesTheirFile) {
     open();
     press("settings");
     press("controls");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::ControlsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Controls);
     const auto rowText = [&](const char* name) {
         return glyphsAt(menu->getScreenBatch(), menu->getScreenBatch().findNamed(name)->y + 20);
     };
@@ -297,7 +295,7 @@ TEST_F(MenuFlow, ControlsStepAndBackWritesTheirFile) {
     EXPECT_EQ(rowText("fieldOfView"), "fieldofview40");  // 80, 90, 100, then round to 40
     EXPECT_EQ(fileBytes("controls.settings"), hostile);  // nothing written before Back
     press("back");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::SettingsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Settings);
     EXPECT_EQ(fileBytes("controls.settings"), (std::vector<unsigned char>{200, 0, 0, 0, 0, 40}));
     // The value a world is entered with holds them too; no other file is written.
     EXPECT_EQ(settings.controls, (kw::ControlSettings{200, false, 40}));

@@ -8,7 +8,7 @@
 namespace {
 
 using kw::MenuMode;
-using kw::MenuScreen;
+using kw::MenuScreenId;
 using Strings = std::vector<std::string>;
 
 class MenuSlots : public kwtest::MenuTest {
@@ -26,24 +26,24 @@ protected:
 TEST_F(MenuSlots, NoWorldsShowsEmptyAndRefusesLoadAndDelete) {
     open(MenuMode::FromPlay);
     press("loadWorld");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Worlds);
     EXPECT_EQ(label(), "empty");
     EXPECT_EQ(names(), (Strings{"backToMain", "delSelWorld", "loadSelWorld", "loadSelWorldServer"}));
     press("loadSelWorld");
     press("delSelWorld");
     EXPECT_FALSE(menu->getServerFlag());
     press("loadSelWorldServer");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Worlds);
     EXPECT_TRUE(menu->getServerFlag()) << "the server choice is set before the worlds are counted";
     press("backToMain");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
 }
 
 TEST_F(MenuSlots, StepsBetweenWorldsTwoAndFive) {
     worlds({2, 5});
     open();
     menu->setSelectedSlot(2);
-    menu->showWorlds();
+    menu->pushScreen(kw::makeWorldsScreen());
     EXPECT_FALSE(hasButton("previousWorld"));
     EXPECT_TRUE(hasButton("nextWorld"));
     EXPECT_EQ(label(), "world2");
@@ -94,7 +94,7 @@ TEST_F(MenuSlots, LoadGoesThroughMemoryAndLoadingText) {
     open();
     press("loadWorld");
     press("loadSelWorldServer");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MemoryScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Memory);
     EXPECT_EQ(menu->getMemoryPurpose(), kw::MemoryPurpose::LoadWorld);
     press("performance");
     menu->tick(16);
@@ -112,10 +112,10 @@ TEST_F(MenuSlots, DeletingChoosesNearestBelowThenLowestThenMain) {
     touch("World3.dump.other");
     open();
     menu->setSelectedSlot(3);
-    menu->showWorlds();
+    menu->pushScreen(kw::makeWorldsScreen());
     press("delSelWorld");
     EXPECT_EQ(menu->getSelectedSlot(), 1);
-    EXPECT_EQ(menu->getScreen(), MenuScreen::WorldsScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Worlds);
     for (const char* suffix : {"", ".spawnpos", ".entities", ".edescr", ".animals", ".adescr"}) {
         EXPECT_FALSE(kw::fileExists((std::string("World3.dump") + suffix).c_str())) << suffix;
         EXPECT_TRUE(kw::fileExists((std::string("World1.dump") + suffix).c_str())) << suffix;
@@ -126,7 +126,7 @@ TEST_F(MenuSlots, DeletingChoosesNearestBelowThenLowestThenMain) {
     EXPECT_EQ(menu->getSelectedSlot(), 5);
     EXPECT_EQ(label(), "world5");
     press("delSelWorld");
-    EXPECT_EQ(menu->getScreen(), MenuScreen::MainScreen);
+    EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
     EXPECT_FALSE(hasButton("loadWorld"));
 }
 

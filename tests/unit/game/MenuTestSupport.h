@@ -97,7 +97,7 @@ protected:
     }
 
     kw::MenuState& open(kw::MenuMode mode = kw::MenuMode::Default) {
-        menu = std::make_unique<kw::MenuState>(nullptr, mode, std::make_unique<RecordingMenuPlatform>(log), &settings);
+        menu = std::make_unique<kw::MenuState>(mode, std::make_unique<RecordingMenuPlatform>(log), &settings);
         return *menu;
     }
     // As a player would: release for a frame, then hold the left button over the button.

@@ -1,0 +1,25 @@
+// The menu's screens, each made in its own file (MainScreen.cpp and so on).
+// A new screen adds its id and its maker here.
+#pragma once
+
+#include <memory>
+
+#include "States/Menu/MenuMode.h"
+
+namespace kw {
+
+class MenuScreen;
+
+// Which screen shows.
+enum class MenuScreenId { Main, Terrain, Worlds, Settings, Memory, TexturePack, Controls };
+
+std::unique_ptr<MenuScreen> makeMainScreen(MenuMode mode);
+std::unique_ptr<MenuScreen> makeTerrainScreen();
+std::unique_ptr<MenuScreen> makeWorldsScreen();
+std::unique_ptr<MenuScreen> makeSettingsScreen();
+// Shown before every world is entered; the purpose is in the choices.
+std::unique_ptr<MenuScreen> makeMemoryScreen();
+std::unique_ptr<MenuScreen> makeTexturePackScreen();
+std::unique_ptr<MenuScreen> makeControlsScreen();
+
+}  // namespace kw
