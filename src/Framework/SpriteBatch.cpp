@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "Core/FontLayout.h"
 #include "Framework/AppGlobals.h"
 
 namespace kw {
@@ -9,30 +10,6 @@ namespace kw {
 namespace {
 
 constexpr VertexComponents SPRITE_COMPONENTS{1, 1, 0};
-
-// The font: 5 x 5-texel glyphs from texel column 191, rows a-m, n-z, 0-9.
-constexpr int FONT_COLUMN = 191;
-constexpr int GLYPH_TEXELS = 5;
-
-bool glyphOf(char ch, int& row, int& column) {
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-    if (ch >= 'a' && ch <= 'm') {
-        row = 0;
-        column = ch - 'a';
-        return true;
-    }
-    if (ch >= 'n' && ch <= 'z') {
-        row = 1;
-        column = ch - 'n';
-        return true;
-    }
-    if (ch >= '0' && ch <= '9') {
-        row = 2;
-        column = ch - '0';
-        return true;
-    }
-    return false;
-}
 
 void putVertex(float*& out, float x, float y, float u, float v) {
     *out++ = x;
@@ -57,10 +34,10 @@ std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, fl
     std::vector<Sprite> out;
     out.reserve(text.size());
     for (char ch : text) {
-        int row = 0, column = 0;
-        if (glyphOf(ch, row, column)) {
-            const float uLeft = (FONT_COLUMN + GLYPH_TEXELS * column) / 256.0f;
-            const float vTop = (GLYPH_TEXELS * row) / 256.0f;
+        int32_t row = 0, column = 0;
+        if (fontGlyph(ch, row, column)) {
+            const float uLeft = float(FONT_TEXEL_X + GLYPH_TEXELS * column) / 256.0f;
+            const float vTop = float(GLYPH_TEXELS * row) / 256.0f;
             out.emplace_back(penX, penY, 10 * s, 10 * s, uLeft, uLeft + GLYPH_TEXELS / 256.0f, vTop,
                              vTop + GLYPH_TEXELS / 256.0f);
         }

@@ -29,7 +29,8 @@ struct Sprite {
 
 constexpr int SPRITE_FLOATS = 30;  // six vertices of (x, y, 0, u, v)
 
-// One sprite per glyph of `text`: letters (either case) and digits. Every
+// One sprite per glyph of `text`: letters (either case), digits and the
+// punctuation of Core/FontLayout.h. Every
 // byte, glyph or not, advances the pen by 11 * int(scale). Centred text
 // ignores x and y and is placed in the middle of a scrW x scrH window.
 std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale, bool centred, int32_t scrW,

@@ -1,22 +1,21 @@
-// The game's 5 x 5 bitmap font: "a"-"z" (drawn as capitals) and "0"-"9".
-// The map holds it white on transparent at texel column 191 + 5c, texel row
-// 5r (glyph row 0 "a"-"m", row 1 "n"-"z", row 2 "0"-"9"). The contact sheets
-// reuse the same bitmaps for their labels.
+// The game's 5 x 5 bitmap font: "a"-"z" (drawn as capitals), "0"-"9" and
+// punctuation. The map holds it white on transparent where Core/FontLayout.h
+// says. The contact sheets reuse the same bitmaps for their labels.
 #pragma once
 
+#include "Core/FontLayout.h"
 #include "Image.h"
 #include "Paint.h"
 
 namespace kw {
 
-constexpr int FONT_TEXEL_X = 191;
-constexpr int GLYPH_SIZE = 5;
+constexpr int GLYPH_SIZE = GLYPH_TEXELS;
 
 // Whether texel (x, y) of the glyph for `ch` is lit; false for characters
 // without a glyph.
 bool glyphBit(char ch, int x, int y);
 
-// Writes all 36 glyphs into the map.
+// Writes every glyph into the map.
 void paintFont(Image& map, const Ctx& ctx);
 
 // Draws text with square pixels of `size` at (x, y) for labels.

@@ -133,12 +133,18 @@ TEST_P(Texmap, RailsReachTheEdgesTheyJoin) {
 }
 
 // Glyph (r, c) at texel column 191 + 5c, texel row 5r: white on transparent.
+// Rows 3 to 5 start at c = 1, beside the second animal's face.
 TEST_P(Texmap, FontGlyphsAreDistinctWhiteOnTransparent) {
-    const int counts[3] = {13, 13, 10};
+    const struct {
+        int first;
+        const char* chars;
+    } rows[6] = {{0, "abcdefghijklm"},  {0, "nopqrstuvwxyz"}, {0, "0123456789.,:"},
+                 {1, ";!?'\"-_/\\()["}, {1, "]+=*#@&%<>~^"},  {1, "|"}};
     std::set<std::vector<bool>> seen;
     int s = img.scale();
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < counts[r]; ++c) {
+    for (int r = 0; r < 6; ++r) {
+        for (int c = rows[r].first; rows[r].chars[c - rows[r].first] != '\0'; ++c) {
+            const char ch = rows[r].chars[c - rows[r].first];
             std::vector<bool> bits;
             bool clean = true;
             img.forRect(191 + 5 * c, 5 * r, 5, 5, [&](int x, int y, const uint8_t* p) {
@@ -148,11 +154,12 @@ TEST_P(Texmap, FontGlyphsAreDistinctWhiteOnTransparent) {
             });
             EXPECT_TRUE(clean) << "glyph " << r << "," << c;
             int lit = static_cast<int>(std::count(bits.begin(), bits.end(), true));
-            EXPECT_GT(lit, 4) << "glyph " << r << "," << c;
+            const bool mark = !(ch >= 'a' && ch <= 'z') && !(ch >= '0' && ch <= '9');
+            EXPECT_GT(lit, mark ? 0 : 4) << "glyph " << ch;
             EXPECT_TRUE(seen.insert(bits).second) << "glyph " << r << "," << c << " repeats another";
         }
     }
-    EXPECT_EQ(seen.size(), 36u);
+    EXPECT_EQ(seen.size(), 64u);
 }
 
 TEST_P(Texmap, ButtonIsOpaqueAndDarkEnoughForWhiteText) {

@@ -22,11 +22,11 @@ protected:
     }
 };
 
-TEST(TextLayout, EqualsSignAdvancesWithoutGlyph) {
-    const auto sprites = kw::layoutText(10, 20, "FPS=60", 2.0f, false, 800, 480);
-    ASSERT_EQ(sprites.size(), 5u);
-    const int xs[] = {10, 32, 54, 98, 120};  // 76 is the empty advance of "="
-    for (size_t i = 0; i < 5; ++i) {
+TEST(TextLayout, EveryByteAdvancesThePenAndASpaceDrawsNothing) {
+    const auto sprites = kw::layoutText(10, 20, "FPS= 60", 2.0f, false, 800, 480);
+    ASSERT_EQ(sprites.size(), 6u);
+    const int xs[] = {10, 32, 54, 76, 120, 142};  // 98 is the empty advance of the space
+    for (size_t i = 0; i < 6; ++i) {
         EXPECT_EQ(sprites[i].x, xs[i]) << i;
         EXPECT_EQ(sprites[i].y, 20);
         EXPECT_EQ(sprites[i].width, 20);
@@ -41,9 +41,11 @@ struct GlyphCase {
 
 TEST(TextLayout, GlyphCellsAndCaseFolding) {
     const GlyphCase cases[] = {
-        {'a', 191 / 256.0f, 0.0f},        {'A', 191 / 256.0f, 0.0f},       {'m', 251 / 256.0f, 0.0f},
-        {'n', 191 / 256.0f, 5 / 256.0f},  {'Z', 251 / 256.0f, 5 / 256.0f}, {'0', 191 / 256.0f, 10 / 256.0f},
-        {'9', 236 / 256.0f, 10 / 256.0f},
+        {'a', 191 / 256.0f, 0.0f},        {'A', 191 / 256.0f, 0.0f},        {'m', 251 / 256.0f, 0.0f},
+        {'n', 191 / 256.0f, 5 / 256.0f},  {'Z', 251 / 256.0f, 5 / 256.0f},  {'0', 191 / 256.0f, 10 / 256.0f},
+        {'9', 236 / 256.0f, 10 / 256.0f}, {'.', 241 / 256.0f, 10 / 256.0f}, {':', 251 / 256.0f, 10 / 256.0f},
+        {';', 196 / 256.0f, 15 / 256.0f}, {'[', 251 / 256.0f, 15 / 256.0f}, {']', 196 / 256.0f, 20 / 256.0f},
+        {'^', 251 / 256.0f, 20 / 256.0f}, {'|', 196 / 256.0f, 25 / 256.0f},
     };
     for (const GlyphCase& c : cases) {
         const auto sprites = kw::layoutText(0, 0, std::string(1, c.ch), 1.0f, false, 800, 480);
@@ -54,7 +56,11 @@ TEST(TextLayout, GlyphCellsAndCaseFolding) {
         EXPECT_FLOAT_EQ(sprites[0].vBottom, c.vTop + 5 / 256.0f) << c.ch;
         EXPECT_EQ(sprites[0].width, 10);
     }
-    EXPECT_TRUE(kw::layoutText(0, 0, " .,!-=:/", 1.0f, false, 800, 480).empty());
+    // No glyph: no sprite, but the pen still moves on.
+    EXPECT_TRUE(kw::layoutText(0, 0, " $`{}\t\xc3\xa4", 1.0f, false, 800, 480).empty());
+    const auto pair = kw::layoutText(0, 0, "a$.", 1.0f, false, 800, 480);
+    ASSERT_EQ(pair.size(), 2u);
+    EXPECT_EQ(pair[1].x, 22);
 }
 
 struct CentredCase {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Core/Files.h"
+#include "Core/FontLayout.h"
 #include "Core/GameSettings.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Pointer.h"
@@ -69,8 +70,8 @@ inline std::string glyphsAt(const kw::SpriteCache& batch, int32_t y) {
         if (s.y != y || s.uLeft < 191 / 256.0f - 1e-6f || s.width != s.height) continue;
         const int column = static_cast<int>((s.uLeft * 256.0f - 191.0f) / 5.0f + 0.5f);
         const int row = static_cast<int>(s.vTop * 256.0f / 5.0f + 0.5f);
-        const char base = row == 0 ? 'a' : row == 1 ? 'n' : '0';
-        found.push_back({s.x, static_cast<char>(base + column)});
+        const kw::FontRow& glyphs = kw::FONT_ROWS[row];
+        found.push_back({s.x, glyphs.chars[column - glyphs.firstColumn]});
     }
     std::sort(found.begin(), found.end());
     std::string out;
