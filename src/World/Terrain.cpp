@@ -50,6 +50,7 @@ void Terrain::setBlock(int32_t x, int32_t y, int32_t z, uint8_t v) {
 }
 
 void Terrain::changeBlock(int32_t x, int32_t y, int32_t z, uint8_t v) {
+    if (changeWatcher) changeWatcher->beforeCellChange(x, y, z);
     setBlock(x, y, z, v);
     lastChanged = BlockPos(x, y, z);
     entityChanged = false;
@@ -179,6 +180,7 @@ void Terrain::notifyEntity(const BlockPos& p, int32_t type) {
 }
 
 void Terrain::appendEntity(const Entity& e) {
+    if (changeWatcher) changeWatcher->beforeCellChange(e.x, e.y, e.z);
     entities.push_back(e);
     notifyEntity(e.pos(), e.type);
 }
@@ -205,6 +207,7 @@ bool Terrain::removeEntitiesAt(int32_t x, int32_t y, int32_t z, int32_t filter) 
             continue;
         }
         // Observers are told while the entity is still listed.
+        if (changeWatcher) changeWatcher->beforeCellChange(x, y, z);
         notifyEntity(e.pos(), e.type);
         entities.erase(entities.begin() + static_cast<std::ptrdiff_t>(i));
     }

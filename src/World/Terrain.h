@@ -21,6 +21,7 @@
 #include "Core/Vec.h"
 #include "World/BlockTable.h"
 #include "World/Entity.h"
+#include "World/ICellChangeWatcher.h"
 
 namespace kw {
 
@@ -123,6 +124,8 @@ public:
     float nearestLightDistance(float px, float py, float pz) const;
     // During a notification: whether it is about an entity (true) or a cell (false).
     bool isEntityChange() const { return entityChanged; }
+    // The one watcher told before each notifying change (nullptr: none); not owned.
+    void setChangeWatcher(ICellChangeWatcher* watcher) { changeWatcher = watcher; }
 
     // --- world files (formats in WorldFiles.h) ---
     // Reads up to the grid's size; cells the file does not reach keep their value.
@@ -163,6 +166,7 @@ private:
     uint8_t blocks[TERRAIN_CELLS];
     std::vector<Entity> entities;
     bool entityChanged = false;
+    ICellChangeWatcher* changeWatcher = nullptr;
     int32_t seed = 0;
     std::vector<BlockPos> pendingChanges;
     BlockPos lastChanged;
