@@ -1,5 +1,7 @@
 #include "World/JournalCells.h"
 
+#include <algorithm>
+
 #include "World/BlockTable.h"
 #include "World/Terrain.h"
 
@@ -35,6 +37,8 @@ JournalEntities journalEntitiesAt(const Terrain& terrain, int32_t x, int32_t y, 
         if (n == out.size() || e.type < 0 || e.type >= ENTITY_TYPE_COUNT || e.dir < 0 || e.dir >= FACE_COUNT) continue;
         out[n++] = static_cast<uint8_t>(e.type * FACE_COUNT + e.dir);
     }
+    // In one order whatever the list's, so equal cells have equal records.
+    std::sort(out.begin(), out.end());
     return out;
 }
 

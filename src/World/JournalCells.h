@@ -15,7 +15,7 @@ class Terrain;
 
 using JournalEntities = std::array<uint8_t, JOURNAL_CELL_ENTITIES>;
 
-// The entities standing in the cell, each as type * 6 + face, in list order.
+// The entities standing in the cell, each as type * 6 + face, in ascending order.
 JournalEntities journalEntitiesAt(const Terrain& terrain, int32_t x, int32_t y, int32_t z);
 
 // A cell record fits when its cell lies in the grid, both values are blocks
