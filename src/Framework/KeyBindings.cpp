@@ -1,0 +1,140 @@
+#include "Framework/KeyBindings.h"
+
+namespace kw {
+
+namespace {
+
+struct ActionRow {
+    Action action;
+    const char* name;
+    int32_t keys[2];  // the game's own; 0 for none
+};
+
+// SDL 1.2's codes of the keys below: letters and digits are their ASCII.
+constexpr int32_t KEY_BACKSPACE = 8, KEY_TAB = 9, KEY_RETURN = 13, KEY_SPACE = 32, KEY_UP = 273, KEY_DOWN = 274,
+                  KEY_RIGHT = 275, KEY_LEFT = 276, KEY_F1 = 282, KEY_F2 = 283, KEY_F11 = 292, KEY_RSHIFT = 303,
+                  KEY_LSHIFT = 304;
+
+constexpr ActionRow ACTIONS[ACTION_COUNT] = {
+    {Action::Forward, "forward", {'w', KEY_UP}},
+    {Action::Back, "back", {'s', KEY_DOWN}},
+    {Action::Left, "left", {'a', 0}},
+    {Action::Right, "right", {'d', 0}},
+    {Action::TurnLeft, "turn_left", {KEY_LEFT, 0}},
+    {Action::TurnRight, "turn_right", {KEY_RIGHT, 0}},
+    {Action::Jump, "jump", {KEY_SPACE, 0}},
+    {Action::Sneak, "sneak", {KEY_LSHIFT, KEY_RSHIFT}},
+    {Action::Fly, "fly", {'f', 0}},
+    {Action::Chat, "chat", {'t', 0}},
+    {Action::Players, "players", {KEY_TAB, 0}},
+    {Action::Hud, "hud", {'p', 0}},
+    {Action::Menu, "menu", {'o', 0}},
+    {Action::Picker, "picker", {KEY_RETURN, KEY_BACKSPACE}},
+    {Action::ReleaseMouse, "release_mouse", {'g', 0}},
+    {Action::GrabMouse, "grab_mouse", {'h', 0}},
+    {Action::Screenshot, "screenshot", {KEY_F2, 0}},
+    {Action::Help, "help", {KEY_F1, 0}},
+    {Action::Fullscreen, "fullscreen", {KEY_F11, 0}},
+    {Action::Slot1, "slot1", {'1', 0}},
+    {Action::Slot2, "slot2", {'2', 0}},
+    {Action::Slot3, "slot3", {'3', 0}},
+    {Action::Slot4, "slot4", {'4', 0}},
+    {Action::Slot5, "slot5", {'5', 0}},
+    {Action::Slot6, "slot6", {'6', 0}},
+    {Action::Slot7, "slot7", {'7', 0}},
+    {Action::Slot8, "slot8", {'8', 0}},
+    {Action::Slot9, "slot9", {'9', 0}},
+};
+
+constexpr bool rowsInOrder() {
+    for (size_t i = 0; i < ACTION_COUNT; ++i)
+        if (size_t(ACTIONS[i].action) != i) return false;
+    return true;
+}
+static_assert(rowsInOrder(), "one row per action, in the actions' order");
+
+bool validKey(int32_t key) { return key > 0 && key < KEY_CODE_LIMIT; }
+
+}  // namespace
+
+const char* actionName(Action action) { return ACTIONS[size_t(action)].name; }
+
+std::optional<Action> actionNamed(const std::string& name) {
+    for (const ActionRow& row : ACTIONS)
+        if (name == row.name) return row.action;
+    return std::nullopt;
+}
+
+KeyBindings KeyBindings::defaults() {
+    KeyBindings b;
+    for (const ActionRow& row : ACTIONS)
+        for (int32_t key : row.keys)
+            if (key) b.bind(key, row.action);
+    return b;
+}
+
+std::optional<Action> KeyBindings::actionOf(int32_t key) const {
+    if (!validKey(key) || actions[size_t(key)] == 0) return std::nullopt;
+    return static_cast<Action>(actions[size_t(key)] - 1);
+}
+
+std::vector<int32_t> KeyBindings::keysOf(Action action) const {
+    std::vector<int32_t> keys;
+    for (int32_t key = 1; key < KEY_CODE_LIMIT; ++key)
+        if (actions[size_t(key)] == uint8_t(action) + 1) keys.push_back(key);
+    return keys;
+}
+
+std::optional<Action> KeyBindings::bind(int32_t key, Action action) {
+    if (!validKey(key)) return std::nullopt;
+    const std::optional<Action> before = actionOf(key);
+    actions[size_t(key)] = static_cast<uint8_t>(uint8_t(action) + 1);
+    if (before && *before != action) return before;
+    return std::nullopt;
+}
+
+void KeyBindings::clear(Action action) {
+    for (uint8_t& a : actions)
+        if (a == uint8_t(action) + 1) a = 0;
+}
+
+KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, std::vector<std::string>& skipped) {
+    struct Line {
+        Action action;
+        int32_t key;
+    };
+    std::vector<Line> lines;
+    size_t start = 0;
+    int number = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const size_t space = line.find(' ');
+        const std::string name = line.substr(0, space);
+        const std::optional<Action> action = actionNamed(name);
+        const std::optional<int32_t> key = space == std::string::npos ? std::nullopt : keyNamed(line.substr(space + 1));
+        if (!action || !key || !validKey(*key)) {
+            skipped.push_back("line " + std::to_string(number) + ": " + (!action ? "unknown action" : "unknown key"));
+            continue;
+        }
+        lines.push_back({*action, *key});
+    }
+    KeyBindings b = KeyBindings::defaults();
+    for (const Line& l : lines) b.clear(l.action);
+    for (const Line& l : lines) b.bind(l.key, l.action);
+    return b;
+}
+
+std::string encodeKeyBindings(const KeyBindings& bindings, const KeyName& keyName) {
+    std::string out;
+    for (const ActionRow& row : ACTIONS)
+        for (int32_t key : bindings.keysOf(row.action)) out += std::string(row.name) + " " + keyName(key) + "\n";
+    return out;
+}
+
+}  // namespace kw
