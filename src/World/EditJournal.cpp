@@ -72,7 +72,8 @@ std::array<uint8_t, JOURNAL_RECORD_BYTES> encodeJournalRecord(const JournalRecor
     uint8_t* b = out.data();
     putLe(b + AT_TIME, r.timeMs, 8);
     const size_t n = std::min(r.player.size(), JOURNAL_PLAYER_CHARS);
-    std::memcpy(b + AT_PLAYER, r.player.data(), n);
+    // Zero-padded, not zero-ended: a name of 16 characters fills its field.
+    std::copy(r.player.begin(), r.player.begin() + static_cast<std::ptrdiff_t>(n), b + AT_PLAYER);
     b[AT_KIND] = static_cast<uint8_t>(r.kind);
     b[AT_CELL] = r.x;
     b[AT_CELL + 1] = r.y;
