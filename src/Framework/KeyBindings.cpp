@@ -101,7 +101,7 @@ void KeyBindings::clear(Action action) {
 KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, std::vector<std::string>& skipped) {
     struct Line {
         Action action;
-        int32_t key;
+        int32_t key;  // 0: "none", the action named with no key
     };
     std::vector<Line> lines;
     size_t start = 0;
@@ -117,8 +117,14 @@ KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, 
         const size_t space = line.find(' ');
         const std::string name = line.substr(0, space);
         const std::optional<Action> action = actionNamed(name);
-        const std::optional<int32_t> key = space == std::string::npos ? std::nullopt : keyNamed(line.substr(space + 1));
-        if (!action || !key || !validKey(*key)) {
+        const std::string keyName = space == std::string::npos ? "" : line.substr(space + 1);
+        std::optional<int32_t> key;
+        if (keyName == NO_KEY) {
+            key = 0;
+        } else if (!keyName.empty()) {
+            key = keyNamed(keyName);
+        }
+        if (!action || !key || (*key != 0 && !validKey(*key))) {
             skipped.push_back("line " + std::to_string(number) + ": " + (!action ? "unknown action" : "unknown key"));
             continue;
         }
@@ -126,14 +132,19 @@ KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, 
     }
     KeyBindings b = KeyBindings::defaults();
     for (const Line& l : lines) b.clear(l.action);
-    for (const Line& l : lines) b.bind(l.key, l.action);
+    for (const Line& l : lines)
+        if (l.key) b.bind(l.key, l.action);
     return b;
 }
 
 std::string encodeKeyBindings(const KeyBindings& bindings, const KeyName& keyName) {
     std::string out;
-    for (const ActionRow& row : ACTIONS)
-        for (int32_t key : bindings.keysOf(row.action)) out += std::string(row.name) + " " + keyName(key) + "\n";
+    for (const ActionRow& row : ACTIONS) {
+        const std::vector<int32_t> keys = bindings.keysOf(row.action);
+        // An action without a key says so, or it would get the game's own back.
+        if (keys.empty()) out += std::string(row.name) + " " + NO_KEY + "\n";
+        for (int32_t key : keys) out += std::string(row.name) + " " + keyName(key) + "\n";
+    }
     return out;
 }
 

@@ -5,7 +5,8 @@
 // (`w`, `space`, `left shift`, `f2`). An action the file names has exactly
 // the keys the file gives it, the others keep theirs; a key named twice goes
 // to the later line; a line with an unknown action or key is skipped and
-// said. Key names come in through a lookup, so the rules need no window.
+// said. `action none` names an action with no key. Key names come in
+// through a lookup, so the rules need no window.
 #pragma once
 
 #include <array>
@@ -53,6 +54,8 @@ constexpr size_t ACTION_COUNT = size_t(Action::Slot9) + 1;
 constexpr int32_t KEY_CODE_LIMIT = 512;
 
 inline constexpr const char* KEY_BINDINGS_FILE = "keys.settings";
+// The key name of an action that has none (no key of SDL's is called so).
+inline constexpr const char* NO_KEY = "none";
 
 // The action's name in the file ("forward", "turn_left", "slot1").
 const char* actionName(Action action);

@@ -75,9 +75,11 @@ TEST(KeyBindings, AMovedKeyTellsWhereItCameFromAndAFileReadsBackTheSame) {
     EXPECT_EQ(b.bind('w', Action::Jump), Action::Forward);
     EXPECT_EQ(b.bind('w', Action::Jump), std::nullopt);
     EXPECT_EQ(b.bind('q', Action::Fly), std::nullopt);
+    EXPECT_EQ(b.bind('2', Action::Slot1), Action::Slot2);  // slot 2 is left without a key
     const std::string text = encodeKeyBindings(b, nameOf);
     EXPECT_NE(text.find("jump space\njump w\n"), std::string::npos);
     EXPECT_EQ(text.find("forward w\n"), std::string::npos);
+    EXPECT_NE(text.find("slot2 none\n"), std::string::npos);
     std::vector<std::string> skipped;
     const KeyBindings back = parseKeyBindings(
         text,
