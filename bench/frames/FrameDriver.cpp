@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
-#include <string>
 #include <memory>
+#include <string>
 
 #include "FrameOptions.h"
 #include "Framework/Camera.h"

@@ -111,6 +111,22 @@ TEST(FrameBenchProcessTest, OneSceneWithItsTrace) {
     EXPECT_EQ(frames, std::stol(row[1])) << out;
 }
 
+// The floor runs in the same window before the scene: two rows of one
+// quad a frame, and the scene's median over the floor's.
+TEST(FrameBenchProcessTest, TheFloorIsMeasuredBeforeTheSceneAndTheRatioTaken) {
+    std::string out;
+    ASSERT_EQ(runFrames("--floor --scene standing", out), 0) << out;
+    for (const char* name : {"floor", "floor-fog", "standing"}) {
+        const std::vector<std::string> row = rowOf(out, name);
+        ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << out;
+        EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << out;
+    }
+    EXPECT_EQ(rowOf(out, "floor")[VERTICES], "4") << out;
+    EXPECT_LT(out.find("floor "), out.find("standing ")) << out;
+    EXPECT_NE(out.find("standing / floor: "), std::string::npos) << out;
+    EXPECT_EQ(rowOf(out, "flight").size(), 0u) << out;
+}
+
 TEST(FrameBenchProcessTest, AnUnknownWordIsRefused) {
     std::string out;
     EXPECT_EQ(runFrames("--bogus", out), 2) << out;
