@@ -1,7 +1,10 @@
 #include "FrameDriver.h"
 
+#include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <memory>
+#include <string>
 
 #include "FrameOptions.h"
 #include "Framework/Camera.h"
@@ -38,6 +41,14 @@ double processCpuMs() {
     timespec t{};
     if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0.0;
     return double(t.tv_sec) * 1000.0 + double(t.tv_nsec) / 1e6;
+}
+
+int64_t peakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0) return std::strtoll(line.c_str() + 6, nullptr, 10);
+    return 0;
 }
 
 FrameDriver::FrameDriver(SdlPlatform& platform_, StateManager& manager_, const FrameOptions& options_)

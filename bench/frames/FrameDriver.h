@@ -64,5 +64,8 @@ double elapsedMs(std::chrono::steady_clock::time_point from, std::chrono::steady
 // them) has used, in milliseconds: the work a frame costs, which a busy
 // machine's stolen time does not count.
 double processCpuMs();
+// The most memory this process has held resident so far (VmHWM), in kB; 0
+// where the system does not say.
+int64_t peakResidentKb();
 
 }  // namespace kw

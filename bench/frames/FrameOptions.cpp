@@ -50,7 +50,8 @@ const char* frameUsage() {
     return "usage: kwframes [--source noise|flat|sphere|pyramid|random|empty] [--seed N]\n"
            "                [--view-distance 0..4] [--no-face-culling] [--no-occlusion] [--no-fog-skip]\n"
            "                [--no-join-faces]\n"
-           "                [--quick] [--game-dir DIR] [--scene all|standing|flight|dusk] [--trace FILE]\n"
+           "                [--quick] [--game-dir DIR] [--scene all|standing|flight|dusk] [--floor]\n"
+           "                [--trace FILE]\n"
            "                [scrW N] [scrH N]\n";
 }
 
@@ -72,6 +73,8 @@ bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& o, std::
             o.nearFogSkip = false;
         } else if (word == "--no-join-faces") {
             o.joinFaces = false;
+        } else if (word == "--floor") {
+            o.floor = true;
         } else if (word == "--quick") {
             o.quick = true;
         } else if (word == "--source") {

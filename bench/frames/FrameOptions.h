@@ -27,13 +27,17 @@ struct FrameOptions {
     bool quick = false;
     // Which scenes run: "all", or one of "standing", "flight", "dusk".
     std::string scene = "all";
+    // The floor (FrameFloor.h), plain and with fog, measured before the
+    // scenes: the standing frame's ratio to it is then taken in one run.
+    bool floor = false;
     // When set, every measured frame's time is written there, one line each.
     std::string tracePath;
     std::string gameDir;
 };
 
 // Words: --source NAME|N, --seed N, --view-distance 0..4, --no-face-culling,
-// --no-occlusion, --no-fog-skip, --no-join-faces, --quick, --scene all|standing|flight|dusk, --trace FILE, --game-dir PATH;
+// --no-occlusion, --no-fog-skip, --no-join-faces, --quick, --scene all|standing|flight|dusk, --floor, --trace FILE,
+// --game-dir PATH;
 // "scrW N" and "scrH N" belong to the game's own command line and are
 // skipped here. False with a message on a bad word.
 bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& options, std::string& error);

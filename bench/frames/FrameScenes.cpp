@@ -1,5 +1,6 @@
 #include "FrameScenes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -30,20 +31,30 @@ void record(SceneFrames& scene, const FrameSample& f) {
               f.counts.occluderMs);
 }
 
+// The frames a scene ran until everything in reach was built.
+struct Filling {
+    int frames = 0;
+    double worstMs = 0.0;
+};
+
 // Frames until everything in reach is built; false when the cap ran out first.
-bool waitForBuild(FrameDriver& driver, const SceneLengths& lengths) {
+bool waitForBuild(FrameDriver& driver, const SceneLengths& lengths, Filling* filling = nullptr) {
     const Wall::time_point start = Wall::now();
     while (!driver.allInReachBuilt()) {
         if (elapsedMs(start, Wall::now()) > lengths.buildCapSeconds * 1000.0) return false;
-        driver.frame();
+        const FrameSample f = driver.frame();
+        if (filling) {
+            ++filling->frames;
+            filling->worstMs = std::max(filling->worstMs, f.ms);
+        }
     }
     return true;
 }
 
-void noteBuild(SceneFrames& scene, bool built, double buildMs, int chunks) {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s in reach after %.1f s: %d chunks", built ? "all built" : "NOT all built",
-                  buildMs / 1000.0, chunks);
+void noteBuild(SceneFrames& scene, bool built, double buildMs, int chunks, const Filling& filling) {
+    char text[200];
+    std::snprintf(text, sizeof text, "%s in reach after %.1f s: %d chunks, %d frames filling, worst %.1f ms",
+                  built ? "all built" : "NOT all built", buildMs / 1000.0, chunks, filling.frames, filling.worstMs);
     scene.note = text;
 }
 
@@ -59,14 +70,16 @@ SceneFrames runStanding(FrameDriver& driver, const SceneLengths& lengths) {
     scene.name = "standing";
     scene.firstFrameMs = driver.startScene();
     const Wall::time_point built = Wall::now();
-    const bool ok = waitForBuild(driver, lengths);
-    noteBuild(scene, ok, elapsedMs(built, Wall::now()), driver.chunks().chunkCount());
+    Filling filling;
+    const bool ok = waitForBuild(driver, lengths, &filling);
+    noteBuild(scene, ok, elapsedMs(built, Wall::now()), driver.chunks().chunkCount(), filling);
     const Wall::time_point start = Wall::now();
     const double cpuStart = processCpuMs();
     do {
         record(scene, driver.frame());
     } while (elapsedMs(start, Wall::now()) < lengths.standingSeconds * 1000.0);
     scene.cpuMs = processCpuMs() - cpuStart;
+    scene.peakKb = peakResidentKb();
     driver.endScene();
     return scene;
 }
@@ -90,6 +103,7 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
         record(scene, driver.frame(forward));
     } while (elapsedMs(start, Wall::now()) < lengths.flightSeconds * 1000.0);
     scene.cpuMs = processCpuMs() - cpuStart;
+    scene.peakKb = peakResidentKb();
     char text[160];
     std::snprintf(text, sizeof text, "%s after %.1f s, then z %.1f -> %.1f, chunks %d -> %d",
                   ok ? "all built" : "NOT all built", buildMs / 1000.0, fromZ, camera.getPosition().z, fromChunks,
@@ -120,6 +134,7 @@ SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths) {
         relit = day.level() != before && driver.chunks().relightQueueLength() == 0;
     } while (!relit && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
     scene.cpuMs = processCpuMs() - cpuStart;
+    scene.peakKb = peakResidentKb();
     char text[200];
     std::snprintf(text, sizeof text, "%sdaylight %.2f -> %.2f, %s of %d chunks in %.1f s", ok ? "" : "(NOT all built) ",
                   before, day.level(), relit ? "relight" : "part of the relight", chunks,

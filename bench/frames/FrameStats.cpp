@@ -54,21 +54,22 @@ SceneSummary summarize(const SceneFrames& scene) {
 }
 
 std::string tableHeader() {
-    const char* format = "%-9s %6s %7s %8s %8s %8s %12s %9s %10s %8s %8s %8s\n";
+    const char* format = "%-9s %6s %7s %8s %8s %8s %12s %9s %10s %8s %8s %8s %8s\n";
     char names[200], units[200];
     std::snprintf(names, sizeof names, format, "scene", "frames", "fps", "median", "p90", "worst", "vertices", "draws",
-                  "first", "walk", "occl", "cpu");
+                  "first", "walk", "occl", "cpu", "peak");
     std::snprintf(units, sizeof units, format, "", "", "", "(ms)", "(ms)", "(ms)", "per frame", "per frame",
-                  "frame (ms)", "(ms)", "(ms)", "(ms)");
+                  "frame (ms)", "(ms)", "(ms)", "(ms)", "(MB)");
     return std::string(names) + units;
 }
 
 std::string tableRow(const SceneFrames& scene) {
     const SceneSummary s = summarize(scene);
     char line[200];
-    std::snprintf(line, sizeof line, "%-9s %6zu %7.1f %8.1f %8.1f %8.1f %12.0f %9.1f %10.0f %8.3f %8.3f %8.2f",
+    std::snprintf(line, sizeof line, "%-9s %6zu %7.1f %8.1f %8.1f %8.1f %12.0f %9.1f %10.0f %8.3f %8.3f %8.2f %8.1f",
                   scene.name.c_str(), s.frames, s.fps, s.medianMs, s.p90Ms, s.worstMs, s.verticesPerFrame,
-                  s.drawCallsPerFrame, scene.firstFrameMs, s.walkMedianMs, s.occluderMedianMs, s.cpuPerFrameMs);
+                  s.drawCallsPerFrame, scene.firstFrameMs, s.walkMedianMs, s.occluderMedianMs, s.cpuPerFrameMs,
+                  double(scene.peakKb) / 1024.0);
     return line;
 }
 

@@ -19,6 +19,7 @@ struct SceneFrames {
     int64_t drawCalls = 0;
     double firstFrameMs = 0.0;
     double cpuMs = 0.0;  // the process's processor time over the measured frames
+    int64_t peakKb = 0;  // the process's peak resident memory (VmHWM) at the scene's end
     std::string note;    // what the scene did, one line
 
     void add(double ms, int64_t frameVertices, int32_t frameDrawCalls, int32_t sectionsBuilt = 0, double walk = 0.0,

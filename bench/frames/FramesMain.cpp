@@ -1,6 +1,7 @@
 // kwframes: frames per second of the real game in three scripted scenes,
 // through the game's own start-up (window, GL, audio, texture map). The
 // worlds the scenes save when they end go to a scratch directory.
+#include <GL/gl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -9,6 +10,7 @@
 
 #include "Core/Files.h"
 #include "FrameDriver.h"
+#include "FrameFloor.h"
 #include "FrameOptions.h"
 #include "FrameScenes.h"
 #include "FrameStats.h"
@@ -28,9 +30,26 @@ void printScenes(const kw::FrameOptions& options, const kw::SceneFrames* scenes,
         kw::terrainSourceName(options.source), options.seed, options.viewDistance, options.faceCulling ? "on" : "off",
         options.occlusion ? "on" : "off", options.nearFogSkip ? "on" : "off", options.joinFaces ? "on" : "off",
         kw::scrW, kw::scrH, options.quick ? ", quick" : "");
+    // The framebuffer the window got: its depth, stencil and alpha bits.
+    GLint depth = 0, stencil = 0, alpha = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depth);
+    glGetIntegerv(GL_STENCIL_BITS, &stencil);
+    glGetIntegerv(GL_ALPHA_BITS, &alpha);
+    std::printf("framebuffer: depth %d, stencil %d, alpha %d bits\n", depth, stencil, alpha);
     std::printf("%s", kw::tableHeader().c_str());
     for (int i = 0; i < count; ++i) std::printf("%s\n", kw::tableRow(scenes[i]).c_str());
-    for (int i = 0; i < count; ++i) std::printf("  %s: %s\n", scenes[i].name.c_str(), scenes[i].note.c_str());
+    for (int i = 0; i < count; ++i)
+        if (!scenes[i].note.empty()) std::printf("  %s: %s\n", scenes[i].name.c_str(), scenes[i].note.c_str());
+    // The frames' medians against the floor's, from this one run.
+    const kw::SceneFrames* floor = nullptr;
+    for (int i = 0; i < count; ++i)
+        if (scenes[i].name == "floor") floor = &scenes[i];
+    const double floorMs = floor ? kw::summarize(*floor).medianMs : 0.0;
+    if (floorMs > 0.0)
+        for (int i = 0; i < count; ++i)
+            if (scenes[i].name != "floor")
+                std::printf("  %s / floor: %.2f\n", scenes[i].name.c_str(),
+                            kw::summarize(scenes[i]).medianMs / floorMs);
 }
 
 }  // namespace
@@ -64,9 +83,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kwframes: no scratch directory\n");
         return 2;
     }
-    kw::SceneFrames scenes[3];
+    kw::SceneFrames scenes[5];
     int count = 0;
     {
+        if (options.floor) {
+            const double seconds = options.quick ? 1.0 : 5.0;
+            scenes[count++] = kw::runFloor(seconds, false);
+            scenes[count++] = kw::runFloor(seconds, true);
+        }
         kw::FrameDriver driver(platform, *manager, options);
         const kw::SceneLengths lengths = kw::sceneLengths(options.quick);
         const bool all = options.scene == "all";

@@ -203,6 +203,23 @@ void ChunkMeshRenderer::creationStep(int32_t ci, int32_t cj) {
     }
 }
 
+void ChunkMeshRenderer::enterStep(int32_t ci, int32_t cj) {
+    for (int32_t i = 0; i < CHUNK_GRID; ++i)
+        for (int32_t j = 0; j < CHUNK_GRID; ++j)
+            if (!chunks[i][j] && isWithinReach(i, j, ci, cj)) createChunk(i, j);
+}
+
+void ChunkMeshRenderer::buildVisibleSections(ChunkDrawCounts& counts) {
+    for (const VisibleChunk& v : visible) {
+        ChunkMesh& c = *chunks[v.i][v.j];
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s)
+            if (!c.hasSection(s)) {
+                c.buildSection(s, daylight);
+                ++counts.sectionsBuilt;
+            }
+    }
+}
+
 bool ChunkMeshRenderer::walkSections(const Vec3& eye, int32_t ci, int32_t cj, ChunkDrawCounts& counts) {
     static_assert(CHUNK_GRID == WALK_COLUMNS && SECTIONS_PER_CHUNK == WALK_SECTION_LAYERS &&
                       CHUNK_SIZE == WALK_SECTION_SIZE && SECTION_HEIGHT == WALK_SECTION_SIZE,
@@ -384,6 +401,12 @@ bool ChunkMeshRenderer::draw(float level) {
     const Vec3 camPos = camera->getPosition();
     int32_t ci, cj;
     cameraChunk(camPos, ci, cj);
+    // Entering a world (a new one, a saved one, a server's), everything in
+    // view is made in the first frame: a noise world's sections in view
+    // take a few milliseconds to build, against seconds when spread over
+    // frames.
+    const bool entering = !entered && !buildAll;
+    if (entering) enterStep(ci, cj);
     creationStep(ci, cj);
     frustum->update();
     std::vector<EntityBatch*> ebToDraw;
@@ -405,6 +428,8 @@ bool ChunkMeshRenderer::draw(float level) {
     std::stable_sort(visible.begin(), visible.end(),
                      [](const VisibleChunk& a, const VisibleChunk& b) { return a.distance < b.distance; });
     ChunkDrawCounts counts;
+    if (entering) buildVisibleSections(counts);
+    entered = true;
     int drawnChunks = 0;
     FogSwitch fog;
     auto drawChunk = [&](const VisibleChunk& v) {

@@ -71,6 +71,9 @@ public:
     void relightStep(bool daylightChanged);
     void applyChanges();
     void creationStep(int32_t ci, int32_t cj);
+    // The first draw's step: every chunk within reach of chunk (ci, cj)
+    // that is missing is made at once.
+    void enterStep(int32_t ci, int32_t cj);
 
     bool hasChunk(int32_t i, int32_t j) const { return chunks[i][j] != nullptr; }
     ChunkMesh* chunkAt(int32_t i, int32_t j) const { return chunks[i][j].get(); }
@@ -120,6 +123,8 @@ private:
     void hideOccluded(ChunkDrawCounts& counts);
     // Whether the section's faces lie behind the occluders drawn into the raster.
     bool sectionHidden(const SectionGroups& groups) const;
+    // Builds every missing section of the visible chunks, nearest first.
+    void buildVisibleSections(ChunkDrawCounts& counts);
 
     // Lent to every chunk; declared first, so it outlives them.
     ChunkBuildScratch buildScratch;
@@ -144,6 +149,7 @@ private:
     int32_t stepCount = 0;
     int32_t viewDistance;
     bool buildAll;          // "performance" memory mode: every chunk and section at once
+    bool entered = false;   // the first draw made everything in view
     float daylight = 1.0f;  // the level the meshes were last lit with
     bool cullFaces = true;
     bool occlusion = true;

@@ -35,11 +35,12 @@ std::vector<std::string> rowOf(const std::string& out, const std::string& name) 
 }
 
 // Columns: scene, frames, fps, median, p90, worst, vertices, draws, first frame,
-// walk, occluders, processor time per frame.
-constexpr size_t ROW_WORDS = 12;
+// walk, occluders, processor time per frame, peak resident memory.
+constexpr size_t ROW_WORDS = 13;
 constexpr size_t VERTICES = 6;
 constexpr size_t WALK = 9;
 constexpr size_t CPU = 11;
+constexpr size_t PEAK = 12;
 
 int runFrames(const std::string& args, std::string& out) {
     // The benchmark grabs the mouse at start-up and waits until it has it.
@@ -58,8 +59,11 @@ TEST(FrameBenchProcessTest, QuickRunsPrintEveryRowAndCullingSendsFewerVertices) 
         ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << culled;
         EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << culled;
         EXPECT_GT(std::stod(row[CPU]), 0.0) << name << "\n" << culled;
+        // A window, GL and a world take some tens of megabytes at least.
+        EXPECT_GT(std::stod(row[PEAK]), 10.0) << name << "\n" << culled;
     }
     EXPECT_NE(culled.find("standing: all built in reach"), std::string::npos) << culled;
+    EXPECT_NE(culled.find(" frames filling, worst "), std::string::npos) << culled;
     EXPECT_NE(culled.find("face culling on"), std::string::npos) << culled;
 
     ASSERT_EQ(runFrames("--no-face-culling", whole), 0) << whole;
@@ -105,6 +109,22 @@ TEST(FrameBenchProcessTest, OneSceneWithItsTrace) {
     long frames = 0;
     while (std::getline(lines, line)) frames += line.rfind("flight ", 0) == 0;
     EXPECT_EQ(frames, std::stol(row[1])) << out;
+}
+
+// The floor runs in the same window before the scene: two rows of one
+// quad a frame, and the scene's median over the floor's.
+TEST(FrameBenchProcessTest, TheFloorIsMeasuredBeforeTheSceneAndTheRatioTaken) {
+    std::string out;
+    ASSERT_EQ(runFrames("--floor --scene standing", out), 0) << out;
+    for (const char* name : {"floor", "floor-fog", "standing"}) {
+        const std::vector<std::string> row = rowOf(out, name);
+        ASSERT_EQ(row.size(), ROW_WORDS) << name << "\n" << out;
+        EXPECT_GT(std::stol(row[1]), 0) << name << "\n" << out;
+    }
+    EXPECT_EQ(rowOf(out, "floor")[VERTICES], "4") << out;
+    EXPECT_LT(out.find("floor "), out.find("standing ")) << out;
+    EXPECT_NE(out.find("standing / floor: "), std::string::npos) << out;
+    EXPECT_EQ(rowOf(out, "flight").size(), 0u) << out;
 }
 
 TEST(FrameBenchProcessTest, AnUnknownWordIsRefused) {

@@ -188,35 +188,57 @@ TEST_F(WorldRenderTest, FogClosesTheViewAtViewDistanceZero) {
                            ".png");
 }
 
-// Chunks made within the same second come due together a second later; their
-// sections are then built a few per frame, nearest first, not all in one.
-TEST_F(WorldRenderTest, DueSectionsAreSpreadOverFrames) {
+// Entering a world, the first frame makes every chunk in reach and builds
+// every section of those in view. Chunks that come into view later (the
+// player turns) are due together; their sections are then built a few per
+// frame, nearest first, not all in one.
+TEST_F(WorldRenderTest, FirstFrameBuildsTheViewThenDueSectionsAreSpreadOverFrames) {
     terrainSource = TERRAIN_NOISE;
     makeWorld(2, Vec3(128.5f, 40.5f, 128.5f));
     auto* chunks = dynamic_cast<ChunkMeshRenderer*>(renderer->getVoxelRenderer());
     ASSERT_NE(chunks, nullptr);
-    int firstRound = 0;
-    for (int i = 0; i < 60; ++i) {
-        frame();
-        EXPECT_LE(chunks->getChunkPassCounts().sectionsBuilt, 1);
-        firstRound += chunks->getChunkPassCounts().sectionsBuilt;
-    }
+    frame();
     ASSERT_EQ(chunks->chunkCount(), 49);
-    ASSERT_GT(firstRound, 2 * LAZY_BUILDS_PER_FRAME) << "too few chunks in view to show the spreading";
-    advanceManualClock(1001);
+    // Counted from the chunks themselves: every chunk whose box the view
+    // meets has all four sections, every other one none.
+    auto sectionsIn = [&](const ChunkMesh& c) {
+        int n = 0;
+        for (int s = 0; s < SECTIONS_PER_CHUNK; ++s) n += c.hasSection(s);
+        return n;
+    };
+    int inView = 0, sections = 0;
+    for (int i = 5; i <= 11; ++i)
+        for (int j = 5; j <= 11; ++j) {
+            const ChunkMesh* c = chunks->chunkAt(i, j);
+            ASSERT_NE(c, nullptr) << i << "," << j;
+            const bool seen = (i == 8 && j == 8) || camera->getFrustum()->isBoxVisible(c->getBounds());
+            EXPECT_EQ(sectionsIn(*c), seen ? SECTIONS_PER_CHUNK : 0) << i << "," << j;
+            inView += seen;
+            sections += sectionsIn(*c);
+        }
+    EXPECT_EQ(chunks->getChunkPassCounts().sectionsBuilt, sections);
+    ASSERT_GT(inView, 8);
+    ASSERT_LT(inView, 49) << "some chunks must lie behind the eye";
+
+    // Turned around: the chunks behind come into view with no sections.
+    camera->rotate(Vec3(0, 1, 0), float(M_PI));
     std::vector<int> perFrame;
     do {
         frame();
         perFrame.push_back(chunks->getChunkPassCounts().sectionsBuilt);
     } while (perFrame.back() > 0 && perFrame.size() < 100);
+    int newlySeen = 0;
+    for (int i = 5; i <= 11; ++i)
+        for (int j = 5; j <= 11; ++j) newlySeen += sectionsIn(*chunks->chunkAt(i, j)) == 1;
+    ASSERT_GT(newlySeen, 2 * LAZY_BUILDS_PER_FRAME) << "too few chunks came into view to show the spreading";
     EXPECT_EQ(perFrame.front(), LAZY_BUILDS_PER_FRAME);
-    int secondRound = 0;
+    int built = 0;
     for (int n : perFrame) {
         EXPECT_LE(n, LAZY_BUILDS_PER_FRAME);
-        secondRound += n;
+        built += n;
     }
-    // Every chunk in view still got its second section.
-    EXPECT_EQ(secondRound, firstRound);
+    // One section each in this second, for every chunk that came into view.
+    EXPECT_EQ(built, newlySeen);
 }
 
 TEST_F(WorldRenderTest, NightFallDarkensTheWorld) {
