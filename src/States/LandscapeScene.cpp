@@ -29,6 +29,7 @@
 #include "World/LocalWorldLink.h"
 #include "World/MovementWorld.h"
 #include "World/RailManager.h"
+#include "World/SpawnPlacement.h"
 #include "World/Terrain.h"
 #include "World/WorldSimulation.h"
 #include "World/WorldSlots.h"
@@ -98,7 +99,9 @@ std::unique_ptr<IWorldLink> LandscapeScene::makeLink(
 
 LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool server,
                                const GameSettings& settings_)
-    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    : manager(manager_),
+      settings(settings_),
+      camera(cameraAngleForFieldOfView(settings_.controls.fieldOfView), START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     const WorldOptions options = worldOptions(settings);
     link = makeLink(server, [slotFileName, options](IWorldEvents* events) {
@@ -106,10 +109,7 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
     });
     if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
         spawnPos = *spawn;
-        if (isUsableSpawn(*spawn)) {
-            camera.setPosition(
-                Vec3(static_cast<float>(spawn->x), static_cast<float>(spawn->y), static_cast<float>(spawn->z)));
-        }
+        if (isUsableSpawn(*spawn)) camera.setPosition(standingEye(link->world().getTerrain(), *spawn));
     }
     buildWorld(false, false);
 }
@@ -263,7 +263,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     const float daylight = link->world().getDaylight();
     if (renderer->draw(daylight)) hud->setDaylight(daylight);
-    cartView->draw();
+    cartView->draw(daylight);
     figures->draw(link->others(), daylight);
     hud->draw(pickerOpen);
     if (saveAttempted) showSaveFailure();
