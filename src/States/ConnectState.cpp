@@ -37,6 +37,15 @@ ConnectState::ConnectState(StateManager* manager_, const std::string& address_, 
 
 ConnectState::~ConnectState() = default;
 
+void ConnectState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
+    const bool pressed = keys.escape && !escapeWasDown;
+    escapeWasDown = keys.escape != 0;
+    if (!pressed) return;
+    // The connection goes with this state: the server hears the player leave.
+    StateManager* m = manager;
+    m->setState(makeMenu(m, MenuMode::Default));
+}
+
 void ConnectState::tick(uint32_t) {
     if (!client) return backToMenu("Could not reach " + address);
     client->service(ticks(), 0);

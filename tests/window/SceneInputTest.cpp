@@ -19,6 +19,7 @@
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
+#include "States/PauseMenu.h"
 #include "States/PlayerControl.h"
 #include "World/Terrain.h"
 #include "World/WorldKeeper.h"
@@ -221,6 +222,57 @@ TEST_F(SceneInputTest, ALoadedWorldStandsThePlayerFreeInTheSavedCell) {
     for (int i = 0; i < 3; ++i) frame(w);
     EXPECT_GT(eye.x - scene->getCamera().getPosition().x, 0.1f) << "the steps moved the player";
     EXPECT_FALSE(scene->getMovement().isFalling());
+}
+
+// Escape pauses play alone: the body stands still under held keys and
+// gravity, the world's time stands (no autosave comes due), and a click is
+// no dig. Escape again resumes, and Quit game ends the game.
+TEST_F(SceneInputTest, EscapePausesPlayAloneAndEscapeAgainResumes) {
+    kw::MouseButtons left;
+    left.left = 1;
+    frame();
+    frame({}, left);
+    ASSERT_EQ(cell(128, 1, 128), 0);
+    kw::KeyFlags escape;
+    escape.escape = 1;
+    frame();
+    frame(escape);
+    ASSERT_TRUE(scene->getPause().isOpen());
+    const kw::Vec3 eye = scene->getCamera().getPosition();
+    kw::KeyFlags walk;
+    walk.w = 1;
+    walk.a = 1;
+    kw::advanceManualClock(6 * 60 * 1000);
+    for (int i = 0; i < 50; ++i) frame(walk);
+    EXPECT_EQ(scene->getCamera().getPosition(), eye) << "the body stands still";
+    EXPECT_FALSE(kw::fileExists("World1.dump")) << "no autosave while the world stands";
+    kw::MouseButtons right;
+    right.right = 1;
+    frame();
+    frame({}, right);
+    frame({}, left);
+    EXPECT_EQ(cell(128, 1, 128), 0) << "a click on the pause puts nothing";
+
+    frame();
+    frame(escape);
+    EXPECT_FALSE(scene->getPause().isOpen());
+    frame();
+    EXPECT_TRUE(kw::fileExists("World1.dump")) << "the world goes on: the autosave was due";
+    for (int i = 0; i < 5; ++i) frame(walk);
+    EXPECT_NE(scene->getCamera().getPosition(), eye);
+
+    // Up from Resume wraps to Quit game.
+    frame(escape);
+    kw::KeyFlags up;
+    up.up = 1;
+    kw::KeyFlags enter;
+    enter.enter = 1;
+    frame();
+    frame(up);
+    frame();
+    frame(enter);
+    EXPECT_TRUE(kw::quitRequested);
+    kw::quitRequested = false;
 }
 
 // A save that fails is said on standard output and on the HUD for five
