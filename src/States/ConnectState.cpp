@@ -64,6 +64,9 @@ void ConnectState::tick(uint32_t) {
     }
     text->clear();
     text->addText(0, 0, "Connect client to " + address, 1.0f, true);
+    // Once greeted, the server's own name under the address.
+    if (!client->serverName().empty())
+        text->addText(scrW / 2 - 48, scrH / 2 - 20, "Server " + client->serverName(), 1.0f, false);
     if (client->phase() == ClientPhase::Downloading) {
         char line[64];
         std::snprintf(line, sizeof line, "World %d%%", static_cast<int>(client->downloadProgress() * 100.0f));
