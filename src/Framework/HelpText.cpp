@@ -22,7 +22,7 @@ const std::vector<HelpLine>& controlsHelp() {
         {"p", "hide, show HUD"},
         {"o", "menu, saves world"},
         {"g h", "free, grab mouse"},
-        {"Escape", "quit, saves world"},
+        {"Escape", "pause, back, quit"},
         {"F1", "this help"},
         {"F2", "screenshot"},
         {"F11", "full screen"},

@@ -118,7 +118,6 @@ void SdlPlatform::processInput(uint32_t frameMs) {
     }
     SDL_PumpEvents();
     const Uint8* keyState = SDL_GetKeyState(nullptr);
-    if (keyState[SDLK_ESCAPE]) quitRequested = true;
     if (keyState[SDLK_g]) SDL_WM_GrabInput(SDL_GRAB_OFF);
     if (keyState[SDLK_h]) SDL_WM_GrabInput(SDL_GRAB_ON);
     fillKeyFlags(keyState, keys);

@@ -11,11 +11,13 @@ CartView::CartView(const RailManager* rails_) : rails(rails_) {}
 
 CartView::~CartView() = default;
 
-void CartView::draw() {
+void CartView::draw(float daylight) {
     if (!rails->isCartPlaced()) return;
-    if (!mesh) {
+    // The light is baked into the vertices: a new level, a new mesh.
+    if (!mesh || daylight != meshDaylight) {
         float coords[CART_MESH_FLOATS];
-        RailManager::buildCartMesh(coords);
+        RailManager::buildCartMesh(coords, daylight);
+        meshDaylight = daylight;
         mesh = std::make_unique<Mesh>(true);
         mesh->upload(coords, CART_MESH_FLOATS);
     }

@@ -16,12 +16,13 @@ public:
     CartView(const CartView&) = delete;
     CartView& operator=(const CartView&) = delete;
 
-    // Nothing while no cart is placed.
-    void draw();
+    // Nothing while no cart is placed; lit by the daylight level (0..1).
+    void draw(float daylight);
 
 private:
     const RailManager* rails;
     std::unique_ptr<Mesh> mesh;
+    float meshDaylight = -1.0f;
 };
 
 }  // namespace kw

@@ -33,6 +33,7 @@ public:
         yaw = yaw_;
         pitch = pitch_;
     }
+    bool isShared() const override { return true; }
     std::vector<OtherPlayer> others() const override { return server->others(); }
 
 private:

@@ -172,6 +172,7 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
             }
             ownId = w->playerId;
             worldBytes = w->worldBytes;
+            greetedBy = w->serverName;
             download.clear();
             download.reserve(worldBytes);
             currentPhase = ClientPhase::Downloading;

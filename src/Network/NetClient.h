@@ -66,6 +66,8 @@ public:
     void vanish();
 
     ClientPhase phase() const { return currentPhase; }
+    // The name the server greeted with (its --name); empty before the greeting.
+    const std::string& serverName() const { return greetedBy; }
     // Why play ended ("Server closed", "Connection lost", ...).
     const std::string& endReason() const { return reason; }
     // Of the world download, 0 .. 1.
@@ -110,6 +112,7 @@ private:
     uint32_t startedAt = 0;
     uint8_t ownId = 0;
     uint32_t worldBytes = 0;
+    std::string greetedBy;
     std::vector<unsigned char> download;
     std::unique_ptr<WorldSimulation> mirror;
     std::map<uint8_t, RemotePlayer> players;

@@ -30,6 +30,7 @@ public:
         yaw = yaw_;
         pitch = pitch_;
     }
+    bool isShared() const override { return true; }
     std::vector<OtherPlayer> others() const override;
     std::string lostBecause() const override;
     std::optional<Vec3> takePlacement() override { return client->takePlacement(); }

@@ -37,6 +37,15 @@ ConnectState::ConnectState(StateManager* manager_, const std::string& address_, 
 
 ConnectState::~ConnectState() = default;
 
+void ConnectState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
+    const bool pressed = keys.escape && !escapeWasDown;
+    escapeWasDown = keys.escape != 0;
+    if (!pressed) return;
+    // The connection goes with this state: the server hears the player leave.
+    StateManager* m = manager;
+    m->setState(makeMenu(m, MenuMode::Default));
+}
+
 void ConnectState::tick(uint32_t) {
     if (!client) return backToMenu("Could not reach " + address);
     client->service(ticks(), 0);
@@ -55,6 +64,9 @@ void ConnectState::tick(uint32_t) {
     }
     text->clear();
     text->addText(0, 0, "Connect client to " + address, 1.0f, true);
+    // Once greeted, the server's own name under the address.
+    if (!client->serverName().empty())
+        text->addText(scrW / 2 - 48, scrH / 2 - 20, "Server " + client->serverName(), 1.0f, false);
     if (client->phase() == ClientPhase::Downloading) {
         char line[64];
         std::snprintf(line, sizeof line, "World %d%%", static_cast<int>(client->downloadProgress() * 100.0f));

@@ -1,6 +1,7 @@
 // Joining a server: "Connect client to " and the address, then the world's
 // download with its share shown, then play. An attempt that ends (nobody
-// answers, the server refuses) says why and goes back to the main menu.
+// answers, the server refuses) says why and goes back to the main menu;
+// Escape gives the join up and goes back there too.
 #pragma once
 
 #include <memory>
@@ -23,7 +24,7 @@ public:
     ~ConnectState() override;
 
     void hook() override {}
-    void handleKeys(const KeyFlags&, int32_t, uint32_t) override {}
+    void handleKeys(const KeyFlags& keys, int32_t, uint32_t) override;
     void handleMouse(int32_t, int32_t, int32_t, const MouseButtons&, uint32_t) override {}
     void handlePress(int32_t, int32_t, uint32_t) override {}
     void handleRelease() override {}
@@ -38,6 +39,8 @@ private:
     std::unique_ptr<NetClient> client;
     std::unique_ptr<FontSpriteCache> text;
     OrthoCamera orthoCamera;
+    // Escape acts on the frame it goes down.
+    bool escapeWasDown = true;
 };
 
 }  // namespace kw

@@ -22,6 +22,8 @@
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
+#include "States/Menu/GameMenuPlatform.h"
+#include "States/PauseMenu.h"
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
 #include "States/StateFactory.h"
@@ -29,6 +31,7 @@
 #include "World/LocalWorldLink.h"
 #include "World/MovementWorld.h"
 #include "World/RailManager.h"
+#include "World/SpawnPlacement.h"
 #include "World/Terrain.h"
 #include "World/WorldSimulation.h"
 #include "World/WorldSlots.h"
@@ -98,7 +101,9 @@ std::unique_ptr<IWorldLink> LandscapeScene::makeLink(
 
 LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* manager_, bool server,
                                const GameSettings& settings_)
-    : manager(manager_), settings(settings_), camera(40.0f, START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
+    : manager(manager_),
+      settings(settings_),
+      camera(cameraAngleForFieldOfView(settings_.controls.fieldOfView), START_EYE, Vec3(0, 0, 1), Vec3(0, 1, 0)) {
     loadMatrices(camera);
     const WorldOptions options = worldOptions(settings);
     link = makeLink(server, [slotFileName, options](IWorldEvents* events) {
@@ -106,10 +111,7 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
     });
     if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
         spawnPos = *spawn;
-        if (isUsableSpawn(*spawn)) {
-            camera.setPosition(
-                Vec3(static_cast<float>(spawn->x), static_cast<float>(spawn->y), static_cast<float>(spawn->z)));
-        }
+        if (isUsableSpawn(*spawn)) camera.setPosition(standingEye(link->world().getTerrain(), *spawn));
     }
     buildWorld(false, false);
 }
@@ -137,6 +139,7 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
     inputScheme =
         createInputMethod(settings.inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
     hud->selectItem(selectedItem);
+    pause = std::make_unique<PauseMenu>(settings, std::make_unique<GameMenuPlatform>(manager));
     if (newWorld) {
         const Vec3 eye = camera.getPosition();
         const int32_t ground =
@@ -151,6 +154,7 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
 
 LandscapeScene::~LandscapeScene() {
     if (!savedOnLeaving) saveWorld();
+    pause.reset();
     inputScheme.reset();
     animals.reset();
     cartView.reset();
@@ -175,7 +179,30 @@ void LandscapeScene::showSaveFailure() {
     if (!failure.empty()) hud->showNotice(failure, ticks());
 }
 
+bool LandscapeScene::followPause(int outcome) {
+    switch (static_cast<PauseOutcome>(outcome)) {
+        case PauseOutcome::None: return pause->isOpen();
+        case PauseOutcome::Opened: releaseInput(); return true;
+        case PauseOutcome::Resumed:
+            grabInput();
+            // The click that pressed Resume is no dig.
+            clickReady = false;
+            return true;
+        case PauseOutcome::LeaveWorld:
+            saveWorld();
+            savedOnLeaving = true;
+            if (manager) manager->setState(makeMenu(manager, MenuMode::Default));
+            return true;
+        case PauseOutcome::QuitGame:
+            // The scene saves the world when the game ends and deletes it.
+            quitRequested = true;
+            return true;
+    }
+    return false;
+}
+
 void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) {
+    if (followPause(static_cast<int>(pause->handleKeys(keys)))) return;
     shiftHeld = (modifiers & 3) != 0;
     const float walkAmount = static_cast<float>(frameMs) * 15.0f;
     const float turnAmount = static_cast<float>(frameMs) * 10.0f;
@@ -205,6 +232,18 @@ void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_
 }
 
 void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseButtons& buttons, uint32_t frameMs) {
+    if (pause->isOpen()) {
+        // One press per click, as in the menus.
+        if (buttons.left && clickReady) {
+            clickReady = false;
+            int32_t x = -1, y = -1;
+            pointerPosition(x, y);
+            followPause(static_cast<int>(pause->press(x, y)));
+        } else if (!buttons.left) {
+            clickReady = true;
+        }
+        return;
+    }
     if (pickerOpen && !pickerChosen) {
         if (buttons.left) {
             int32_t x = 0, y = 0;
@@ -233,6 +272,11 @@ void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseBut
 
 void LandscapeScene::handlePress(int32_t x, int32_t y, uint32_t frameMs) {
     if (!pressReady) return;
+    if (pause->isOpen()) {
+        pressReady = false;
+        followPause(static_cast<int>(pause->press(x, y)));
+        return;
+    }
     if (hitAnimal(x, y)) {
         pressReady = false;
         return;
@@ -249,10 +293,11 @@ void LandscapeScene::tick(uint32_t frameMs) {
     clearFrame();
     camera.updateView();
     loadMatrices(camera);
-    movement->update(frameMs, shiftHeld);
+    const PausedPlay play = pause->isOpen() ? pausedPlay(link->isShared()) : PausedPlay{true, true};
+    if (play.bodyMoves) movement->update(frameMs, shiftHeld);
     const Vec3 forward = camera.getForward();
     link->look(camera.getYaw(), std::asin(std::max(-1.0f, std::min(1.0f, forward.y))));
-    const bool saveAttempted = link->tick(frameMs, ticks(), body);
+    const bool saveAttempted = play.worldRuns && link->tick(frameMs, ticks(), body);
     const std::string lost = link->lostBecause();
     if (!lost.empty()) {
         leaveForMenu(lost);
@@ -263,9 +308,10 @@ void LandscapeScene::tick(uint32_t frameMs) {
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     const float daylight = link->world().getDaylight();
     if (renderer->draw(daylight)) hud->setDaylight(daylight);
-    cartView->draw();
+    cartView->draw(daylight);
     figures->draw(link->others(), daylight);
     hud->draw(pickerOpen);
+    pause->draw();
     if (saveAttempted) showSaveFailure();
 }
 

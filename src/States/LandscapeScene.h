@@ -6,9 +6,12 @@
 // areas in PickerLayout, walking and falling in Movement, when and where the
 // world is written in WorldKeeper: the scene only wires them together.
 //
-// The world is saved when play ends, whichever way: on `o` before the menu
-// appears, and otherwise when the scene is destroyed (Escape, closing the
-// window); also every five minutes while it changes.
+// Escape opens the pause screen (PauseMenu) over the view: Resume, Leave
+// world, Quit game.
+//
+// The world is saved when play ends, whichever way: on `o` or Leave world
+// before the menu appears, and otherwise when the scene is destroyed (Quit
+// game, closing the window); also every five minutes while it changes.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +47,7 @@ class PlayerFigures;
 class JoinedLabels;
 class IWorldLink;
 class WorldKeeper;
+class PauseMenu;
 
 // Both mouse buttons were up since the last click; one click, one action.
 // Process-wide: it keeps its value from one scene to the next.
@@ -100,6 +104,7 @@ public:
     int32_t getWorldIndex() const { return worldIndex; }
     // Why play on a server ended; empty while it goes on.
     const std::string& getLostReason() const { return lostReason; }
+    PauseMenu& getPause() { return *pause; }
 
 private:
     // The parts both constructors share, after the world exists.
@@ -109,6 +114,8 @@ private:
         bool server, const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld);
     // Play on a server ended: the line is said and the main menu shows it.
     void leaveForMenu(const std::string& why);
+    // What the pause asked for; true when the scene is gone or paused.
+    bool followPause(int outcome);
     void updateNearBlocks();
     // Writes the world as the keeper decides; once when play ends.
     void saveWorld();
@@ -144,6 +151,7 @@ private:
     std::unique_ptr<CartView> cartView;
     std::unique_ptr<PlayerFigures> figures;
     std::unique_ptr<JoinedLabels> labelSources;
+    std::unique_ptr<PauseMenu> pause;
     std::string lostReason;
     bool savedOnLeaving = false;
     bool shiftHeld = false;

@@ -45,7 +45,26 @@ void MenuState::pushScreen(std::unique_ptr<MenuScreen> screen) {
     screens.back()->build(context);
 }
 
-void MenuState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) { apply(screens.back()->key(keys, context)); }
+void MenuState::handleKeys(const KeyFlags& held, int32_t, uint32_t) {
+    if (entering) return;
+    const MenuKeyAnswer answer = keys.handle(held, buttonActionsInOrder(context.getScreenBatch()));
+    if (answer.escape) return escape();
+    if (answer.pressed != MenuAction::None) {
+        if (context.getSettings().soundOn()) playSound(SoundId::Fall);
+        return runAction(answer.pressed);
+    }
+    apply(screens.back()->key(held, context));
+}
+
+void MenuState::escape() {
+    if (getScreen() == MenuScreenId::Main || screens.size() == 1) {
+        quitRequested = true;
+        return;
+    }
+    for (MenuAction back : {MenuAction::Back, MenuAction::BackToMain, MenuAction::KeepWorld})
+        if (context.getScreenBatch().findNamed(menuActionName(back))) return runAction(back);
+    apply(MenuStep::back());
+}
 
 void MenuState::handleMouse(int32_t, int32_t, int32_t, const MouseButtons& buttons, uint32_t frameMs) {
     if (!buttons.left) {
@@ -69,6 +88,8 @@ void MenuState::runAction(MenuAction action) { apply(screens.back()->press(actio
 
 void MenuState::apply(MenuStep step) {
     using Kind = MenuStep::Kind;
+    // Another screen comes: no button is highlighted, and held keys wait.
+    if (step.kind != Kind::Stay && step.kind != Kind::Rebuild) keys.reset(-1);
     switch (step.kind) {
         case Kind::Stay: return;
         case Kind::Rebuild: break;
@@ -109,6 +130,7 @@ void MenuState::tick(uint32_t) {
     }
     platform->drawScreen(context.getScreenBatch());
     screens.back()->drawOverlay(context);
+    drawHighlight(context.getScreenBatch(), keys.getHighlight(), *platform);
 }
 
 void MenuState::drawLoadingText() {

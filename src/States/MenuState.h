@@ -1,8 +1,12 @@
 // The menus: a stack of screens (States/Menu), the top one showing. A
 // press hit-tests the screen batch and hands the button's action to the
 // top screen, whose answer pushes, replaces or closes screens, or enters a
-// world. The menu reads the settings files when it opens; the screens write
-// them when the player changes them. Entering a world passes a one-frame
+// world. Keys drive every screen the same way (MenuKeys): Up and Down
+// highlight a button, Enter presses it, Escape goes back one screen through
+// the screen's own Back (so it stores what Back stores) and quits the game
+// from the main screen or a first screen with nothing below it. The menu
+// reads the settings files when it opens; the screens write them when the
+// player changes them. Entering a world passes a one-frame
 // loading text, then the scene replaces the menu. Window work goes through
 // an IMenuPlatform, so the flow runs in tests.
 #pragma once
@@ -19,6 +23,7 @@
 #include "States/Menu/IMenuPlatform.h"
 #include "States/Menu/MenuAction.h"
 #include "States/Menu/MenuContext.h"
+#include "States/Menu/MenuKeys.h"
 #include "States/Menu/MenuMode.h"
 #include "States/Menu/MenuScreen.h"
 
@@ -36,7 +41,8 @@ public:
     ~MenuState() override;
 
     void hook() override {}
-    // To the top screen (Space starts a noise world at once).
+    // Up, Down, Enter and Escape once per press, then the keys to the top
+    // screen (Space starts a noise world at once).
     void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) override;
     // A held left button presses at the pointer; a frame without it re-arms.
     void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) override;
@@ -55,6 +61,8 @@ public:
     void runAction(MenuAction action);
 
     MenuScreenId getScreen() const;
+    // The button the keys highlight, counted in layout order; -1 for none.
+    int32_t getHighlight() const { return keys.getHighlight(); }
     // How many screens are open, the one showing included.
     int32_t getScreenDepth() const { return static_cast<int32_t>(screens.size()); }
     int32_t getSelectedSlot() const { return context.getChoices().selectedSlot; }
@@ -68,6 +76,8 @@ public:
 private:
     // Does what the top screen answered, then builds whatever shows.
     void apply(MenuStep step);
+    // Escape: back one screen, or the end of the game.
+    void escape();
     // The loading text of the world being entered, drawn in place of the screen.
     void drawLoadingText();
     void enterWorld();
@@ -77,6 +87,7 @@ private:
     // The bottom screen first; only the last one shows.
     std::vector<std::unique_ptr<MenuScreen>> screens;
     bool pressReady = false;
+    MenuKeys keys;
     // Chosen on the memory screen; its loading text shows for one frame first.
     std::optional<MemoryPurpose> entering;
     bool loadingShown = false;

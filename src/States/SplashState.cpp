@@ -56,6 +56,11 @@ SplashState::SplashState(std::unique_ptr<ISplashPlatform> platform_)
 SplashState::~SplashState() { font.reset(); }
 
 void SplashState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
+    // Nothing is played yet: Escape ends the game here.
+    if (keys.escape) {
+        quitRequested = true;
+        return;
+    }
     if (keys.enter) goToMenu();
 }
 

@@ -41,6 +41,9 @@ public:
     virtual void attach(IWorldEvents* /*events*/) {}
     // Where the player looks (radians), for the others to see.
     virtual void look(float /*yaw*/, float /*pitch*/) {}
+    // Other players may be in this world (it is joined or hosted): it goes
+    // on while this player pauses.
+    virtual bool isShared() const { return false; }
     // The other players of the world; none when it is played alone.
     virtual std::vector<OtherPlayer> others() const { return {}; }
     // Why play must end ("Server closed", "Connection lost", ...); empty

@@ -36,6 +36,15 @@ int32_t trunc(float f) { return static_cast<int32_t>(f); }
 
 float clampTo(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// How far inside its cell a sneaking player stops at an edge.
+constexpr float EDGE_MARGIN = 0.001f;
+
+// The coordinate nearest `want` still inside the cell of `from`.
+float edgeOf(float from, float want) {
+    const float cell = static_cast<float>(trunc(from));
+    return clampTo(want, cell + EDGE_MARGIN, cell + 1.0f - EDGE_MARGIN);
+}
+
 }  // namespace
 
 Movement::Movement(PlayerBody* body_, IMovementWorld* world_) : body(body_), world(world_) {
@@ -80,8 +89,26 @@ void Movement::step(const Vec3& d, int32_t sign, bool sneak, float amount) {
     v = v.normalized() * speed;
     const Vec3 ahead = p + v.normalized() * PROBE_DISTANCE;
     body->position = p + v * (sneak ? SNEAK_FACTOR : 1.0f);
-    if (!collide(ahead)) return;
-    if (!body->flying && world->hasEntities()) grabLadder(ahead);
+    const bool blocked = collide(ahead);
+    if (sneak && !body->flying && !body->falling && isSupported(p)) keepOverSupport(p);
+    if (blocked && !body->flying && world->hasEntities()) grabLadder(ahead);
+}
+
+bool Movement::isSupported(const Vec3& p) const {
+    return !(world->isFree(p.x, p.y - 2.0f, p.z) && world->isFree(p.x, p.y - 1.0f, p.z));
+}
+
+void Movement::keepOverSupport(const Vec3& from) {
+    // Each axis on its own, so a step along an edge slides along it; a
+    // coordinate that would leave the support stops just inside its cell.
+    Vec3& p = body->position;
+    const float wantX = p.x, wantZ = p.z;
+    p.x = from.x;
+    p.z = from.z;
+    p.x = wantX;
+    if (!isSupported(p)) p.x = edgeOf(from.x, wantX);
+    p.z = wantZ;
+    if (!isSupported(p)) p.z = edgeOf(from.z, wantZ);
 }
 
 bool Movement::collide(const Vec3& q) {
@@ -116,7 +143,7 @@ bool Movement::ladderAhead(int32_t ix, int32_t iy, int32_t iz) const {
     return world->hasWallSprite(ix + body->ladderDx, iy, iz + body->ladderDz, body->ladderDir);
 }
 
-void Movement::update(uint32_t frameMs, bool sneak) {
+void Movement::update(uint32_t frameMs, bool) {
     if (body->riding) {
         if (world->hasCart()) body->position = world->moveCart(frameMs) + CART_SEAT;
         return;
@@ -127,7 +154,7 @@ void Movement::update(uint32_t frameMs, bool sneak) {
         return;
     }
     if (!body->flying && !body->climbing) {
-        if (!body->falling && world->isFree(p.x, p.y - 2.0f, p.z) && world->isFree(p.x, p.y - 1.0f, p.z) && !sneak) {
+        if (!body->falling && !isSupported(p)) {
             body->falling = true;
             body->gravity = GRAVITY;
             body->fallSpeed = 0.0f;

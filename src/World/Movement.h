@@ -30,6 +30,8 @@ public:
     void jump(bool force);
     void toggleFlying() { body->flying = !body->flying; }
     // Once per frame: cart, gravity, jumps, and the clamp into the world.
+    // Sneaking keeps a body on its edge by cutting its steps, not by
+    // holding off the fall, so sneak does not change the update.
     void update(uint32_t frameMs, bool sneak);
 
     // The events since the last call, oldest first.
@@ -46,6 +48,10 @@ private:
     // True when the body would stand in a blocked cell at probe q; then the
     // position is put back along each blocked axis.
     bool collide(const Vec3& q);
+    // A cell under the body's feet holds it: the body would not start to fall.
+    bool isSupported(const Vec3& p) const;
+    // A sneaking step from `from` that left the support is cut at the edge.
+    void keepOverSupport(const Vec3& from);
     // Starts climbing when a ladder on the blocking block faces the player.
     void grabLadder(const Vec3& ahead);
     bool ladderAhead(int32_t ix, int32_t iy, int32_t iz) const;

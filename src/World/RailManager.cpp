@@ -125,7 +125,8 @@ void RailManager::moveAlong(float a, float b) {
             cartAngle += 90;
             inCurve = false;
         } else {
-            cartPos = prevPos;  // end of the track: back onto the last rail
+            // Off the rails (a pose from elsewhere): back onto the last rail.
+            cartPos = prevPos;
         }
         return;
     }
@@ -139,12 +140,22 @@ void RailManager::moveAlong(float a, float b) {
             return;
         }
     }
+    Vec3 next = cartPos;
     if (shape == RailShape::StraightX) {
-        cartPos.x += 0.1f * a * dirX * b;
+        next.x += 0.1f * a * dirX * b;
     } else {
-        cartPos.z += 0.1f * a * dirZ * b;
+        next.z += 0.1f * a * dirZ * b;
     }
     lastAxis = shape;
+    // A curve is left by a step off its cell; a straight rail's end stops
+    // the cart where it is, however hard it is driven.
+    const BlockPos below(static_cast<int32_t>(next.x), static_cast<int32_t>(next.y - 0.3f),
+                         static_cast<int32_t>(next.z));
+    if (!inCurve && !hasRail(below)) {
+        speed = 0;
+        return;
+    }
+    cartPos = next;
 }
 
 void RailManager::startCurve(RailShape shape, float a) {
@@ -168,7 +179,7 @@ void RailManager::startCurve(RailShape shape, float a) {
     inCurve = true;
 }
 
-void RailManager::buildCartMesh(float* coords) {
+void RailManager::buildCartMesh(float* coords, float brightness) {
     // The corners before centring; the cart is 2 long along x, 1 wide, 0.8 high.
     static const float POINTS[12][3] = {
         {-0.5f, 0.8f, 1}, {0, 0, 1}, {0, 0.8f, 1}, {1, 0.8f, 1}, {1, 0, 1}, {1.5f, 0.8f, 1},
@@ -196,7 +207,8 @@ void RailManager::buildCartMesh(float* coords) {
             *out++ = p[2] - 0.5f;
             *out++ = U0 + CELL * float(c.s);
             *out++ = V0 + CELL * float(c.t);
-            for (int k = 0; k < 4; ++k) *out++ = 1.0f;
+            for (int k = 0; k < 3; ++k) *out++ = brightness;
+            *out++ = 1.0f;
         }
     }
 }

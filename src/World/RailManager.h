@@ -71,8 +71,9 @@ public:
     // One frame of riding: a step along the rails, then friction. Returns the new position.
     Vec3 moveCart(uint32_t frameMs);
 
-    // The cart's 378 floats (position, texture, colour per vertex).
-    static void buildCartMesh(float* coords);
+    // The cart's 378 floats (position, texture, colour per vertex), lit by
+    // brightness (the daylight, 1 at noon) as the other entities are.
+    static void buildCartMesh(float* coords, float brightness);
 
 private:
     void moveAlong(float a, float b);

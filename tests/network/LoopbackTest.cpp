@@ -126,6 +126,19 @@ TEST(Loopback, EveryPlayerEndsWithTheServersWorld) {
     EXPECT_EQ(a.world()->getHerd().count(), world.getHerd().count());
 }
 
+// The greeting carries the server's name: the connecting screen shows it.
+TEST(Loopback, APlayerHearsTheServersName) {
+    kwtest::ScratchDir dir;
+    kw::ServerOptions options;
+    options.name = "Hill Fort";
+    Loopback net(options);
+    ASSERT_TRUE(net.listening);
+    kw::NetClient& a = net.join("Ada");
+    EXPECT_EQ(a.serverName(), "");
+    ASSERT_TRUE(net.pumpUntil([&] { return playing(a); }, 10000)) << a.endReason();
+    EXPECT_EQ(a.serverName(), "Hill Fort");
+}
+
 TEST(Loopback, RefusalsSayWhy) {
     kw::ServerOptions options;
     options.password = "open sesame";

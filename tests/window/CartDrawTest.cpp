@@ -42,10 +42,10 @@ protected:
         glClearColor(0.6289f, 0.6953f, 0.9f, 1.0f);
     }
 
-    void drawFrame(const std::string& shot) {
+    void drawFrame(const std::string& shot, float daylight = 1.0f) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         loadMatrices(*camera);
-        cart->draw();
+        cart->draw(daylight);
         kwtest::saveScreenshot(std::string(KW_ARTIFACT_DIR) + "/" + shot);
     }
     // The pixel where world point p lands.
@@ -94,6 +94,19 @@ TEST_F(CartDrawTest, CartTurnsWithItsRailAndLeavesTheGlStateAsItWas) {
         EXPECT_TRUE(kwtest::near(pixelAt(Vec3(10.5f, 4.0f, 10.5f)), BLACK, 8));  // above the rim
         EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     }
+}
+
+// The daylight of each frame lights the cart: dim at night, white again at noon.
+TEST_F(CartDrawTest, TheCartDarkensAtNightAndBrightensAgain) {
+    rails->addRail(BlockPos{9, 1, 10});
+    rails->addRail(BlockPos{10, 1, 10});
+    rails->addRail(BlockPos{11, 1, 10});
+    rails->placeCart(BlockPos{10, 2, 10});
+    const Vec3 centre(10.5f, 2.6f, 10.5f);
+    drawFrame("cart-at-night.png", 0.25f);
+    EXPECT_TRUE(kwtest::near(pixelAt(centre), Rgba{64, 64, 64, 255}, 8));
+    drawFrame("cart-at-noon.png", 1.0f);
+    EXPECT_TRUE(kwtest::near(pixelAt(centre), WHITE, 8));
 }
 
 TEST_F(CartDrawTest, NothingIsDrawnBeforeTheCartIsPlaced) {

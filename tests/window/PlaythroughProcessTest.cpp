@@ -135,9 +135,16 @@ TEST(PlaythroughProcess, PlaySaveLoadDeleteAndQuitWithoutSanitizerReports) {
 
     ASSERT_NO_FATAL_FAILURE(leaveWorld(game, screen));
     ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Load World"));
-    // Delete: the last world goes, back to the main screen.
+    // Delete asks first; Keep leaves the world, Delete takes the last one
+    // and goes back to the main screen.
     ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, WORLDS_DELETE_Y, screen, "Delete"));
-    kwtest::keepScreenshot(screen, "playthrough-3-deleted.png");
+    kwtest::keepScreenshot(screen, "playthrough-3-asked.png");
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[2], screen, "Keep"));
+    EXPECT_TRUE(exists(game.dir() + "/World1.dump"));
+    EXPECT_TRUE(exists(game.dir() + "/World1.dump.spawnpos"));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, WORLDS_DELETE_Y, screen, "Delete"));
+    ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Delete, answered"));
+    kwtest::keepScreenshot(screen, "playthrough-4-deleted.png");
     EXPECT_FALSE(exists(game.dir() + "/World1.dump"));
     EXPECT_FALSE(exists(game.dir() + "/World1.dump.spawnpos"));
     EXPECT_EQ(game.clickUntilExit(COLUMN_X, ROW_Y[3]), 0);  // Quit
@@ -214,7 +221,14 @@ TEST(PlaythroughProcess, HostileWorldFilesLoadAndPlayOn) {
         game.sleepMs(500);
         game.send("keyup w");
         kwtest::keepScreenshot(game.screenshot(), "hostile-" + std::to_string(i) + ".png");
-        EXPECT_EQ(game.holdKeyUntilExit("Escape"), 0);
+        // Escape pauses; Up wraps from Resume to Quit game, and Enter quits.
+        const Screenshot played = game.waitForSteadyScreen();
+        EXPECT_TRUE(game.holdKeyUntil("Escape", kwtest::changedFrom(played, played.centre(150), 3.0)))
+            << "Escape showed no pause";
+        const Screenshot paused = game.waitForSteadyScreen();
+        EXPECT_TRUE(game.holdKeyUntil("Up", kwtest::changedFrom(paused, paused.whole(), 0.05)))
+            << "Up moved no highlight";
+        EXPECT_EQ(game.holdKeyUntilExit("Return"), 0);
         EXPECT_EQ(game.sanitizerReports(), "");
     }
 }

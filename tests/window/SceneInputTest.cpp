@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/Files.h"
 #include "Core/GameSettings.h"
@@ -18,6 +19,7 @@
 #include "Rendering/HudRenderer.h"
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
+#include "States/PauseMenu.h"
 #include "States/PlayerControl.h"
 #include "World/Terrain.h"
 #include "World/WorldKeeper.h"
@@ -175,6 +177,102 @@ TEST_F(SceneInputTest, LeavingPlayWritesAChangedNewWorldAndNothingElse) {
     scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false, settings);
     EXPECT_EQ(cell(128, 1, 128), 0);
     EXPECT_EQ(cell(127, 1, 128), 1);
+}
+
+// The Controls screen's field of view holds in a loaded world as in a new
+// one: 100 is a half-angle of 70 degrees, 1 / tan 70 = 0.36397.
+TEST_F(SceneInputTest, ALoadedWorldIsSeenWithTheChosenFieldOfView) {
+    kw::MouseButtons left;
+    left.left = 1;
+    frame();
+    frame({}, left);
+    scene.reset();
+    ASSERT_TRUE(kw::fileExists("World1.dump"));
+    settings.controls.fieldOfView = 100;
+    scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false, settings);
+    EXPECT_NEAR(scene->getCamera().projection.get(1, 1), 0.36397f, 1e-4f);
+    scene = std::make_unique<kw::LandscapeScene>(1, nullptr, kw::TERRAIN_FLAT, false, settings);
+    EXPECT_NEAR(scene->getCamera().projection.get(1, 1), 0.36397f, 1e-4f);
+}
+
+// A loaded world stands the player in the saved cell's centre: beside a
+// wall to the west the first step west still moves (at the cell's corner
+// it would start against the wall), and the body starts in free cells.
+TEST_F(SceneInputTest, ALoadedWorldStandsThePlayerFreeInTheSavedCell) {
+    kw::MouseButtons left;
+    left.left = 1;
+    frame();
+    frame({}, left);
+    // A wall west of the column the eye stood in, and the eye saved low in its cell.
+    for (int32_t y = 1; y <= 3; ++y) scene->getTerrain().setBlock(127, y, 130, 1);
+    scene.reset();
+    const unsigned char spawn[12] = {128, 0, 0, 0, 2, 0, 0, 0, 130, 0, 0, 0};
+    writeBytes("World1.dump.spawnpos", std::vector<unsigned char>(spawn, spawn + 12));
+    scene = std::make_unique<kw::LandscapeScene>("World1.dump", nullptr, false, settings);
+    const kw::Vec3 eye = scene->getCamera().getPosition();
+    EXPECT_EQ(eye.x, 128.5f);
+    EXPECT_EQ(eye.y, 3.5f) << "on the ground at y 1, not with the feet in it";
+    EXPECT_EQ(eye.z, 130.5f);
+    // Face west (-x) and take three steps.
+    scene->getCamera().rotate(kw::Vec3(0, 1, 0), 1.5707964f);
+    if (scene->getCamera().getForward().x > 0) scene->getCamera().rotate(kw::Vec3(0, 1, 0), 3.1415927f);
+    ASSERT_LT(scene->getCamera().getForward().x, -0.99f);
+    kw::KeyFlags w;
+    w.w = 1;
+    for (int i = 0; i < 3; ++i) frame(w);
+    EXPECT_GT(eye.x - scene->getCamera().getPosition().x, 0.1f) << "the steps moved the player";
+    EXPECT_FALSE(scene->getMovement().isFalling());
+}
+
+// Escape pauses play alone: the body stands still under held keys and
+// gravity, the world's time stands (no autosave comes due), and a click is
+// no dig. Escape again resumes, and Quit game ends the game.
+TEST_F(SceneInputTest, EscapePausesPlayAloneAndEscapeAgainResumes) {
+    kw::MouseButtons left;
+    left.left = 1;
+    frame();
+    frame({}, left);
+    ASSERT_EQ(cell(128, 1, 128), 0);
+    kw::KeyFlags escape;
+    escape.escape = 1;
+    frame();
+    frame(escape);
+    ASSERT_TRUE(scene->getPause().isOpen());
+    const kw::Vec3 eye = scene->getCamera().getPosition();
+    kw::KeyFlags walk;
+    walk.w = 1;
+    walk.a = 1;
+    kw::advanceManualClock(6 * 60 * 1000);
+    for (int i = 0; i < 50; ++i) frame(walk);
+    EXPECT_EQ(scene->getCamera().getPosition(), eye) << "the body stands still";
+    EXPECT_FALSE(kw::fileExists("World1.dump")) << "no autosave while the world stands";
+    kw::MouseButtons right;
+    right.right = 1;
+    frame();
+    frame({}, right);
+    frame({}, left);
+    EXPECT_EQ(cell(128, 1, 128), 0) << "a click on the pause puts nothing";
+
+    frame();
+    frame(escape);
+    EXPECT_FALSE(scene->getPause().isOpen());
+    frame();
+    EXPECT_TRUE(kw::fileExists("World1.dump")) << "the world goes on: the autosave was due";
+    for (int i = 0; i < 5; ++i) frame(walk);
+    EXPECT_NE(scene->getCamera().getPosition(), eye);
+
+    // Up from Resume wraps to Quit game.
+    frame(escape);
+    kw::KeyFlags up;
+    up.up = 1;
+    kw::KeyFlags enter;
+    enter.enter = 1;
+    frame();
+    frame(up);
+    frame();
+    frame(enter);
+    EXPECT_TRUE(kw::quitRequested);
+    kw::quitRequested = false;
 }
 
 // A save that fails is said on standard output and on the HUD for five

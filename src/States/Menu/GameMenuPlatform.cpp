@@ -33,6 +33,17 @@ void GameMenuPlatform::drawOverlay(SpriteCache& batch, float x, float y, float d
     drawTransformed(batch, x, y, degrees, scale);
 }
 
+void GameMenuPlatform::beginOverlay(const OrthoCamera& camera) {
+    loadMatrices(camera);
+    beginFlatOverlay();
+}
+
+void GameMenuPlatform::endOverlay() { endFlatOverlay(); }
+
+void GameMenuPlatform::drawHighlight(const Sprite& button) {
+    drawFrameRect(button.x, button.y, button.width, button.height, 3);
+}
+
 // setState deletes the menu and this platform with it: nothing is touched afterwards.
 void GameMenuPlatform::enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) {
     setBlending(false);

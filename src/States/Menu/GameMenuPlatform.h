@@ -11,6 +11,7 @@ class StateManager;
 
 class GameMenuPlatform : public IMenuPlatform {
 public:
+    // manager may be null where nothing is entered (the pause screen).
     explicit GameMenuPlatform(StateManager* manager) : manager(manager) {}
     ~GameMenuPlatform() override = default;
     void beginMenu(const OrthoCamera& camera) override;
@@ -18,6 +19,9 @@ public:
     uint32_t calendarSeconds() override;
     void drawScreen(SpriteCache& batch) override;
     void drawOverlay(SpriteCache& batch, float x, float y, float degrees, float scale) override;
+    void beginOverlay(const OrthoCamera& camera) override;
+    void endOverlay() override;
+    void drawHighlight(const Sprite& button) override;
     void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) override;
     void enterSavedWorld(const std::string& fileName, bool server) override;
     void enterServer(const std::string& address) override;

@@ -11,6 +11,7 @@ namespace kw {
 
 class OrthoCamera;
 class SpriteCache;
+struct Sprite;
 
 class IMenuPlatform {
 public:
@@ -25,6 +26,12 @@ public:
     virtual void drawScreen(SpriteCache& batch) = 0;
     // Draws a batch without clearing, optionally moved, turned about z and scaled.
     virtual void drawOverlay(SpriteCache& batch, float x, float y, float degrees, float scale) = 0;
+    // A screen over the play view: the camera's matrices loaded, blending on,
+    // fog and depth test off; endOverlay puts play's state back.
+    virtual void beginOverlay(const OrthoCamera& camera) = 0;
+    virtual void endOverlay() = 0;
+    // A frame around the button the keys highlight.
+    virtual void drawHighlight(const Sprite& button) = 0;
     // Both switch blending off, take the grab when asked, build the scene and
     // make it current: the menu is gone when they return, and the caller
     // must return at once.

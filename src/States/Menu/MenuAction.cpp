@@ -46,6 +46,11 @@ const NamedAction ACTION_NAMES[] = {
     {MenuAction::Space, "space"},
     {MenuAction::HighDefinition, "hidef"},
     {MenuAction::Back, "back"},
+    {MenuAction::ConfirmDelete, "confirmDelete"},
+    {MenuAction::KeepWorld, "keepWorld"},
+    {MenuAction::Resume, "resume"},
+    {MenuAction::LeaveWorld, "leaveWorld"},
+    {MenuAction::QuitGame, "quitGame"},
 };
 
 }  // namespace

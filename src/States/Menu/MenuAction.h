@@ -53,6 +53,13 @@ enum class MenuAction {
     HighDefinition,
     // The terrain, settings and memory screens' way back.
     Back,
+    // The question before a world is deleted.
+    ConfirmDelete,
+    KeepWorld,
+    // The pause screen over play.
+    Resume,
+    LeaveWorld,
+    QuitGame,
 };
 
 // The sprite name of an action; "" for None.

@@ -30,6 +30,13 @@ void MenuContext::beginScreen(const std::string& title, int32_t row, int32_t col
     screenBatch.addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
 }
 
+void MenuContext::beginOverlayScreen(const std::string& title) {
+    screenBatch.clear();
+    overlayBatch.clear();
+    const int32_t len = static_cast<int32_t>(title.size());
+    screenBatch.addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
+}
+
 void MenuContext::addButton(const ButtonBox& box, const std::string& label, MenuAction action) {
     // Cells row 10, columns 0..3 hold the button image.
     screenBatch.addNamedSprite(

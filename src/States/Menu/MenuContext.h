@@ -55,6 +55,8 @@ public:
     // Empties both batches, tiles the window with the texture map's cell
     // (row, column) and centres the title at the top.
     void beginScreen(const std::string& title, int32_t row, int32_t column);
+    // Empties both batches and centres the title, over whatever is drawn below.
+    void beginOverlayScreen(const std::string& title);
     // A button sprite named after its action, with the label inset on it.
     void addButton(const ButtonBox& box, const std::string& label, MenuAction action);
     // The first count buttons of the table down the centre column.

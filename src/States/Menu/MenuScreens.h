@@ -11,7 +11,7 @@ namespace kw {
 class MenuScreen;
 
 // Which screen shows.
-enum class MenuScreenId { Main, Terrain, Worlds, Settings, Memory, TexturePack, Controls };
+enum class MenuScreenId { Main, Terrain, Worlds, Settings, Memory, TexturePack, Controls, ConfirmDelete, Pause };
 
 std::unique_ptr<MenuScreen> makeMainScreen(MenuMode mode);
 std::unique_ptr<MenuScreen> makeTerrainScreen();
@@ -21,5 +21,9 @@ std::unique_ptr<MenuScreen> makeSettingsScreen();
 std::unique_ptr<MenuScreen> makeMemoryScreen();
 std::unique_ptr<MenuScreen> makeTexturePackScreen();
 std::unique_ptr<MenuScreen> makeControlsScreen();
+// Asks before the selected world is deleted: Delete or Keep.
+std::unique_ptr<MenuScreen> makeConfirmDeleteScreen();
+// Over the play view: Resume, Leave world, Quit game.
+std::unique_ptr<MenuScreen> makePauseScreen();
 
 }  // namespace kw

@@ -1,5 +1,5 @@
-// The worlds screen: step through the saved slots, load or delete the
-// selected one. Building the screen probes the neighbours by stepping the
+// The worlds screen: step through the saved slots, load the selected one,
+// or ask whether to delete it. Building the screen probes the neighbours by stepping the
 // selection there and back, so a selection on a missing slot moves to an
 // existing one. The selection is the menu's, kept from one visit to the next.
 #include "Framework/AppGlobals.h"
@@ -70,10 +70,7 @@ public:
                 return MenuStep::replace(makeMemoryScreen());
             case MenuAction::DeleteSelectedWorld:
                 if (countWorlds() == 0) return MenuStep::stay();
-                deleteWorld(worldFileName(choices.selectedSlot));
-                if (countWorlds() == 0) return MenuStep::back();
-                choices.selectedSlot = slotAfterDeletion(choices.selectedSlot);
-                return MenuStep::rebuild();
+                return MenuStep::push(makeConfirmDeleteScreen());
             case MenuAction::BackToMain: return MenuStep::back();
             default: return MenuStep::stay();
         }

@@ -131,7 +131,8 @@ TEST(InputTest, KeyFlagsInInterfaceOrder) {
     keyState[SDLK_LEFT] = 1;
     keyState[SDLK_o] = 1;
     keyState[SDLK_SPACE] = 1;
-    keyState[SDLK_ESCAPE] = 1;  // not a flag
+    keyState[SDLK_ESCAPE] = 1;
+    keyState[SDLK_F1] = 1;  // the frame's own, not a flag
     KeyFlags k;
     fillKeyFlags(keyState, k);
     EXPECT_EQ(k[0], 1);
@@ -139,12 +140,14 @@ TEST(InputTest, KeyFlagsInInterfaceOrder) {
     EXPECT_EQ(k[9], 1);
     EXPECT_EQ(k.o, 1);
     EXPECT_EQ(k[13], 1);
+    EXPECT_EQ(k[14], 1);
+    EXPECT_EQ(k.escape, 1);
     int set = 0;
     for (int i = 0; i < KeyFlags::COUNT; ++i) set += k[i];
-    EXPECT_EQ(set, 3);
-    const int codes[KeyFlags::COUNT] = {SDLK_LEFT, SDLK_RIGHT,     SDLK_UP,     SDLK_DOWN, SDLK_a,
-                                        SDLK_d,    SDLK_w,         SDLK_s,      SDLK_p,    SDLK_o,
-                                        SDLK_f,    SDLK_BACKSPACE, SDLK_RETURN, SDLK_SPACE};
+    EXPECT_EQ(set, 4);
+    const int codes[KeyFlags::COUNT] = {SDLK_LEFT, SDLK_RIGHT,     SDLK_UP,     SDLK_DOWN,  SDLK_a,
+                                        SDLK_d,    SDLK_w,         SDLK_s,      SDLK_p,     SDLK_o,
+                                        SDLK_f,    SDLK_BACKSPACE, SDLK_RETURN, SDLK_SPACE, SDLK_ESCAPE};
     for (int i = 0; i < KeyFlags::COUNT; ++i) EXPECT_EQ(KEY_CODES[i], codes[i]) << i;
     MouseButtons b;
     fillMouseButtons(1 | 4, b);

@@ -114,6 +114,7 @@ TEST_F(MenuSlots, DeletingChoosesNearestBelowThenLowestThenMain) {
     menu->setSelectedSlot(3);
     menu->pushScreen(kw::makeWorldsScreen());
     press("delSelWorld");
+    press("confirmDelete");
     EXPECT_EQ(menu->getSelectedSlot(), 1);
     EXPECT_EQ(menu->getScreen(), MenuScreenId::Worlds);
     for (const char* suffix : {"", ".spawnpos", ".entities", ".edescr", ".animals", ".adescr"}) {
@@ -123,11 +124,45 @@ TEST_F(MenuSlots, DeletingChoosesNearestBelowThenLowestThenMain) {
     EXPECT_TRUE(kw::fileExists("World3.dump.other"));
 
     press("delSelWorld");
+    press("confirmDelete");
     EXPECT_EQ(menu->getSelectedSlot(), 5);
     EXPECT_EQ(label(), "world5");
     press("delSelWorld");
+    press("confirmDelete");
     EXPECT_EQ(menu->getScreen(), MenuScreenId::Main);
     EXPECT_FALSE(hasButton("loadWorld"));
+}
+
+// Delete asks "Delete World3?" first; Keep, or Escape, leaves every file
+// and the selection as they were.
+TEST_F(MenuSlots, DeleteAsksFirstAndKeepLeavesEverything) {
+    worlds({1, 3});
+    for (const char* suffix : {".spawnpos", ".entities", ".edescr", ".animals", ".adescr"})
+        touch(std::string("World3.dump") + suffix);
+    open();
+    menu->setSelectedSlot(3);
+    menu->pushScreen(kw::makeWorldsScreen());
+    for (bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Keep");
+        press("delSelWorld");
+        ASSERT_EQ(menu->getScreen(), MenuScreenId::ConfirmDelete);
+        EXPECT_EQ(kwtest::glyphsAt(menu->getScreenBatch(), kw::scrH - 20), "deleteworld3");
+        EXPECT_TRUE(hasButton("confirmDelete"));
+        EXPECT_TRUE(hasButton("keepWorld"));
+        EXPECT_TRUE(kw::fileExists("World3.dump")) << "nothing goes before the answer";
+        if (byEscape) {
+            kw::KeyFlags escape;
+            escape.escape = 1;
+            menu->handleKeys(kw::KeyFlags{}, 0, 16);
+            menu->handleKeys(escape, 0, 16);
+        } else {
+            press("keepWorld");
+        }
+        EXPECT_EQ(menu->getScreen(), MenuScreenId::Worlds);
+        EXPECT_EQ(menu->getSelectedSlot(), 3);
+        for (const char* suffix : {"", ".spawnpos", ".entities", ".edescr", ".animals", ".adescr"})
+            EXPECT_TRUE(kw::fileExists((std::string("World3.dump") + suffix).c_str())) << suffix;
+    }
 }
 
 TEST_F(MenuSlots, SlotQueriesIgnoreNumbersOutsideOneTo64) {

@@ -31,7 +31,9 @@ TEST_F(MenuStack, EveryButtonLeadsToItsScreen) {
         {{"newWorld"}, "back", MenuScreenId::Main, 1},
         {{"newWorld", "pyramid"}, "back", MenuScreenId::Main, 1},
         {{"loadWorld"}, "nextWorld", MenuScreenId::Worlds, 2},
-        {{"loadWorld"}, "delSelWorld", MenuScreenId::Worlds, 2},  // one world is left
+        {{"loadWorld"}, "delSelWorld", MenuScreenId::ConfirmDelete, 3},
+        {{"loadWorld", "delSelWorld"}, "keepWorld", MenuScreenId::Worlds, 2},
+        {{"loadWorld", "delSelWorld"}, "confirmDelete", MenuScreenId::Worlds, 2},  // one world is left
         {{"loadWorld"}, "loadSelWorld", MenuScreenId::Memory, 2},
         {{"loadWorld"}, "loadSelWorldServer", MenuScreenId::Memory, 2},
         {{"loadWorld", "loadSelWorld"}, "back", MenuScreenId::Main, 1},

@@ -27,6 +27,8 @@ struct MenuLog {
     std::vector<std::string> entered;  // "new <seed> <source> <server> <grab>" or "saved <file> <server>"
     int screensDrawn = 0;
     std::vector<float> overlayScales;
+    std::vector<kw::Sprite> highlights;  // one per frame that drew one
+    int overlaysBegun = 0;
 };
 
 class RecordingMenuPlatform : public kw::IMenuPlatform {
@@ -43,6 +45,9 @@ public:
         batch.rebuild();
         log.overlayScales.push_back(scale);
     }
+    void beginOverlay(const kw::OrthoCamera&) override { ++log.overlaysBegun; }
+    void endOverlay() override {}
+    void drawHighlight(const kw::Sprite& button) override { log.highlights.push_back(button); }
     void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) override {
         log.entered.push_back("new " + std::to_string(seed) + " " + std::to_string(source) + " " +
                               std::to_string(server) + " " + std::to_string(grab));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "Framework/Camera.h"
@@ -160,26 +161,88 @@ TEST_F(MovementTest, WalkingIntoAWallAtAnAngleSlidesAlongIt) {
     }
 }
 
-TEST_F(MovementTest, SneakingStopsAtAnEdgeButNotAFallThatHasBegun) {
-    fill(0, 10, 0, 0, 0, 31);  // ground ends at x 11
-    start(Vec3(10.9f, 2.5f, 10.5f), Vec3(1, 0, 0));
-    for (int i = 0; i < 12; ++i) {
+// A sneaking player walks to the edge of a pillar or a ledge and stops
+// there, over the block, whichever side or corner he heads for; let go of
+// Shift he stands where he stopped. Without Shift the same walk falls.
+TEST_F(MovementTest, SneakingStopsAtEveryEdgeAndCornerOverTheSupport) {
+    struct EdgeCase {
+        const char* name;
+        bool pillar;  // a one-cell pillar at (10, 0..1, 10); else a ledge x <= 10
+        Vec3 forward;
+    };
+    const float d = 0.70710678f;
+    const EdgeCase cases[] = {
+        {"pillar +x", true, {1, 0, 0}},
+        {"pillar -x", true, {-1, 0, 0}},
+        {"pillar +z", true, {0, 0, 1}},
+        {"pillar -z", true, {0, 0, -1}},
+        {"pillar +x+z", true, {d, 0, d}},
+        {"pillar -x+z", true, {-d, 0, d}},
+        {"pillar +x-z", true, {d, 0, -d}},
+        {"pillar -x-z", true, {-d, 0, -d}},
+        {"pillar nearly +x", true, {0.99f, 0, 0.14f}},
+        {"ledge +x", false, {1, 0, 0}},
+        {"ledge along +x+z", false, {d, 0, d}},
+        {"ledge along +x-z", false, {d, 0, -d}},
+    };
+    for (const EdgeCase& c : cases) {
+        for (bool sneak : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (sneak ? " sneaking" : " walking"));
+            newWorld();
+            if (c.pillar)
+                fill(10, 10, 0, 1, 10, 10);
+            else
+                fill(0, 10, 0, 1, 0, 31);
+            start(Vec3(10.5f, 3.5f, 10.5f), c.forward);
+            for (int i = 0; i < 400; ++i) {
+                movement->walk(+1, WALK_12MS, sneak);
+                movement->update(12, sneak);
+                if (!sneak) continue;
+                // Over the top block at every frame, and never falling.
+                ASSERT_FALSE(movement->isFalling()) << "frame " << i;
+                ASSERT_EQ(terrain->getBlockOrAir(int(eye().x), 1, int(eye().z)), 1) << "frame " << i;
+                ASSERT_FLOAT_EQ(eye().y, 3.5f);
+            }
+            if (!sneak) {
+                EXPECT_LT(eye().y, 3.0f) << "walked off and fell";
+                continue;
+            }
+            // Right at an edge the walk was heading for.
+            const float fx = eye().x - 10.0f, fz = eye().z - 10.0f;
+            const bool atEdge = (c.forward.x > 0 && fx > 0.99f) || (c.forward.x < 0 && fx < 0.01f) ||
+                                (c.forward.z > 0 && fz > 0.99f) || (c.forward.z < 0 && fz < 0.01f);
+            EXPECT_TRUE(atEdge) << eye().x << " " << eye().z;
+            // Shift let go: nothing changes.
+            const Vec3 stood = eye();
+            for (int i = 0; i < 20; ++i) movement->update(12, false);
+            EXPECT_FALSE(movement->isFalling());
+            expectNear(stood, eye());
+        }
+    }
+}
+
+// Along a ledge the sneaking walk slides on the edge instead of stopping,
+// and a body whose support goes while it sneaks falls all the same.
+TEST_F(MovementTest, SneakingSlidesAlongALedgeAndStillFallsWhenTheGroundGoes) {
+    fill(0, 10, 0, 1, 0, 31);
+    const float d = 0.70710678f;
+    start(Vec3(10.5f, 3.5f, 10.5f), Vec3(d, 0, d));
+    for (int i = 0; i < 200; ++i) {
         movement->walk(+1, WALK_12MS, true);
         movement->update(12, true);
     }
-    // Twelve quarter steps of 0.01125 take the player out over the void.
-    expectNear(Vec3(11.035f, 2.5f, 10.5f), eye());
-    EXPECT_FALSE(movement->isFalling());
+    EXPECT_GT(eye().x, 10.99f);
+    EXPECT_LT(eye().x, 11.0f);
+    // 200 quarter steps of 0.01125, halved along the diagonal: 1.591 further in z.
+    EXPECT_NEAR(eye().z, 10.5f + 200 * 0.01125f * d, 1e-3f);
 
-    movement->update(12, false);
+    terrain->setBlock(10, 1, int(eye().z), 0);
+    terrain->setBlock(10, 0, int(eye().z), 0);
+    movement->update(12, true);
     EXPECT_TRUE(movement->isFalling());
-    float y = eye().y;
-    for (int i = 0; i < 5; ++i) {
-        movement->update(12, true);
-        EXPECT_TRUE(movement->isFalling());
-        EXPECT_LT(eye().y, y);
-        y = eye().y;
-    }
+    const float y = eye().y;
+    for (int i = 0; i < 5; ++i) movement->update(12, true);
+    EXPECT_LT(eye().y, y);
 }
 
 // --- falling and jumping ---

@@ -228,21 +228,52 @@ TEST_F(RailManagerTest, CartRunsAlongStraightRailsAtTheFrameScaledSpeed) {
     EXPECT_FLOAT_EQ(p.x, 4);
 }
 
-TEST_F(RailManagerTest, CartAtTheEndOfTheTrackFallsBackToItsLastPositionOnTheRails) {
-    layRails(*rails, 1, {".....", ".....", ".....", ".....", ".....", ".....###"});
-    rails->placeCart(BlockPos{7, 2, 5});
-    rails->accelerate(1000);
-    std::vector<Vec3> seen;
-    for (int i = 0; i < 6; ++i) seen.push_back(rails->moveCart(100));
-
-    EXPECT_NEAR(seen[0].x, 7.5f, 1e-5);
-    EXPECT_NEAR(seen[1].x, 7.985f, 1e-5);
-    for (int i : {2, 4}) {
-        SCOPED_TRACE(i);
-        EXPECT_GT(seen[i].x, 8);          // a step over the end...
-        EXPECT_EQ(seen[i + 1], seen[1]);  // ...and back onto the last rail
+// Driven on at a rail's end, the cart stops there and stays: it neither
+// steps over the end nor rocks back and forth, whichever way it is driven.
+TEST_F(RailManagerTest, CartStopsAtTheEndOfTheTrackAndStaysWhileDriven) {
+    struct EndCase {
+        const char* name;
+        float drive;  // per 12 ms frame: +180 forward (w), -180 back (s)
+        bool alongZ;
+        float limit;  // the coordinate the cart never passes
+    };
+    const EndCase cases[] = {
+        {"forward along x", 180.0f, false, 8.0f},
+        {"back along x", -180.0f, false, 5.0f},
+        {"forward along z", 180.0f, true, 8.0f},
+        {"back along z", -180.0f, true, 5.0f},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        terrain = std::make_unique<kw::Terrain>(kw::TERRAIN_EMPTY, 0);
+        rails = std::make_unique<RailManager>(terrain.get());
+        for (int32_t i = 5; i <= 7; ++i) rails->addRail(c.alongZ ? BlockPos{2, 1, i} : BlockPos{i, 1, 2});
+        rails->placeCart(c.alongZ ? BlockPos{2, 2, 6} : BlockPos{6, 2, 2});
+        std::vector<float> along;
+        for (int i = 0; i < 300; ++i) {
+            if (c.drive > 0)
+                rails->accelerate(c.drive);
+            else
+                rails->decelerate(-c.drive);
+            const Vec3 p = rails->moveCart(12);
+            along.push_back(c.alongZ ? p.z : p.x);
+            EXPECT_FLOAT_EQ(c.alongZ ? p.x : p.z, 2.0f);
+            EXPECT_FLOAT_EQ(p.y, 2.2f);
+        }
+        for (size_t i = 1; i < along.size(); ++i) {
+            if (c.drive > 0) {
+                EXPECT_GE(along[i], along[i - 1]) << "frame " << i;
+                EXPECT_LT(along[i], c.limit) << "frame " << i;
+            } else {
+                EXPECT_LE(along[i], along[i - 1]) << "frame " << i;
+                EXPECT_GE(along[i], c.limit) << "frame " << i;
+            }
+        }
+        // It got there, and the last hundred frames saw it stand.
+        EXPECT_NEAR(along.back(), c.limit, 0.1f);
+        for (size_t i = along.size() - 100; i < along.size(); ++i) EXPECT_EQ(along[i], along.back()) << "frame " << i;
+        EXPECT_EQ(rails->getSpeed(), 0.0f);
     }
-    EXPECT_NEAR(rails->getSpeed(), 8.32972f, 1e-4);
 }
 
 struct CurveCase {
@@ -417,7 +448,7 @@ TEST_F(RailManagerTest, EveryCurveEnteredFromEitherArmLeavesByItsOtherArm) {
 TEST(CartMesh, WritesFourteenTexturedWhiteTrianglesInsideTheTrough) {
     EXPECT_EQ(kw::CART_MESH_FLOATS, 378);
     std::vector<float> coords(400, std::numeric_limits<float>::quiet_NaN());
-    RailManager::buildCartMesh(coords.data());
+    RailManager::buildCartMesh(coords.data(), 1.0f);
 
     const float first[27] = {
         -1.0f, 0.8f, 0.5f, 0.4375f, 0.3125f, 1,    1,    1,    1,       -0.5f, 0.0f, 0.5f, 0.5f, 0.375f,
@@ -448,6 +479,19 @@ TEST(CartMesh, WritesFourteenTexturedWhiteTrianglesInsideTheTrough) {
     EXPECT_FLOAT_EQ(lo[2], -0.5f);
     EXPECT_FLOAT_EQ(hi[2], 0.5f);
     for (int i = 378; i < 400; ++i) EXPECT_TRUE(std::isnan(coords[i])) << "wrote past the end at " << i;
+}
+
+// At night the cart darkens with the daylight as the animals do: the colour
+// is the level, the alpha stays whole, and nothing else changes.
+TEST(CartMesh, TakesTheDaylightInItsColour) {
+    std::vector<float> noon(kw::CART_MESH_FLOATS), night(kw::CART_MESH_FLOATS);
+    RailManager::buildCartMesh(noon.data(), 1.0f);
+    RailManager::buildCartMesh(night.data(), 0.25f);
+    for (int v = 0; v < 42; ++v) {
+        for (int k = 0; k < 5; ++k) EXPECT_EQ(night[v * 9 + k], noon[v * 9 + k]);
+        for (int k = 5; k < 8; ++k) EXPECT_EQ(night[v * 9 + k], 0.25f) << "vertex " << v;
+        EXPECT_EQ(night[v * 9 + 8], 1.0f);
+    }
 }
 
 }  // namespace
