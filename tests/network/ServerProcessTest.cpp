@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -216,12 +217,64 @@ TEST(ServerProcess, WordsItRefuses) {
         EXPECT_EQ(WEXITSTATUS(status), 2) << command;
         EXPECT_NE(text.find(c.says), std::string::npos) << command << "\n" << text;
     }
+    {
+        // A password no game can send is refused at start (a server that
+        // starts anyway is stopped after 5 s).
+        kwtest::ScratchDir dir;
+        const std::string command = "KWADERHOLM_PASSWORD=" + std::string(65, 'p') + " timeout 5 " + KW_SERVER_EXE +
+                                    " --port " + std::to_string(kwtest::freeUdpPort()) + " --source flat 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string text;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) text += buffer;
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 2) << text;
+        EXPECT_NE(text.find("longer than 64 characters"), std::string::npos) << text;
+    }
     FILE* p = popen((std::string(KW_SERVER_EXE) + " --help").c_str(), "r");
     std::string help;
     char buffer[256];
     while (fgets(buffer, sizeof buffer, p)) help += buffer;
     EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
     EXPECT_NE(help.find("KWADERHOLM_PASSWORD"), std::string::npos);
+}
+
+TEST(ServerProcess, KilledBeforeItsFirstAutosaveItStartsAgainFromItsSlotWithItsSeed) {
+    kwtest::ScratchDir dir;
+    const uint16_t port = kwtest::freeUdpPort();
+    {
+        ServerProcess first(port, {"--source", "noise", "--seed", "7"});
+        ASSERT_TRUE(first.waitForLine("Listening on port")) << first.output;
+        first.stop(SIGKILL);
+    }
+    ASSERT_TRUE(kw::fileExists("World1.dump"));
+    ASSERT_TRUE(kw::fileExists("World1.dump.origin"));
+    ServerProcess again(port, {"--world", "1"});
+    ASSERT_TRUE(again.waitForLine("Listening on port")) << again.output;
+    kw::NetClient ada(nullptr);
+    ada.connect("127.0.0.1", port, "Ada", "", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&ada}, [&] { return ada.phase() == kw::ClientPhase::Playing; }, 10000));
+    EXPECT_LT(ada.bytesIn(), 20000u) << "the seed and the herd, not the grid";
+}
+
+TEST(ServerProcess, AFailedSaveAtStopLeavesTheStatusNonZeroAndSaysSoOnce) {
+    kwtest::ScratchDir dir;
+    // A directory where the entity file must go, with something in it.
+    std::filesystem::create_directories("World1.dump.entities/in-the-way");
+    const uint16_t port = kwtest::freeUdpPort();
+    ServerProcess server(port, {"--source", "flat"});
+    ASSERT_TRUE(server.waitForLine("Listening on port")) << server.output;
+    EXPECT_EQ(server.stop(SIGTERM), 1);
+    while (!server.line().empty()) {}
+    const std::string afterStop = server.output.substr(server.output.find("stopping"));
+    size_t lines = 0;
+    for (size_t at = afterStop.find("World not saved"); at != std::string::npos;
+         at = afterStop.find("World not saved", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << server.output;
+    EXPECT_NE(afterStop.find("] World not saved: could not write World1.dump's entities"), std::string::npos)
+        << "with the log's time: " << server.output;
 }
 
 }  // namespace

@@ -29,8 +29,7 @@ public:
         incoming.pop_front();
         return true;
     }
-    void send(const std::vector<kw::PeerId>& to, const std::vector<unsigned char>& bytes, uint8_t,
-              bool) override {
+    void send(const std::vector<kw::PeerId>& to, const std::vector<unsigned char>& bytes, uint8_t, bool) override {
         for (kw::PeerId p : to)
             if (open.count(p)) sent.push_back({p, bytes});
     }

@@ -137,7 +137,8 @@ TEST(ServerSession, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
 
 TEST(ServerSession, TextFromAPeerReachesTheLogEscapedAndShort) {
     Session s;
-    const std::string forged = std::string("x\n[2030-01-01 00:00:00] join admin\x1b[2J\0cut", 47) + std::string(300, 'A');
+    const std::string forged =
+        std::string("x\n[2030-01-01 00:00:00] join admin\x1b[2J\0cut", 47) + std::string(300, 'A');
     const PeerId p = s.net->connect("10.0.0.4");
     kw::HelloMessage h;
     h.name = forged;
