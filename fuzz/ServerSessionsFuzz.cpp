@@ -3,6 +3,12 @@
 // greet, edit, move, hit, ride, ask for the world, raw bytes, hang up, let
 // time pass). The server must never crash, leak or break its own
 // invariants: at most its players joined, each name once whatever its case.
+//
+// One server serves every input, as a long-running one serves its peers:
+// making a world and packing it for each joiner costs milliseconds, too
+// slow for millions of inputs. Each input's peers hang up at its end, and
+// the next starts ten minutes later, so that no limit of an address
+// carries over; the world keeps what was built.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -40,23 +46,49 @@ private:
 
 }  // namespace
 
+namespace {
+
+constexpr int32_t MAX_PLAYERS = 3;
+
+struct Served {
+    kwtest::FakeServerTransport* net = nullptr;
+    std::unique_ptr<kw::GameServer> server;
+    uint32_t now = 1000;
+};
+
+Served& served() {
+    static Served s = [] {
+        Served made;
+        auto owned = std::make_unique<kwtest::FakeServerTransport>();
+        made.net = owned.get();
+        kw::ServerOptions options;
+        options.maxPlayers = MAX_PLAYERS;
+        // Never saved: the world is made for slot 64 and the server is never shut down.
+        made.server = std::make_unique<kw::GameServer>(
+            options,
+            [](kw::IWorldEvents* events) {
+                auto w = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, kw::WorldOptions{true, true},
+                                                               1000, events);
+                w->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
+                return w;
+            },
+            made.now, nullptr, std::move(owned));
+        made.server->listen();
+        return made;
+    }();
+    return s;
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Bytes in(data, size);
-    auto owned = std::make_unique<kwtest::FakeServerTransport>();
-    kwtest::FakeServerTransport& net = *owned;
-    uint32_t now = 1000;
-    kw::ServerOptions options;
-    options.maxPlayers = 3;
-    kw::GameServer server(
-        options,
-        [&](kw::IWorldEvents* events) {
-            auto w = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, kw::WorldOptions{true, true}, now,
-                                                           events);
-            w->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
-            return w;
-        },
-        now, nullptr, std::move(owned));
-    server.listen();
+    Served& s = served();
+    kwtest::FakeServerTransport& net = *s.net;
+    kw::GameServer& server = *s.server;
+    s.now += 10 * 60 * 1000;
+    uint32_t& now = s.now;
+    net.sent.clear();
     kw::PeerId peers[PEERS] = {};
     for (int step = 0; step < 64 && in.left(); ++step) {
         const uint8_t op = in.u8();
@@ -110,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         server.receive(now, 0);
         if (op & 0x80) server.update(now);
-        if (server.playerCount() > options.maxPlayers) std::abort();
+        if (server.playerCount() > MAX_PLAYERS) std::abort();
     }
     // No two players share a name, whatever the case.
     std::set<std::string> names;
@@ -119,6 +151,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (char& c : folded) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
         if (!names.insert(folded).second) std::abort();
     }
-    server.update(now + 5000);
+    for (kw::PeerId p : std::set<kw::PeerId>(net.open)) net.leave(p);
+    now += 5000;
+    server.receive(now, 0);
+    server.update(now);
+    if (server.playerCount() != 0) std::abort();
+    net.sent.clear();
+    net.ended.clear();
     return 0;
 }
