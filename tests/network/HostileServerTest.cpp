@@ -40,7 +40,7 @@ size_t count(const std::string& text, const std::string& part) {
 }
 
 // Raw peers, each connected (or given up on) and then fed what the case sends.
-void attack(std::vector<std::unique_ptr<RawPeer>>& peers, std::vector<kw::NetClient*> good, uint32_t ms,
+void attack(std::vector<std::unique_ptr<RawPeer>>& peers, const std::vector<kw::NetClient*>& good, uint32_t ms,
             const std::function<void(RawPeer&, int)>& onConnect) {
     std::vector<bool> fed(peers.size(), false);
     const uint32_t start = kwtest::nowMs();
@@ -104,6 +104,7 @@ TEST(HostileServer, TwoGoodPlayersPlayOnThroughEachAttack) {
         const long before = peakKb(server.pid);
 
         std::vector<std::unique_ptr<RawPeer>> peers;
+        peers.reserve(static_cast<size_t>(c.peers));
         for (int i = 0; i < c.peers; ++i) peers.push_back(std::make_unique<RawPeer>(port));
         attack(peers, {&ada, &bob}, 3500, c.send);
         peers.clear();

@@ -23,7 +23,7 @@ using kw::PeerId;
 // A server hosting a new flat world (seed 1) with its herd, at time `now`.
 class Session {
 public:
-    explicit Session(kw::ServerOptions options = {}) {
+    explicit Session(const kw::ServerOptions& options = {}) {
         auto owned = std::make_unique<kwtest::FakeServerTransport>();
         net = owned.get();
         server = std::make_unique<kw::GameServer>(
@@ -96,6 +96,7 @@ kw::EditMessage putOn(int16_t x, int16_t y, int16_t z, uint8_t item) {
 TEST(ServerSession, ConnectionsThatNeverGreetAreDroppedAndNewcomersStillJoin) {
     Session s;
     std::vector<PeerId> silent;
+    silent.reserve(3);
     for (int i = 0; i < 3; ++i) silent.push_back(s.net->connect("10.0.0.9"));
     s.pass(2900);
     for (PeerId p : silent) EXPECT_TRUE(s.net->isOpen(p)) << "within the greeting time";
@@ -111,6 +112,7 @@ TEST(ServerSession, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
     Session s;
     // Four at once, the fifth refused at once.
     std::vector<PeerId> held;
+    held.reserve(5);
     for (int i = 0; i < 5; ++i) held.push_back(s.net->connect("10.0.0.9"));
     s.pump();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(s.net->isOpen(held[size_t(i)])) << i;
@@ -135,10 +137,12 @@ TEST(ServerSession, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
     EXPECT_TRUE(s.welcomed(s.join("Back", "10.0.0.9"))) << "refused no more";
 }
 
+// A name with a line of its own, a screen-clearing escape, and a NUL in it.
+constexpr char FORGED[] = "x\n[2030-01-01 00:00:00] join admin\x1b[2J\0cut";
+
 TEST(ServerSession, TextFromAPeerReachesTheLogEscapedAndShort) {
     Session s;
-    const std::string forged =
-        std::string("x\n[2030-01-01 00:00:00] join admin\x1b[2J\0cut", 47) + std::string(300, 'A');
+    const std::string forged = std::string(FORGED, sizeof FORGED - 1) + std::string(300, 'A');
     const PeerId p = s.net->connect("10.0.0.4");
     kw::HelloMessage h;
     h.name = forged;
