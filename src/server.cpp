@@ -52,6 +52,12 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (const char* password = std::getenv("KWADERHOLM_PASSWORD")) command.options.password = password;
+    // A longer one no game can send: nobody could join.
+    if (command.options.password.size() > kw::MAX_PASSWORD_CHARS) {
+        std::fprintf(stderr, "kwaderholm-server: KWADERHOLM_PASSWORD is longer than %zu characters\n",
+                     kw::MAX_PASSWORD_CHARS);
+        return 2;
+    }
 
     std::unique_ptr<kw::WorldSimulation> made;
     const kw::WorldOptions rules{true, true};
@@ -70,10 +76,18 @@ int main(int argc, char** argv) {
                                                            nowMs(), events);
         world->spawnHerd(
             kw::Vec3(kw::TERRAIN_SIZE_X / 2.0f, static_cast<float>(kw::TERRAIN_SIZE_Y), kw::TERRAIN_SIZE_Z / 2.0f));
+        // Written at once, so that a server killed before its first autosave
+        // can be started again on its slot.
+        world->getKeeper().markChanged();
         return world;
     };
     kw::GameServer server(command.options, makeWorld, nowMs(), logLine);
     if (!server.listen()) return 1;
+    if (command.slot == 0) {
+        const kw::Vec3 middle(kw::TERRAIN_SIZE_X / 2.0f, 40.0f, kw::TERRAIN_SIZE_Z / 2.0f);
+        if (server.world().save(middle, nowMs()) == kw::SaveOutcome::Saved)
+            logLine("new world saved in slot " + std::to_string(server.world().getKeeper().ownedSlot()));
+    }
 
     struct sigaction stop {};
     stop.sa_handler = requestStop;
@@ -93,6 +107,6 @@ int main(int argc, char** argv) {
         }
     }
     logLine("stopping");
-    server.shutdown(nowMs());
-    return 0;
+    // A world that could not be written leaves the status non-zero.
+    return server.shutdown(nowMs()) ? 0 : 1;
 }

@@ -1,11 +1,15 @@
 // kwserverbench: a server and K simulated players on loopback, all real
 // ENet hosts, the server on a thread (and a core) of its own. Each player
-// walks in a small circle, sending its pose 20 times a second, and puts or
-// digs one block a second in a cell of its own. For K = 16, 64 and 128 it
+// flies home over a noise world (seed 1, with its herd and its day, as the
+// server hosts one), hovers there in a small circle, sending its pose 20
+// times a second, and puts or digs one block a second in a cell of its own.
+// The server keeps to the first processor it is given, the players to the
+// second (taskset chooses them). For K = 16, 64 and 128 (at most 255) it
 // prints the server's tick (one update at 20 a second) as median and p99,
 // on the clock and in the server thread's processor time, the latency from
 // a put to the last player that shows it, the bytes a second per player
-// down and up on the wire, and then the join of a noise world.
+// down and up on the wire, and then the join of a noise world, new and
+// after a restart from its slot.
 // `kwserverbench [seconds] [K ...]` runs the counts given and no join.
 #include <algorithm>
 #include <atomic>
@@ -30,6 +34,7 @@
 #include "Network/NetClient.h"
 #include "World/Terrain.h"
 #include "World/WorldSimulation.h"
+#include "World/WorldSlots.h"
 
 namespace {
 
@@ -49,7 +54,7 @@ double percentile(std::vector<double> v, double p) {
 uint16_t benchPort(int k) { return static_cast<uint16_t>(41000 + k); }
 
 struct Edit {
-    int x, z;
+    int x, y, z;
     uint8_t value;
     uint32_t at;
 };
@@ -71,20 +76,53 @@ double threadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-// The calling thread runs on this core only (when the machine has it), as
-// the server and its players would each on machines of their own.
-void pinToCore(int core) {
-    if (static_cast<int>(std::thread::hardware_concurrency()) <= core) return;
+// The processors the program was given, in order.
+std::vector<int> givenProcessors() {
+    static const std::vector<int> given = [] {
+        std::vector<int> out;
+        cpu_set_t set;
+        CPU_ZERO(&set);
+        if (sched_getaffinity(0, sizeof set, &set) == 0)
+            for (int c = 0; c < CPU_SETSIZE; ++c)
+                if (CPU_ISSET(c, &set)) out.push_back(c);
+        return out;
+    }();
+    return given;
+}
+
+// The calling thread runs on the n-th processor given (the last when there
+// are fewer), as the server and its players would each on machines of their own.
+void pinToGiven(size_t n) {
+    const std::vector<int> given = givenProcessors();
+    if (given.empty()) return;
     cpu_set_t set;
     CPU_ZERO(&set);
-    CPU_SET(core, &set);
+    CPU_SET(given[std::min(n, given.size() - 1)], &set);
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
+}
+
+std::unique_ptr<kw::WorldSimulation> noiseWorld(kw::IWorldEvents* events) {
+    // No autosave during the run: the world is made for slot 64 and saved only at the end.
+    auto world =
+        std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, kw::WorldOptions{true, true}, nowMs(), events);
+    world->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
+    return world;
+}
+
+// Every player comes from this machine: the limits per address are lifted.
+kw::ServerOptions benchOptions(uint16_t port) {
+    kw::ServerOptions options;
+    options.port = port;
+    options.maxPlayers = 255;
+    options.connectionsPerAddress = 1000;
+    options.newConnectionsPerMinute = 1000;
+    return options;
 }
 
 void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks) {
     // As the server program runs: what arrives is handled at once, and a
     // tick (the world stepped, the changes sent) comes 20 times a second.
-    pinToCore(0);
+    pinToGiven(0);
     uint32_t lastTick = nowMs();
     while (!stop) {
         server.receive(nowMs(), 2);
@@ -107,20 +145,10 @@ void players(int k, uint32_t seconds) {
         std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
-    kw::ServerOptions options;
-    options.port = benchPort(k);
-    options.maxPlayers = 255;
-    kw::GameServer server(
-        options,
-        [](kw::IWorldEvents* events) {
-            // No autosave during the run: the world is made for slot 64 and never saved.
-            return std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, kw::WorldOptions{false, false},
-                                                         nowMs(), events);
-        },
-        nowMs(),
-        [](const std::string& line) {
-            if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
-        });
+    const kw::ServerOptions options = benchOptions(benchPort(k));
+    kw::GameServer server(options, noiseWorld, nowMs(), [](const std::string& line) {
+        if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
+    });
     if (!server.listen()) {
         std::fprintf(stderr, "kwserverbench: cannot listen on %d\n", options.port);
         std::exit(1);
@@ -133,7 +161,7 @@ void players(int k, uint32_t seconds) {
     // are its own.
     std::thread driver([&] {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
-        pinToCore(1);
+        pinToGiven(1);
 
         // Players join a few at a time, as they would from machines of their own:
         // here one thread makes every player's world, and while it makes one the
@@ -164,20 +192,45 @@ void players(int k, uint32_t seconds) {
         // Home cells: a grid of 16 columns, 6 cells apart, around the middle.
         const auto homeX = [](int i) { return 80 + (i % 16) * 6; };
         const auto homeZ = [](int i) { return 80 + (i / 16) * 6; };
+        // The land as the first player was given it: no one has changed it yet.
+        const kw::Terrain& land = clients.front()->world()->getTerrain();
+        const auto groundAt = [&](int x, int z) { return land.groundBelow(x, kw::TERRAIN_SIZE_Y, z); };
+        // Each hovers three cells above the highest ground of its 3 x 3 patch.
+        std::vector<float> hover;
+        for (int i = 0; i < k; ++i) {
+            int top = 0;
+            for (int dx = 0; dx < 3; ++dx)
+                for (int dz = 0; dz < 3; ++dz) top = std::max(top, groundAt(homeX(i) + dx, homeZ(i) + dz));
+            hover.push_back(static_cast<float>(top + 3));
+        }
+        const auto hoverY = [&](int i) { return hover[size_t(i)]; };
         std::vector<uint32_t> nextEdit(static_cast<size_t>(k)), nextPose(static_cast<size_t>(k), nowMs());
-        // Everyone starts where the server puts a new player and walks home at
-        // 15 cells a second, as fast as the server lets a player move.
+        // Everyone starts where the server puts a new player, flies straight
+        // up above the grid, across, and down onto its home at 30 cells a
+        // second, within what the server lets a player move.
+        const float flyY = static_cast<float>(kw::TERRAIN_SIZE_Y) + 1.5f;
+        const kw::Vec3 spawn(128.5f, static_cast<float>(groundAt(128, 128) + 3), 128.5f);
+        const auto along = [&](int i, float cells) {
+            const kw::Vec3 points[] = {spawn, kw::Vec3(spawn.x, flyY, spawn.z),
+                                       kw::Vec3(homeX(i) + 1.5f, flyY, homeZ(i) + 1.5f),
+                                       kw::Vec3(homeX(i) + 1.5f, hoverY(i), homeZ(i) + 1.5f)};
+            for (int leg = 0; leg < 3; ++leg) {
+                const float length = (points[leg + 1] - points[leg]).length();
+                if (cells <= length) return points[leg] + (points[leg + 1] - points[leg]) * (cells / length);
+                cells -= length;
+            }
+            return points[3];
+        };
         const uint32_t walkStart = nowMs();
-        while (nowMs() - walkStart < 4500) {
+        while (nowMs() - walkStart < 12000) {
             const uint32_t now = nowMs();
-            const float t = std::min(1.0f, static_cast<float>(now - walkStart) / 4000.0f);
+            const float cells = static_cast<float>(now - walkStart) * 0.03f;
             for (int i = 0; i < k; ++i) {
                 kw::NetClient& c = *clients[size_t(i)];
                 c.service(now, 0);
                 if (static_cast<int32_t>(now - nextPose[size_t(i)]) >= 0) {
                     nextPose[size_t(i)] = now + 50;
-                    const kw::Vec3 from(128.5f, 4.0f, 128.5f), to(homeX(i) + 1.5f, 4.0f, homeZ(i) + 1.5f);
-                    c.sendPose(from + (to - from) * t, 0, 0);
+                    c.sendPose(along(i, cells), 0, 0);
                 }
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -208,24 +261,25 @@ void players(int k, uint32_t seconds) {
                 if (static_cast<int32_t>(now - nextPose[size_t(i)]) >= 0) {
                     nextPose[size_t(i)] += 50;
                     const float a = static_cast<float>(now % 6283) / 1000.0f;
-                    c.sendPose(kw::Vec3(homeX(i) + 1.5f + std::cos(a), 4.0f, homeZ(i) + 1.5f + std::sin(a)), a, 0);
+                    c.sendPose(kw::Vec3(homeX(i) + 1.5f + std::cos(a), hoverY(i), homeZ(i) + 1.5f + std::sin(a)), a, 0);
                 }
                 if (static_cast<int32_t>(now - nextEdit[size_t(i)]) >= 0) {
                     nextEdit[size_t(i)] += 1000;
                     kw::EditMessage m;
                     m.x = static_cast<int16_t>(homeX(i));
                     m.z = static_cast<int16_t>(homeZ(i));
+                    // The player's own world has its own edits: the ground is what it shows.
+                    const int ground = c.world()->getTerrain().groundBelow(homeX(i), kw::TERRAIN_SIZE_Y, homeZ(i));
+                    m.face = kw::FACE_TOP;
                     if (placed[size_t(i)]) {
                         m.kind = kw::EditKind::Dig;
-                        m.y = 2;
-                        m.face = kw::FACE_TOP;
-                        pending.push_back({homeX(i), homeZ(i), 0, now});
+                        m.y = static_cast<int16_t>(ground);
+                        pending.push_back({homeX(i), ground, homeZ(i), 0, now});
                     } else {
                         m.kind = kw::EditKind::Put;
-                        m.y = 1;
-                        m.face = kw::FACE_TOP;
+                        m.y = static_cast<int16_t>(ground);
                         m.item = 2;
-                        pending.push_back({homeX(i), homeZ(i), 3, now});
+                        pending.push_back({homeX(i), ground + 1, homeZ(i), 3, now});
                     }
                     placed[size_t(i)] = !placed[size_t(i)];
                     c.sendEdit(m);
@@ -236,7 +290,7 @@ void players(int k, uint32_t seconds) {
                 bool everywhere = true;
                 for (auto& c : clients) {
                     if (c->phase() != kw::ClientPhase::Playing) continue;  // lost: counted apart
-                    if (c->world()->getTerrain().getBlock(it->x, 2, it->z) != it->value) {
+                    if (c->world()->getTerrain().getBlock(it->x, it->y, it->z) != it->value) {
                         everywhere = false;
                         break;
                     }
@@ -279,35 +333,53 @@ void players(int k, uint32_t seconds) {
     driver.join();
 }
 
+// One player joins and is timed; the line says what it cost.
+void timedJoin(uint16_t port, const std::string& name, const char* what) {
+    kw::NetClient c(nullptr);
+    const auto t0 = Clock::now();
+    c.connect("127.0.0.1", port, name, "", nowMs());
+    while (c.phase() != kw::ClientPhase::Playing && c.phase() != kw::ClientPhase::Ended &&
+           Clock::now() - t0 < std::chrono::seconds(20)) {
+        c.service(nowMs(), 1);
+    }
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    std::printf("join of a noise world (seed 1): %.0f ms, %.1f kB on the wire, %.1f kB of messages (%s)\n", ms,
+                static_cast<double>(c.wireBytesIn()) / 1000.0, static_cast<double>(c.bytesIn()) / 1000.0, what);
+}
+
 void noiseJoin() {
-    kw::ServerOptions options;
-    options.port = benchPort(0);
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "kwserverbench-join";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    const kw::ServerOptions options = benchOptions(benchPort(0));
+    {
+        std::atomic<bool> stop{false};
+        TickTimes ticks;
+        kw::GameServer server(options, noiseWorld, nowMs(), nullptr);
+        if (!server.listen()) return;
+        std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
+        for (int round = 0; round < 3; ++round)
+            timedJoin(options.port, "J" + std::to_string(round),
+                      round == 0 ? "first: the world is packed" : "packed world reused");
+        stop = true;
+        serverThread.join();
+        // Written to its slot, as a server that hosted it writes it.
+        server.world().getKeeper().markChanged();
+        server.shutdown(nowMs());
+    }
     std::atomic<bool> stop{false};
     TickTimes ticks;
     kw::GameServer server(
         options,
         [](kw::IWorldEvents* events) {
-            auto world = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, kw::WorldOptions{true, true},
-                                                               nowMs(), events);
-            world->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
-            return world;
+            return std::make_unique<kw::WorldSimulation>(kw::worldFileName(64), kw::WorldOptions{true, true}, nowMs(),
+                                                         events);
         },
         nowMs(), nullptr);
     if (!server.listen()) return;
     std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
-    for (int round = 0; round < 3; ++round) {
-        kw::NetClient c(nullptr);
-        const auto t0 = Clock::now();
-        c.connect("127.0.0.1", options.port, "J" + std::to_string(round), "", nowMs());
-        while (c.phase() != kw::ClientPhase::Playing && c.phase() != kw::ClientPhase::Ended &&
-               Clock::now() - t0 < std::chrono::seconds(20)) {
-            c.service(nowMs(), 1);
-        }
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-        std::printf("join of a noise world (seed 1): %.0f ms, %.1f kB on the wire, %.1f kB of messages%s\n", ms,
-                    static_cast<double>(c.wireBytesIn()) / 1000.0, static_cast<double>(c.bytesIn()) / 1000.0,
-                    round == 0 ? " (first: the world is packed)" : " (packed world reused)");
-    }
+    timedJoin(options.port, "R", "after a restart from its slot");
     stop = true;
     serverThread.join();
 }
@@ -319,7 +391,14 @@ int main(int argc, char** argv) {
     if (argc > 1) seconds = static_cast<uint32_t>(std::max(1, std::atoi(argv[1])));
     // Player counts after the seconds run alone, without the join of a noise world.
     std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) counts.push_back(std::clamp(std::atoi(argv[i]), 1, 255));
+    for (int i = 2; i < argc; ++i) {
+        const int k = std::atoi(argv[i]);
+        if (k < 1 || k > kw::MAX_PLAYERS_LIMIT) {
+            std::fprintf(stderr, "kwserverbench: a player count is 1..%d, not %s\n", kw::MAX_PLAYERS_LIMIT, argv[i]);
+            return 2;
+        }
+        counts.push_back(k);
+    }
     if (counts.empty()) counts = {16, 64, 128};
     for (int k : counts) players(k, seconds);
     if (argc <= 2) noiseJoin();

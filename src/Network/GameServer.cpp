@@ -1,14 +1,15 @@
 #include "Network/GameServer.h"
 
-#include <enet/enet.h>
-
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 #include "Core/ViewDistance.h"
+#include "Network/LogText.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"
+#include "World/BodyPath.h"
 #include "World/Items.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
@@ -23,6 +24,8 @@ const float REACH = static_cast<float>(VIEW_DISTANCE_ROWS[VIEW_DISTANCE_COUNT - 
 // Faster than this no player moves, falling included; a move may also be
 // late by a little, hence the slack.
 constexpr float MAX_CELLS_PER_SECOND = 40.0f;
+// A player silent for longer is allowed no farther than after this long.
+constexpr uint32_t MAX_MOVE_SILENCE_MS = 1000;
 // A cart driven on long rails at a slow frame rate goes faster: its rider
 // moves within this.
 constexpr float MAX_CART_CELLS_PER_SECOND = 120.0f;
@@ -37,10 +40,17 @@ uint64_t keyOf(const BlockPos& p) {
     return (uint64_t(uint32_t(p.x)) << 40) ^ (uint64_t(uint32_t(p.y)) << 20) ^ uint64_t(uint32_t(p.z));
 }
 
-std::string addressText(const ENetAddress& a) {
-    char host[64] = "?";
-    enet_address_get_host_ip(&a, host, sizeof host);
-    return std::string(host) + ":" + std::to_string(a.port);
+// Case does not tell players apart.
+std::string foldedName(const std::string& name) {
+    std::string s = name;
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+// Forgets the times older than a minute.
+void keepLastMinute(std::deque<uint32_t>& times, uint32_t now) {
+    while (!times.empty() && now - times.front() >= 60000) times.pop_front();
 }
 
 }  // namespace
@@ -48,29 +58,47 @@ std::string addressText(const ENetAddress& a) {
 GameServer::GameServer(const ServerOptions& options_,
                        const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
                        LogLine log_)
-    : options(options_), log(std::move(log_)), lastStep(now) {
-    enet_initialize();
+    : GameServer(options_, makeWorld, now, std::move(log_), makeEnetServerTransport()) {}
+
+GameServer::GameServer(const ServerOptions& options_,
+                       const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
+                       LogLine log_, std::unique_ptr<IServerTransport> transport_)
+    : options(options_), log(std::move(log_)), transport(std::move(transport_)), lastStep(now) {
     simulation = makeWorld(static_cast<IWorldEvents*>(this));
     simulation->getTerrain().addObserver(static_cast<Observer<BlockPos>*>(this));
+    // A failed save says so once, with the log's time.
+    simulation->getKeeper().setReport([this](const std::string& line) { logLine(line); });
+    noteCellsSinceGenerated();
 }
 
-GameServer::~GameServer() {
-    if (host) enet_host_destroy(host);
-    enet_deinitialize();
+GameServer::~GameServer() = default;
+
+void GameServer::noteCellsSinceGenerated() {
+    // A world loaded with its origin differs from what its generator makes
+    // in the cells its players changed: those go with the seed to a joiner.
+    const std::optional<WorldOrigin>& origin = simulation->getOrigin();
+    if (!origin) return;
+    const auto made = std::make_unique<Terrain>(origin->source, origin->seed);
+    const uint8_t* a = made->rawBlocks();
+    const uint8_t* b = simulation->getTerrain().rawBlocks();
+    for (size_t i = 0; i < TERRAIN_CELLS; ++i) {
+        if (a[i] == b[i]) continue;
+        if (touched.empty()) touched.assign(TERRAIN_CELLS, false);
+        touched[i] = true;
+        touchedCells.push_back(static_cast<uint32_t>(i));
+    }
 }
 
 bool GameServer::listen() {
-    ENetAddress address;
-    address.host = ENET_HOST_ANY;
-    address.port = options.port;
-    // Room for a few more than may play, so that the full server can say so.
-    const size_t peers = static_cast<size_t>(options.maxPlayers) + 8;
-    host = enet_host_create(&address, peers, CHANNEL_COUNT, 0, 0);
-    if (!host) {
+    // Room for more than may play, so that the full server can say so and
+    // handshakes that never finish leave room for players; ENet's ids end at 4095.
+    const size_t peers = std::min<size_t>(static_cast<size_t>(options.maxPlayers) * 2 + 64, 4095);
+    listening = transport->listen(options.port, peers);
+    if (!listening) {
         logLine("cannot listen on port " + std::to_string(options.port));
         return false;
     }
-    boundPortNumber = host->address.port;
+    boundPortNumber = transport->port();
     return true;
 }
 
@@ -84,7 +112,19 @@ int32_t GameServer::playerCount() const {
     return n;
 }
 
-GameServer::Player* GameServer::playerOf(ENetPeer* peer) {
+std::string GameServer::who(const Player& p) {
+    return (p.name.empty() ? std::string("?") : printable(p.name)) + " (" + p.address + ")";
+}
+
+bool GameServer::firstTimeIn(const std::string& host_, const std::string& what, uint32_t now) {
+    auto [it, fresh] = saidAt.try_emplace({host_, what}, now);
+    if (fresh) return true;
+    if (now - it->second < REFUSAL_LOG_MS) return false;
+    it->second = now;
+    return true;
+}
+
+GameServer::Player* GameServer::playerOf(PeerId peer) {
     auto it = players.find(peer);
     return it == players.end() ? nullptr : it->second.get();
 }
@@ -106,58 +146,115 @@ void GameServer::service(uint32_t now, uint32_t waitMs) {
 void GameServer::receive(uint32_t now, uint32_t waitMs) {
     if (closed) return;
     // Without a port (a game that could not host) the world still runs.
-    ENetEvent event;
-    int got = host ? enet_host_service(host, &event, waitMs) : 0;
-    while (got > 0) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
-                auto p = std::make_unique<Player>();
-                p->peer = event.peer;
-                p->address = addressText(event.peer->address);
-                p->windowStart = now;
-                // A player that stops answering is gone within five seconds.
-                enet_peer_timeout(event.peer, 0, 2000, 5000);
-                players[event.peer] = std::move(p);
+    TransportEvent event;
+    while (listening && transport->next(event, waitMs)) {
+        switch (event.kind) {
+            case TransportEvent::Kind::Connect: connect(event, now); break;
+            case TransportEvent::Kind::Receive:
+                if (Player* p = playerOf(event.peer)) receive(*p, event.bytes.data(), event.bytes.size(), now);
                 break;
-            }
-            case ENET_EVENT_TYPE_RECEIVE: {
-                if (Player* p = playerOf(event.peer)) receive(*p, event.packet->data, event.packet->dataLength, now);
-                enet_packet_destroy(event.packet);
-                break;
-            }
-            case ENET_EVENT_TYPE_DISCONNECT: {
+            case TransportEvent::Kind::Disconnect:
                 if (Player* p = playerOf(event.peer)) {
-                    if (p->joined) {
-                        logLine("leave " + p->name + " (" + p->address + "): disconnected");
-                        broadcast(encodePlayerLeft(p->id), CHANNEL_RELIABLE, true, p);
-                        if (rider == p->id) setRider(std::nullopt);
-                    }
-                    players.erase(event.peer);
+                    if (p->joined) logLine("leave " + who(*p) + ": disconnected");
+                    removePlayer(event.peer);
                 }
                 break;
-            }
-            case ENET_EVENT_TYPE_NONE: break;
         }
-        got = enet_host_check_events(host, &event);
     }
     // What the players did goes out soon, not only at the next tick.
     if ((!changed.empty() || !bursts.empty()) && now - lastChangesSent >= CHANGES_EVERY_MS) sendWorldChanges(now);
-    if (host) enet_host_flush(host);
+    if (listening) transport->flush();
+}
+
+void GameServer::connect(const TransportEvent& e, uint32_t now) {
+    AddressRecord& a = addresses[e.host];
+    keepLastMinute(a.opened, now);
+    if (a.banned && now - a.bannedUntil < ADDRESS_BAN_MS) {
+        if (firstTimeIn(e.host, "banned", now))
+            logLine("refusing connections from " + e.host + " for a while: too many new connections");
+        transport->disconnectNow(e.peer);
+        return;
+    }
+    a.banned = false;
+    if (static_cast<int32_t>(a.opened.size()) >= options.newConnectionsPerMinute) {
+        // bannedUntil holds when the refusal began.
+        a.banned = true;
+        a.bannedUntil = now;
+        if (firstTimeIn(e.host, "banned", now))
+            logLine("refusing connections from " + e.host + " for a while: too many new connections");
+        transport->disconnectNow(e.peer);
+        return;
+    }
+    a.opened.push_back(now);
+    if (a.open >= options.connectionsPerAddress) {
+        if (firstTimeIn(e.host, "open", now))
+            logLine("refusing connections from " + e.host + ": " + std::to_string(a.open) + " open already");
+        transport->disconnectNow(e.peer);
+        return;
+    }
+    ++a.open;
+    auto p = std::make_unique<Player>();
+    p->peer = e.peer;
+    p->host = e.host;
+    p->address = e.address;
+    p->connectedAt = now;
+    p->windowStart = now;
+    players[e.peer] = std::move(p);
+}
+
+void GameServer::removePlayer(PeerId peer) {
+    auto it = players.find(peer);
+    if (it == players.end()) return;
+    Player& p = *it->second;
+    if (p.joined) {
+        broadcast(encodePlayerLeft(p.id), CHANNEL_RELIABLE, true, &p);
+        if (rider == p.id) setRider(std::nullopt);
+    }
+    auto a = addresses.find(p.host);
+    if (a != addresses.end()) --a->second.open;
+    players.erase(it);
+}
+
+void GameServer::dropSilent(uint32_t now) {
+    std::vector<PeerId> late;
+    for (const auto& entry : players) {
+        const Player& p = *entry.second;
+        if (!p.joined && now - p.connectedAt >= GREETING_MS) late.push_back(entry.first);
+    }
+    for (PeerId peer : late) {
+        Player& p = *players[peer];
+        if (firstTimeIn(p.host, "silent", now))
+            logLine("dropped " + who(p) + ": no greeting within " + std::to_string(GREETING_MS / 1000) + " s");
+        transport->disconnectNow(peer);
+        removePlayer(peer);
+    }
+    // Addresses that hold nothing and are refused no more are forgotten.
+    for (auto it = addresses.begin(); it != addresses.end();) {
+        AddressRecord& a = it->second;
+        keepLastMinute(a.opened, now);
+        keepLastMinute(a.wholeWorlds, now);
+        const bool idle = a.open == 0 && a.opened.empty() && a.wholeWorlds.empty() &&
+                          !(a.banned && now - a.bannedUntil < ADDRESS_BAN_MS);
+        it = idle ? addresses.erase(it) : std::next(it);
+    }
+    for (auto it = saidAt.begin(); it != saidAt.end();)
+        it = now - it->second >= REFUSAL_LOG_MS ? saidAt.erase(it) : std::next(it);
 }
 
 void GameServer::update(uint32_t now) {
     if (closed) return;
+    dropSilent(now);
     step(now);
     sendChanges(now);
-    if (host) enet_host_flush(host);
+    if (listening) transport->flush();
 }
 
 void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
     if (now - p.windowStart >= 1000) {
         p.windowStart = now;
         p.messages = 0;
-        p.edits = 0;
     }
+    if (p.refused) return;
     if (++p.messages > MESSAGES_PER_SECOND) return drop(p, "too many messages");
     if (length > MAX_MESSAGE_BYTES) return drop(p, "message too long");
     const std::optional<MessageType> type = messageType(bytes, length);
@@ -173,7 +270,13 @@ void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, u
             return edit(p, *m, now);
         }
         case MessageType::NeedFullWorld: {
-            if (length != 1 || p.hadFullWorld) return drop(p, "asked for the world again");
+            if (length != 1) return drop(p, "malformed request for the world");
+            if (p.hadFullWorld) return drop(p, "asked for the world again");
+            AddressRecord& a = addresses[p.host];
+            keepLastMinute(a.wholeWorlds, now);
+            if (static_cast<int32_t>(a.wholeWorlds.size()) >= WHOLE_WORLDS_PER_MINUTE)
+                return drop(p, "asked for the whole world too often");
+            a.wholeWorlds.push_back(now);
             p.hadFullWorld = true;
             return sendWorld(p, true);
         }
@@ -189,16 +292,17 @@ void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, u
 void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
     const std::optional<HelloMessage> m = decodeHello(bytes, length);
     if (!m) return drop(p, "malformed greeting");
-    p.name = m->name;
+    p.name = m->name;  // for the log, escaped there
     if (m->version != PROTOCOL_VERSION) return refuse(p, RefuseReason::VersionMismatch);
     if (!isValidPlayerName(m->name)) return refuse(p, RefuseReason::BadName);
     if (!options.password.empty() && !samePassword(m->password, options.password)) {
         return refuse(p, RefuseReason::WrongPassword);
     }
     if (playerCount() >= options.maxPlayers) return refuse(p, RefuseReason::ServerFull);
-    if (!hostName.empty() && hostName == m->name) return refuse(p, RefuseReason::NameInUse);
+    const std::string folded = foldedName(m->name);
+    if (!hostName.empty() && foldedName(hostName) == folded) return refuse(p, RefuseReason::NameInUse);
     for (const auto& entry : players) {
-        if (entry.second->joined && entry.second->name == m->name) return refuse(p, RefuseReason::NameInUse);
+        if (entry.second->joined && foldedName(entry.second->name) == folded) return refuse(p, RefuseReason::NameInUse);
     }
     p.id = freeId();
     p.joined = true;
@@ -208,7 +312,7 @@ void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uin
     // Where a new player of the game starts: the middle column, above the ground.
     constexpr int32_t MIDDLE_X = TERRAIN_SIZE_X / 2, MIDDLE_Z = TERRAIN_SIZE_Z / 2;
     p.body.position = Vec3(MIDDLE_X + 0.5f, static_cast<float>(ground + 3), MIDDLE_Z + 0.5f);
-    logLine("join " + p.name + " (" + p.address + ") as player " + std::to_string(p.id));
+    logLine("join " + who(p) + " as player " + std::to_string(p.id));
     sendWorld(p);
     if (!hostName.empty()) sendTo(p, encodePlayerJoined({0, hostName}), CHANNEL_RELIABLE, true);
     for (const auto& entry : players) {
@@ -249,29 +353,40 @@ void GameServer::sendWorld(Player& p, bool whole) {
 }
 
 void GameServer::refuse(Player& p, RefuseReason reason) {
-    logLine(std::string("refused ") + (p.name.empty() ? "?" : p.name) + " (" + p.address + "): " + refuseText(reason));
+    logLine("refused " + who(p) + ": " + refuseText(reason));
     sendTo(p, encodeRefused(reason), CHANNEL_RELIABLE, true);
-    enet_peer_disconnect_later(p.peer, 0);
+    p.refused = true;
+    transport->disconnectLater(p.peer);
 }
 
 void GameServer::drop(Player& p, const std::string& why) {
-    logLine("dropped " + (p.name.empty() ? std::string("?") : p.name) + " (" + p.address + "): " + why);
-    ENetPeer* peer = p.peer;
-    if (p.joined) broadcast(encodePlayerLeft(p.id), CHANNEL_RELIABLE, true, &p);
-    if (p.joined && rider == p.id) setRider(std::nullopt);
-    players.erase(peer);
-    enet_peer_disconnect_now(peer, 0);
+    logLine("dropped " + who(p) + ": " + why);
+    const PeerId peer = p.peer;
+    transport->disconnectNow(peer);
+    removePlayer(peer);
 }
 
 void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
     const BlockPos t{m.x, m.y, m.z};
     const BlockPos n = neighbourAcross(t, m.face);
-    if (++p.edits > EDITS_PER_SECOND) {
-        sendTruth(p, {t, n});
+    // At most EDITS_PER_SECOND in any one second; what comes beyond is
+    // answered with the cells as they are.
+    while (!p.edits.empty() && now - p.edits.front() >= 1000) p.edits.pop_front();
+    if (static_cast<int32_t>(p.edits.size()) >= EDITS_PER_SECOND) {
+        if (m.kind != EditKind::HitAnimal) sendTruth(p, {t, n});
         return;
     }
+    p.edits.push_back(now);
     if (m.kind == EditKind::HitAnimal) {
-        simulation->hitAnimal(m.animal);
+        // As far as a dig reaches, from where the player stands.
+        const AnimalHerd& herd = simulation->getHerd();
+        if (m.animal < herd.count() && (herd.animalAt(m.animal).pos - p.body.position).length() <= REACH)
+            simulation->hitAnimal(m.animal);
+        return;
+    }
+    // Only what the picker offers may be put.
+    if (m.kind == EditKind::Put && !isPickerItem(m.item)) {
+        sendTruth(p, {t, n});
         return;
     }
     const Vec3 centre(static_cast<float>(t.x) + 0.5f, static_cast<float>(t.y) + 0.5f, static_cast<float>(t.z) + 0.5f);
@@ -297,16 +412,17 @@ void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
 
 void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
     const Vec3 to(positionOf(m.pose.x), positionOf(m.pose.y), positionOf(m.pose.z));
-    const float seconds = static_cast<float>(now - p.lastMoveAt) / 1000.0f;
+    // Silence earns no more than a short time's distance.
+    const uint32_t silent = std::min(now - p.lastMoveAt, MAX_MOVE_SILENCE_MS);
+    const float seconds = static_cast<float>(silent) / 1000.0f;
     const float limit = rider == p.id && m.riding ? MAX_CART_CELLS_PER_SECOND : MAX_CELLS_PER_SECOND;
     const float allowed = limit * seconds + MOVE_SLACK_CELLS;
-    const Terrain& t = simulation->getTerrain();
     const bool inside =
         to.x >= 0 && to.x < TERRAIN_SIZE_X && to.z >= 0 && to.z < TERRAIN_SIZE_Z && to.y >= 0 && to.y <= EYE_MAX_Y;
-    const bool free = inside && t.isFree(to) && t.isFree(to.x, to.y - 1.0f, to.z);
     p.yaw = m.pose.yaw;
     p.pitch = m.pose.pitch;
-    if (!free || (to - p.body.position).length() > allowed) {
+    const bool near = (to - p.body.position).length() <= allowed;
+    if (!inside || !near || !bodyPathFree(simulation->getTerrain(), p.body.position, to)) {
         // It stays where it was, and is told so; a ride ends there.
         if (now - p.lastPlacedAt >= PLACED_EVERY_MS) {
             p.lastPlacedAt = now;
@@ -483,20 +599,16 @@ void GameServer::sendChanges(uint32_t now) {
 
 void GameServer::broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
                            const Player* except) {
-    // One packet for all: ENet counts its references and frees it after the last send.
-    ENetPacket* packet = nullptr;
+    std::vector<PeerId> to;
     for (const auto& entry : players) {
-        Player& p = *entry.second;
-        if (!p.joined || &p == except) continue;
-        if (!packet) packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-        enet_peer_send(p.peer, channel, packet);
+        const Player& p = *entry.second;
+        if (p.joined && &p != except) to.push_back(p.peer);
     }
-    if (packet && packet->referenceCount == 0) enet_packet_destroy(packet);
+    if (!to.empty()) transport->send(to, bytes, channel, reliable);
 }
 
 void GameServer::sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable) {
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(p.peer, channel, packet) != 0) enet_packet_destroy(packet);
+    transport->send({p.peer}, bytes, channel, reliable);
 }
 
 void GameServer::notify(const BlockPos& pos) {
@@ -562,31 +674,31 @@ void GameServer::burst(const BurstCloud& cloud) {
     bursts.push_back(b);
 }
 
-void GameServer::shutdown(uint32_t now) {
-    if (closed) return;
+bool GameServer::shutdown(uint32_t now) {
+    if (closed) return true;
     closed = true;
-    if (host) {
+    if (listening) {
         for (const auto& entry : players) {
             Player& p = *entry.second;
             sendTo(p, encodeClosing(RefuseReason::ServerClosed), CHANNEL_RELIABLE, true);
-            enet_peer_disconnect_later(p.peer, 0);
+            transport->disconnectLater(p.peer);
         }
-        enet_host_flush(host);
+        transport->flush();
         // Give the goodbyes a moment to be acknowledged, bounded.
-        ENetEvent event;
+        TransportEvent event;
         for (int i = 0; i < 20 && !players.empty(); ++i) {
-            while (enet_host_service(host, &event, 10) > 0) {
-                if (event.type == ENET_EVENT_TYPE_RECEIVE) enet_packet_destroy(event.packet);
-                if (event.type == ENET_EVENT_TYPE_DISCONNECT) players.erase(event.peer);
+            while (transport->next(event, 10)) {
+                if (event.kind == TransportEvent::Kind::Disconnect) players.erase(event.peer);
             }
         }
     }
     Vec3 position(TERRAIN_SIZE_X / 2.0f, 40.0f, TERRAIN_SIZE_Z / 2.0f);
+    // A failure has said so through the keeper already.
     const SaveOutcome outcome = simulation->save(position, now);
     switch (outcome) {
-        case SaveOutcome::Saved: logLine("world saved"); break;
-        case SaveOutcome::NothingChanged: logLine("world unchanged, not saved"); break;
-        default: logLine(simulation->getKeeper().failureMessage()); break;
+        case SaveOutcome::Saved: logLine("world saved"); return true;
+        case SaveOutcome::NothingChanged: logLine("world unchanged, not saved"); return true;
+        default: return false;
     }
 }
 

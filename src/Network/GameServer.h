@@ -6,10 +6,15 @@
 //
 // Everything that arrives is outside input: a message that does not
 // decode, is too long, or comes too often ends its sender's connection,
-// with a line in the log. The server reads no clock: the time comes in.
+// with a line in the log; a connection that does not greet in time is
+// dropped, and each address may hold only a few connections and open only
+// a few a minute. Nothing a peer sent reaches the log unescaped. The
+// server reads no clock: the time comes in. It reaches its players through
+// an IServerTransport (ENet's unless one is given).
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,16 +25,10 @@
 
 #include "Core/Observer.h"
 #include "Network/NetProtocol.h"
+#include "Network/ServerTransport.h"
 #include "World/IWorldEvents.h"
 #include "World/IWorldLink.h"
 #include "World/PlayerBody.h"
-
-// ENet's types by their tags, so that ENet's header stays inside this
-// directory's sources.
-struct _ENetHost;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
-struct _ENetPeer;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
-using ENetHost = _ENetHost;
-using ENetPeer = _ENetPeer;
 
 namespace kw {
 
@@ -40,11 +39,24 @@ struct ServerOptions {
     int32_t maxPlayers = DEFAULT_MAX_PLAYERS;
     std::string name = "Kwaderholm";
     std::string password;  // empty: anyone may join
+    // Connections one address may hold at once, and open in a minute
+    // before it is refused for ADDRESS_BAN_MS.
+    int32_t connectionsPerAddress = 4;
+    int32_t newConnectionsPerMinute = 10;
 };
 
-// Limits on what one player may send.
+// Limits on what one player may send: edits in any one second (a sliding
+// window), messages in each second.
 constexpr int32_t EDITS_PER_SECOND = 20;
 constexpr int32_t MESSAGES_PER_SECOND = 200;
+// A connection greets within this or is dropped.
+constexpr uint32_t GREETING_MS = 3000;
+// An address that opened too many connections in a minute is refused this long.
+constexpr uint32_t ADDRESS_BAN_MS = 5 * 60 * 1000;
+// Whole grids one address may ask for in a minute.
+constexpr int32_t WHOLE_WORLDS_PER_MINUTE = 3;
+// A refusal of an address is logged once in this long.
+constexpr uint32_t REFUSAL_LOG_MS = 60 * 1000;
 // The simulation's step, as the game's frames; the poses and the herd go
 // out less often.
 constexpr uint32_t SERVER_STEP_MS = 12;
@@ -71,6 +83,10 @@ public:
     GameServer(const ServerOptions& options,
                const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
                LogLine log);
+    // The same over a transport of the caller's (a test's, the fuzzer's).
+    GameServer(const ServerOptions& options,
+               const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
+               LogLine log, std::unique_ptr<IServerTransport> transport);
     ~GameServer() override;
     GameServer(const GameServer&) = delete;
     GameServer& operator=(const GameServer&) = delete;
@@ -86,8 +102,9 @@ public:
     // One tick: the world stepped up to now, and what changed sent out.
     void update(uint32_t now);
     // Tells every player the server closes, lets the messages go out, and
-    // saves the world. The server serves no more afterwards.
-    void shutdown(uint32_t now);
+    // saves the world. The server serves no more afterwards. False when the
+    // world should have been written and was not (its line is logged).
+    bool shutdown(uint32_t now);
 
     // A player who plays on the server's own machine (the game hosting a
     // world): the others see it as player 0. Its effects go to `viewer`;
@@ -111,11 +128,14 @@ public:
 
 private:
     struct Player {
-        ENetPeer* peer = nullptr;
+        PeerId peer = 0;
         uint8_t id = 0;
         std::string name;
-        std::string address;
+        std::string host;     // the address without the port
+        std::string address;  // with it
+        uint32_t connectedAt = 0;
         bool joined = false;
+        bool refused = false;  // told why it may not play, and leaving
         PlayerBody body;
         uint16_t yaw = 0, pitch = 0;
         uint32_t lastMoveAt = 0;
@@ -124,10 +144,27 @@ private:
         // Counts in the current second, for the limits.
         uint32_t windowStart = 0;
         int32_t messages = 0;
-        int32_t edits = 0;
+        // When the edits of the last second came.
+        std::deque<uint32_t> edits;
+    };
+    // What one address did lately.
+    struct AddressRecord {
+        int32_t open = 0;
+        std::deque<uint32_t> opened;       // connections in the last minute
+        std::deque<uint32_t> wholeWorlds;  // whole grids sent in the last minute
+        uint32_t bannedUntil = 0;
+        bool banned = false;
     };
 
     void receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    // The cells in which the world differs from what its generator makes.
+    void noteCellsSinceGenerated();
+    void connect(const TransportEvent& e, uint32_t now);
+    void removePlayer(PeerId peer);
+    void dropSilent(uint32_t now);
+    // Whether a line about this address and this matter was not logged
+    // within REFUSAL_LOG_MS; remembers that it is now.
+    bool firstTimeIn(const std::string& host, const std::string& what, uint32_t now);
     void hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
     void edit(Player& p, const EditMessage& m, uint32_t now);
     void move(Player& p, const MoveMessage& m, uint32_t now);
@@ -150,7 +187,9 @@ private:
     // The changed cells and the bursts, in the order they happened.
     void sendWorldChanges(uint32_t now);
     CellState cellState(const BlockPos& pos) const;
-    Player* playerOf(ENetPeer* peer);
+    Player* playerOf(PeerId peer);
+    // The player as the log names it: its name (escaped) and its address.
+    static std::string who(const Player& p);
     uint8_t freeId() const;
     void logLine(const std::string& what);
 
@@ -165,9 +204,13 @@ private:
     ServerOptions options;
     LogLine log;
     std::unique_ptr<WorldSimulation> simulation;
-    ENetHost* host = nullptr;
+    std::unique_ptr<IServerTransport> transport;
+    bool listening = false;
     uint16_t boundPortNumber = 0;
-    std::map<ENetPeer*, std::unique_ptr<Player>> players;
+    std::map<PeerId, std::unique_ptr<Player>> players;
+    std::map<std::string, AddressRecord> addresses;
+    // When a line about an address and a matter was last logged.
+    std::map<std::pair<std::string, std::string>, uint32_t> saidAt;
     // Changed cells since the last send, in the order they changed.
     std::vector<BlockPos> changed;
     std::set<uint64_t> changedKeys;

@@ -16,4 +16,11 @@ constexpr int32_t ITEM_DOOR = 70;
 constexpr int32_t ITEM_CART = 200;
 constexpr int32_t ITEM_FENCE = 201;
 
+// The items the picker offers: the 64 cubes (the igniter and the animal
+// among them), the six entity items, the door, the cart and the fence. No
+// other number is ever held, and a put of one changes nothing.
+constexpr bool isPickerItem(int32_t item) {
+    return (item >= 0 && item <= ITEM_DOOR) || item == ITEM_CART || item == ITEM_FENCE;
+}
+
 }  // namespace kw

@@ -116,6 +116,7 @@ void putItem(EditContext& ctx, const BlockPos& t, const BlockPos& n, int32_t fac
 
     if (targetIsDoor) selectedItem = ITEM_DOOR;
     const uint8_t item = selectedItem;
+    if (!isPickerItem(item)) return;
 
     if (item >= ITEM_ENTITY_FIRST && item <= ITEM_DOOR) {
         if (targetIsDoor) {

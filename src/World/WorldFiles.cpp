@@ -11,8 +11,8 @@ namespace kw {
 
 namespace {
 
-constexpr const char* WORLD_SIDE_SUFFIXES[] = {SPAWN_POS_SUFFIX, ENTITIES_SUFFIX, ENTITY_COUNT_SUFFIX, ANIMALS_SUFFIX,
-                                               ANIMAL_COUNT_SUFFIX};
+constexpr const char* WORLD_SIDE_SUFFIXES[] = {SPAWN_POS_SUFFIX, ENTITIES_SUFFIX,     ENTITY_COUNT_SUFFIX,
+                                               ANIMALS_SUFFIX,   ANIMAL_COUNT_SUFFIX, ORIGIN_SUFFIX};
 
 Entity decodeEntity(const unsigned char* record) {
     return Entity(decodeInt32(record), decodeInt32(record + 4), decodeInt32(record + 8), decodeInt32(record + 12),
@@ -95,6 +95,33 @@ bool saveSpawnPos(const std::string& name, const Vec3& cameraPos) {
     encodeInt32(spawnPos.y, bytes + 4);
     encodeInt32(spawnPos.z, bytes + 8);
     return writeFile((name + SPAWN_POS_SUFFIX).c_str(), bytes, sizeof bytes);
+}
+
+bool parseOrigin(const unsigned char* bytes, size_t length, int32_t& source, int32_t& seed) {
+    if (length != ORIGIN_BYTES) return false;
+    const int32_t s = decodeInt32(bytes);
+    // The random columns follow the clock: no seed makes them again.
+    const bool known =
+        s == TERRAIN_NOISE || s == TERRAIN_FLAT || s == TERRAIN_SPHERE || s == TERRAIN_PYRAMID || s == TERRAIN_EMPTY;
+    if (!known) return false;
+    source = s;
+    seed = decodeInt32(bytes + 4);
+    return true;
+}
+
+bool loadOrigin(const std::string& name, int32_t& source, int32_t& seed) {
+    const std::string path = name + ORIGIN_SUFFIX;
+    if (!fileExists(path.c_str())) return false;
+    // One byte more than the file may hold: a longer file is refused.
+    const std::vector<unsigned char> bytes = readWholeFile(path.c_str(), ORIGIN_BYTES + 1);
+    return parseOrigin(bytes.data(), bytes.size(), source, seed);
+}
+
+bool saveOrigin(const std::string& name, int32_t source, int32_t seed) {
+    unsigned char bytes[ORIGIN_BYTES];
+    encodeInt32(source, bytes);
+    encodeInt32(seed, bytes + 4);
+    return writeFile((name + ORIGIN_SUFFIX).c_str(), bytes, sizeof bytes);
 }
 
 void deleteWorld(const std::string& name) {

@@ -29,6 +29,8 @@ inline constexpr const char* ENTITIES_SUFFIX = ".entities";
 inline constexpr const char* ENTITY_COUNT_SUFFIX = ".edescr";
 inline constexpr const char* ANIMALS_SUFFIX = ".animals";
 inline constexpr const char* ANIMAL_COUNT_SUFFIX = ".adescr";
+inline constexpr const char* ORIGIN_SUFFIX = ".origin";
+constexpr size_t ORIGIN_BYTES = 8;
 
 // Little-endian signed 32-bit, whatever the host's byte order.
 int32_t decodeInt32(const unsigned char* bytes);
@@ -53,6 +55,13 @@ bool loadSpawnPos(const std::string& name, BlockPos& out);
 // Writes the camera position truncated toward zero; false when the file
 // could not be written.
 bool saveSpawnPos(const std::string& name, const Vec3& cameraPos);
+
+// The origin file N + ".origin": the generator and the seed a world was
+// made from (two int32). False when it is missing, of another length or
+// names no generator that makes a world again from its seed.
+bool parseOrigin(const unsigned char* bytes, size_t length, int32_t& source, int32_t& seed);
+bool loadOrigin(const std::string& name, int32_t& source, int32_t& seed);
+bool saveOrigin(const std::string& name, int32_t source, int32_t seed);
 
 // Removes N, then each side file of N that exists.
 void deleteWorld(const std::string& name);

@@ -38,6 +38,15 @@ int32_t WorldKeeper::targetSlot() const {
     return lowestFreeSlot();
 }
 
+void WorldKeeper::say(const std::string& line) const {
+    if (report) {
+        report(line);
+        return;
+    }
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
 SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, const AnimalSaver& animals,
                                  uint32_t now) {
     lastSaveAttempt = now;
@@ -47,8 +56,7 @@ SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, 
     if (target == -1) {
         failure = SLOTS_FULL_MESSAGE;
         failure.pop_back();
-        std::fputs(SLOTS_FULL_MESSAGE, stdout);
-        std::fflush(stdout);
+        say(failure);
         return SaveOutcome::SlotsFull;
     }
     const std::string name = worldFileName(target);
@@ -72,8 +80,7 @@ SaveOutcome WorldKeeper::saveNow(const Terrain& terrain, const Vec3& cameraPos, 
     }
     if (!reason.empty()) {
         failure = NOT_SAVED_PREFIX + reason;
-        std::printf("%s\n", failure.c_str());
-        std::fflush(stdout);
+        say(failure);
         return SaveOutcome::WriteFailed;
     }
     changed = false;

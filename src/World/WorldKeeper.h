@@ -73,12 +73,18 @@ public:
     int32_t ownedSlot() const { return slot; }
     // Something changed since the last successful save.
     bool hasUnsavedChanges() const { return changed; }
+    // Where the failure lines go instead of standard output (a server's log).
+    void setReport(std::function<void(const std::string&)> to) { report = std::move(to); }
+    // A new world is worth writing from now on, changed or not.
+    void markChanged() { changed = true; }
     // The line the last save attempt printed when it failed ("World not
     // saved: " and the reason, no newline); empty when it did not fail.
     const std::string& failureMessage() const { return failure; }
 
 private:
     WorldKeeper(int32_t ownedSlot, int32_t wishedSlot, uint32_t now);
+    // A failure line, to the report or standard output.
+    void say(const std::string& line) const;
     // The owned slot, or a free one claimed now; -1 when all are in use.
     int32_t targetSlot() const;
 
@@ -87,6 +93,7 @@ private:
     bool changed = false;
     uint32_t lastSaveAttempt;
     std::string failure;
+    std::function<void(const std::string&)> report;
 };
 
 }  // namespace kw

@@ -38,6 +38,11 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
                                                           : WorldKeeper::forNewWorld(firstFreeSlot(), now));
     BlockPos spawn{-1, -1, -1};
     if (loadSpawnPos(slotFileName, spawn)) savedSpawn = spawn;
+    int32_t source = 0, seed = 0;
+    if (loadOrigin(slotFileName, source, seed)) {
+        origin = WorldOrigin{source, seed};
+        originWritten = true;
+    }
     build(options.animals);
     herd->load(slotFileName);
 }
@@ -94,8 +99,17 @@ bool WorldSimulation::tick(uint32_t frameMs, uint32_t now, const Vec3& savePosit
     explosives->update(now);
     herd->update(frameMs, now);
     AnimalHerd* animalsToSave = herd.get();
-    return keeper->tick(now, *terrain, savePosition,
-                        [animalsToSave](const std::string& name) { return animalsToSave->save(name); });
+    const bool tried = keeper->tick(now, *terrain, savePosition,
+                                    [animalsToSave](const std::string& name) { return animalsToSave->save(name); });
+    if (tried) keepOrigin();
+    return tried;
+}
+
+void WorldSimulation::keepOrigin() {
+    // After the grid file: a slot cut off before its origin is only a slot
+    // whose joiners download the whole grid.
+    if (originWritten || !origin || keeper->ownedSlot() == -1) return;
+    originWritten = saveOrigin(worldFileName(keeper->ownedSlot()), origin->source, origin->seed);
 }
 
 EditContext WorldSimulation::editContext(PlayerBody& player) { return EditContext{*terrain, *rails, player, *this}; }
@@ -123,8 +137,10 @@ void WorldSimulation::hitAnimal(int32_t index) {
 SaveOutcome WorldSimulation::save(const Vec3& playerPosition, uint32_t now) {
     if (mirror) return SaveOutcome::NothingChanged;
     AnimalHerd* animalsToSave = herd.get();
-    return keeper->saveNow(
+    const SaveOutcome outcome = keeper->saveNow(
         *terrain, playerPosition, [animalsToSave](const std::string& name) { return animalsToSave->save(name); }, now);
+    keepOrigin();
+    return outcome;
 }
 
 void WorldSimulation::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {

@@ -90,7 +90,8 @@ public:
     float getDaylight() const { return dayClock.level(); }
     bool isMirror() const { return mirror; }
     // Where a generated world came from, when the same generator and seed
-    // make it again anywhere (a loaded world has no origin).
+    // make it again anywhere (a loaded world has one when its slot keeps
+    // the origin's file).
     const std::optional<WorldOrigin>& getOrigin() const { return origin; }
     // Who hears the effects from now on.
     void setEvents(IWorldEvents* listener) { events = listener; }
@@ -105,6 +106,8 @@ public:
 private:
     void build(bool animals);
     EditContext editContext(PlayerBody& player);
+    // Writes the origin beside the slot once the world owns one.
+    void keepOrigin();
 
     // IEditEffects, IBurstSink, IBlastWatcher: the rules' effects.
     void startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) override;
@@ -133,6 +136,8 @@ private:
     uint32_t actionTime = 0;
     bool mirror = false;
     std::optional<WorldOrigin> origin;
+    // Whether the slot holds the origin's file.
+    bool originWritten = false;
 };
 
 }  // namespace kw

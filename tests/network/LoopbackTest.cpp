@@ -19,6 +19,7 @@
 using kwtest::act;
 using kwtest::Loopback;
 using kwtest::playing;
+using kwtest::RawPeer;
 
 namespace {
 
@@ -168,37 +169,6 @@ TEST(Loopback, RefusalsSayWhy) {
     EXPECT_NE(all.find("Server full"), std::string::npos) << all;
     EXPECT_EQ(all.find("sesame"), std::string::npos) << all;
 }
-
-// A peer that speaks ENet but not this game: it sends what it is given.
-class RawPeer {
-public:
-    explicit RawPeer(uint16_t port) {
-        host = enet_host_create(nullptr, 1, kw::CHANNEL_COUNT, 0, 0);
-        ENetAddress a;
-        enet_address_set_host(&a, "127.0.0.1");
-        a.port = port;
-        peer = enet_host_connect(host, &a, kw::CHANNEL_COUNT, 0);
-    }
-    ~RawPeer() { enet_host_destroy(host); }
-    void send(const std::vector<unsigned char>& bytes) {
-        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
-    }
-    // What came back since the last call, and whether the server hung up.
-    void service(std::vector<std::vector<unsigned char>>& got, bool& gone) {
-        ENetEvent e;
-        while (enet_host_service(host, &e, 0) > 0) {
-            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT) gone = true;
-            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
-                got.emplace_back(e.packet->data, e.packet->data + e.packet->dataLength);
-                enet_packet_destroy(e.packet);
-            }
-        }
-    }
-    bool connected = false;
-    ENetHost* host;
-    ENetPeer* peer;
-};
 
 TEST(Loopback, AnOlderGameIsToldTheVersionDiffers) {
     Loopback net;

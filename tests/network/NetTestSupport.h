@@ -2,9 +2,15 @@
 // players, the real server program, and waits that always end.
 #pragma once
 
+#include <enet/enet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <chrono>
 #include <functional>
@@ -106,5 +112,108 @@ public:
     std::unique_ptr<kw::GameServer> server;
     std::vector<std::unique_ptr<kw::NetClient>> clients;
 };
+
+// A peer that speaks ENet but not this game: it sends what it is given.
+class RawPeer {
+public:
+    explicit RawPeer(uint16_t port) {
+        host = enet_host_create(nullptr, 1, kw::CHANNEL_COUNT, 0, 0);
+        ENetAddress a;
+        enet_address_set_host(&a, "127.0.0.1");
+        a.port = port;
+        peer = enet_host_connect(host, &a, kw::CHANNEL_COUNT, 0);
+    }
+    ~RawPeer() { enet_host_destroy(host); }
+    void send(const std::vector<unsigned char>& bytes) {
+        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+    }
+    // What came back since the last call, and whether the server hung up.
+    void service(std::vector<std::vector<unsigned char>>& got, bool& gone) {
+        ENetEvent e;
+        while (enet_host_service(host, &e, 0) > 0) {
+            if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) gone = true;
+            if (e.type == ENET_EVENT_TYPE_RECEIVE) {
+                got.emplace_back(e.packet->data, e.packet->data + e.packet->dataLength);
+                enet_packet_destroy(e.packet);
+            }
+        }
+    }
+    bool connected = false;
+    ENetHost* host;
+    ENetPeer* peer;
+};
+
+// The server in the current directory, its standard output read line by line.
+class ServerProcess {
+public:
+    ServerProcess(uint16_t port, const std::vector<std::string>& extra, const char* password = nullptr) {
+        int out[2];
+        if (pipe(out) != 0) return;
+        pid = fork();
+        if (pid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            if (password) setenv("KWADERHOLM_PASSWORD", password, 1);
+            std::vector<std::string> words = {KW_SERVER_EXE, "--port", std::to_string(port)};
+            words.insert(words.end(), extra.begin(), extra.end());
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            execv(KW_SERVER_EXE, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        stream = fdopen(out[0], "r");
+    }
+    ~ServerProcess() {
+        if (pid > 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        if (stream) fclose(stream);
+    }
+    // The next line of output, or empty at its end.
+    std::string line() {
+        char buffer[512];
+        if (!stream || !fgets(buffer, sizeof buffer, stream)) return {};
+        std::string s(buffer);
+        output += s;
+        return s;
+    }
+    bool waitForLine(const std::string& part) {
+        for (int i = 0; i < 50; ++i) {
+            const std::string l = line();
+            if (l.empty()) return false;
+            if (l.find(part) != std::string::npos) return true;
+        }
+        return false;
+    }
+    // The exit status after the signal, or -1 when it did not end within 10 s.
+    int stop(int signal) {
+        kill(pid, signal);
+        for (int i = 0; i < 1000; ++i) {
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            usleep(10000);
+        }
+        return -1;
+    }
+    pid_t pid = -1;
+    FILE* stream = nullptr;
+    std::string output;
+};
+
+inline bool pumpClients(std::vector<kw::NetClient*> clients, const std::function<bool()>& done, uint32_t timeoutMs) {
+    const uint32_t start = kwtest::nowMs();
+    while (kwtest::nowMs() - start < timeoutMs) {
+        for (kw::NetClient* c : clients) c->service(kwtest::nowMs(), 2);
+        if (done()) return true;
+    }
+    return done();
+}
 
 }  // namespace kwtest

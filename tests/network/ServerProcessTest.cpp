@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -17,77 +18,8 @@
 
 namespace {
 
-// The server in the current directory, its standard output read line by line.
-class ServerProcess {
-public:
-    ServerProcess(uint16_t port, const std::vector<std::string>& extra, const char* password = nullptr) {
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid = fork();
-        if (pid == 0) {
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            if (password) setenv("KWADERHOLM_PASSWORD", password, 1);
-            std::vector<std::string> words = {KW_SERVER_EXE, "--port", std::to_string(port)};
-            words.insert(words.end(), extra.begin(), extra.end());
-            std::vector<char*> argv;
-            for (std::string& w : words) argv.push_back(w.data());
-            argv.push_back(nullptr);
-            execv(KW_SERVER_EXE, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        stream = fdopen(out[0], "r");
-    }
-    ~ServerProcess() {
-        if (pid > 0) {
-            kill(pid, SIGKILL);
-            waitpid(pid, nullptr, 0);
-        }
-        if (stream) fclose(stream);
-    }
-    // The next line of output, or empty at its end.
-    std::string line() {
-        char buffer[512];
-        if (!stream || !fgets(buffer, sizeof buffer, stream)) return {};
-        std::string s(buffer);
-        output += s;
-        return s;
-    }
-    bool waitForLine(const std::string& part) {
-        for (int i = 0; i < 50; ++i) {
-            const std::string l = line();
-            if (l.empty()) return false;
-            if (l.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
-    // The exit status after the signal, or -1 when it did not end within 10 s.
-    int stop(int signal) {
-        kill(pid, signal);
-        for (int i = 0; i < 1000; ++i) {
-            int status = 0;
-            if (waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            usleep(10000);
-        }
-        return -1;
-    }
-    pid_t pid = -1;
-    FILE* stream = nullptr;
-    std::string output;
-};
-
-bool pumpClients(std::vector<kw::NetClient*> clients, const std::function<bool()>& done, uint32_t timeoutMs) {
-    const uint32_t start = kwtest::nowMs();
-    while (kwtest::nowMs() - start < timeoutMs) {
-        for (kw::NetClient* c : clients) c->service(kwtest::nowMs(), 2);
-        if (done()) return true;
-    }
-    return done();
-}
+using kwtest::pumpClients;
+using kwtest::ServerProcess;
 
 TEST(ServerProcess, StoppedItSavesEveryAcceptedEditAndSaysSo) {
     kwtest::ScratchDir dir;
@@ -216,12 +148,64 @@ TEST(ServerProcess, WordsItRefuses) {
         EXPECT_EQ(WEXITSTATUS(status), 2) << command;
         EXPECT_NE(text.find(c.says), std::string::npos) << command << "\n" << text;
     }
+    {
+        // A password no game can send is refused at start (a server that
+        // starts anyway is stopped after 5 s).
+        kwtest::ScratchDir dir;
+        const std::string command = "KWADERHOLM_PASSWORD=" + std::string(65, 'p') + " timeout 5 " + KW_SERVER_EXE +
+                                    " --port " + std::to_string(kwtest::freeUdpPort()) + " --source flat 2>&1";
+        FILE* p = popen(command.c_str(), "r");
+        ASSERT_NE(p, nullptr);
+        std::string text;
+        char buffer[256];
+        while (fgets(buffer, sizeof buffer, p)) text += buffer;
+        EXPECT_EQ(WEXITSTATUS(pclose(p)), 2) << text;
+        EXPECT_NE(text.find("longer than 64 characters"), std::string::npos) << text;
+    }
     FILE* p = popen((std::string(KW_SERVER_EXE) + " --help").c_str(), "r");
     std::string help;
     char buffer[256];
     while (fgets(buffer, sizeof buffer, p)) help += buffer;
     EXPECT_EQ(WEXITSTATUS(pclose(p)), 0);
     EXPECT_NE(help.find("KWADERHOLM_PASSWORD"), std::string::npos);
+}
+
+TEST(ServerProcess, KilledBeforeItsFirstAutosaveItStartsAgainFromItsSlotWithItsSeed) {
+    kwtest::ScratchDir dir;
+    const uint16_t port = kwtest::freeUdpPort();
+    {
+        ServerProcess first(port, {"--source", "noise", "--seed", "7"});
+        ASSERT_TRUE(first.waitForLine("Listening on port")) << first.output;
+        first.stop(SIGKILL);
+    }
+    ASSERT_TRUE(kw::fileExists("World1.dump"));
+    ASSERT_TRUE(kw::fileExists("World1.dump.origin"));
+    ServerProcess again(port, {"--world", "1"});
+    ASSERT_TRUE(again.waitForLine("Listening on port")) << again.output;
+    kw::NetClient ada(nullptr);
+    ada.connect("127.0.0.1", port, "Ada", "", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&ada}, [&] { return ada.phase() == kw::ClientPhase::Playing; }, 10000));
+    EXPECT_LT(ada.bytesIn(), 20000u) << "the seed and the herd, not the grid";
+}
+
+TEST(ServerProcess, AFailedSaveAtStopLeavesTheStatusNonZeroAndSaysSoOnce) {
+    kwtest::ScratchDir dir;
+    // A directory where the entity file must go, with something in it.
+    std::filesystem::create_directories("World1.dump.entities/in-the-way");
+    const uint16_t port = kwtest::freeUdpPort();
+    ServerProcess server(port, {"--source", "flat"});
+    ASSERT_TRUE(server.waitForLine("Listening on port")) << server.output;
+    EXPECT_EQ(server.stop(SIGTERM), 1);
+    while (!server.line().empty()) {}
+    const std::string afterStop = server.output.substr(server.output.find("stopping"));
+    size_t lines = 0;
+    for (size_t at = afterStop.find("World not saved"); at != std::string::npos;
+         at = afterStop.find("World not saved", at + 1))
+        ++lines;
+    EXPECT_EQ(lines, 1u) << server.output;
+    EXPECT_NE(afterStop.find("] World not saved: could not write World1.dump's entities"), std::string::npos)
+        << "with the log's time: " << server.output;
 }
 
 }  // namespace
