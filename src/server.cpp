@@ -60,7 +60,17 @@ int main(int argc, char** argv) {
     }
 
     std::unique_ptr<kw::WorldSimulation> made;
-    const kw::WorldOptions rules{true, true};
+    kw::WorldOptions rules{true, true};
+    // Every accepted change is in the journal beside the slot within a
+    // write, on the disk within a second; a restart replays it.
+    rules.journal = true;
+    rules.journalLimits.maxAgeMs = uint64_t(command.journalDays) * 24 * 60 * 60 * 1000;
+    rules.journalLimits.maxBytes = size_t(command.journalMb) * 1024 * 1024;
+    rules.wallClockMs = [] {
+        return uint64_t(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
     if (command.slot > 0) {
         const std::string file = kw::worldFileName(command.slot);
         if (!kw::slotExists(command.slot)) {
@@ -83,6 +93,9 @@ int main(int argc, char** argv) {
     };
     kw::GameServer server(command.options, makeWorld, nowMs(), logLine);
     if (!server.listen()) return 1;
+    if (command.slot > 0) {
+        logLine("replay " + std::to_string(server.world().getReplayedEdits()) + " edits from the journal");
+    }
     if (command.slot == 0) {
         const kw::Vec3 middle(kw::TERRAIN_SIZE_X / 2.0f, 40.0f, kw::TERRAIN_SIZE_Z / 2.0f);
         if (server.world().save(middle, nowMs()) == kw::SaveOutcome::Saved)

@@ -401,10 +401,10 @@ void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
     }
     const size_t before = changed.size();
     if (m.kind == EditKind::Dig) {
-        simulation->dig(p.body, t, m.face, now);
+        simulation->dig(p.body, t, m.face, now, p.name);
     } else {
         uint8_t item = m.item;
-        simulation->put(p.body, t, m.face, item, now);
+        simulation->put(p.body, t, m.face, item, now, p.name);
     }
     // Refused by the rules: the player's own guess is taken back.
     if (changed.size() == before) sendTruth(p, {t, n});

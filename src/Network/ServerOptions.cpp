@@ -44,13 +44,15 @@ constexpr SourceName SOURCES[] = {{"noise", TERRAIN_NOISE},
 
 const char* serverUsage() {
     return "usage: kwaderholm-server [--port N] [--world N | --source noise|random|flat|sphere|pyramid [--seed S]]\n"
-           "                         [--max-players N] [--name TEXT] [--help]\n"
+           "                         [--max-players N] [--name TEXT] [--journal-days N] [--journal-mb N] [--help]\n"
            "  --port N          UDP port to listen on (default 27360)\n"
            "  --world N         host the saved world of slot N (1..64), written back to it\n"
            "  --source NAME     host a new world of this terrain (default noise)\n"
            "  --seed S          the new world's seed (default: the clock)\n"
            "  --max-players N   at most N players at once (1..255, default 16)\n"
            "  --name TEXT       the server's name, shown to players\n"
+           "  --journal-days N  keep the edit journal's records N days (1..3650, default 14)\n"
+           "  --journal-mb N    keep at most N MiB of the edit journal (1..4096, default 64)\n"
            "The password, if any, comes from the environment variable KWADERHOLM_PASSWORD.\n";
 }
 
@@ -92,6 +94,14 @@ bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, s
         } else if (word == "--max-players") {
             if (!wholeNumber(value, 1, MAX_PLAYERS_LIMIT, n)) return fail(error, "--max-players needs a number 1..255");
             out.options.maxPlayers = static_cast<int32_t>(n);
+            ++i;
+        } else if (word == "--journal-days") {
+            if (!wholeNumber(value, 1, 3650, n)) return fail(error, "--journal-days needs a number 1..3650");
+            out.journalDays = static_cast<int32_t>(n);
+            ++i;
+        } else if (word == "--journal-mb") {
+            if (!wholeNumber(value, 1, 4096, n)) return fail(error, "--journal-mb needs a number 1..4096");
+            out.journalMb = static_cast<int32_t>(n);
             ++i;
         } else if (word == "--name") {
             if (!value || !*value) return fail(error, "--name needs a text");

@@ -1,5 +1,5 @@
 // The server's command line: --port N, --world N or --source NAME with
-// --seed S, --max-players N, --name TEXT, --help. Pure: words in, a command
+// --seed S, --max-players N, --name TEXT, --journal-days N, --journal-mb N, --help. Pure: words in, a command
 // or the reason it is refused out. The password never comes from here.
 #pragma once
 
@@ -15,6 +15,9 @@ struct ServerCommand {
     int32_t slot = 0;  // a saved world to host; 0: a new one
     int32_t source = 0;
     int32_t seed = 0;
+    // The edit journal keeps records this many days and at most this many MiB.
+    int32_t journalDays = 14;
+    int32_t journalMb = 64;
     bool help = false;
 };
 

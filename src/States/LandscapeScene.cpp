@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,7 +53,18 @@ bool isUsableSpawn(const BlockPos& p) {
     return p.x >= 0 && p.x < TERRAIN_SIZE_X && p.z >= 0 && p.z < TERRAIN_SIZE_Z && p.y >= 0 && p.y <= EYE_MAX_Y;
 }
 
-WorldOptions worldOptions(const GameSettings& s) { return WorldOptions{s.animals == 0, s.night == 0}; }
+WorldOptions worldOptions(const GameSettings& s) {
+    WorldOptions o{s.animals == 0, s.night == 0};
+    // A crash of the game loses no accepted change: they are journaled beside the slot.
+    o.journal = true;
+    o.actor = playerName;
+    o.wallClockMs = [] {
+        return uint64_t(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    return o;
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "World/WorldSimulation.h"
 
+#include <cstdio>
 #include <ctime>
 
 #include "Core/Random.h"
@@ -23,6 +24,7 @@ WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlo
     worldIndex = wishedSlot;
     keeper = std::make_unique<WorldKeeper>(WorldKeeper::forNewWorld(wishedSlot, now));
     build(options.animals);
+    startJournal(options);
 }
 
 WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOptions& options, uint32_t now,
@@ -34,6 +36,12 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
     terrain->loadBlocks(slotFileName);
     terrain->loadEntities(slotFileName);
     worldIndex = parseSlotNumber(slotFileName);
+    // What was accepted after the last save, before anything watches the grid.
+    JournalReplay replay;
+    if (options.journal && worldIndex > 0) {
+        replay = replayJournal(journalFileName(slotFileName), *terrain,
+                               [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+    }
     keeper = std::make_unique<WorldKeeper>(worldIndex > 0 ? WorldKeeper::forSlot(worldIndex, now)
                                                           : WorldKeeper::forNewWorld(firstFreeSlot(), now));
     BlockPos spawn{-1, -1, -1};
@@ -45,6 +53,11 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
     }
     build(options.animals);
     herd->load(slotFileName);
+    for (const BlockPos& a : replay.animals) spawnAnimal(a.x + 0.5f, a.y + 0.5f, a.z + 0.5f);
+    replayedEdits = replay.applied;
+    // The replayed world differs from the saved one until it is saved again.
+    if (replay.applied > 0 || !replay.animals.empty()) keeper->notify(BlockPos(0, 0, 0));
+    startJournal(options);
 }
 
 WorldSimulation::WorldSimulation(const WorldSnapshot& snapshot, uint32_t now, IWorldEvents* events_)
@@ -82,13 +95,28 @@ void WorldSimulation::build(bool animals) {
 }
 
 WorldSimulation::~WorldSimulation() {
-    // The explosives and the rails refer to the terrain; the keeper watches it.
+    // The explosives, the rails and the journal refer to the terrain; the keeper watches it.
+    journal.reset();
     explosives.reset();
     movementWorld.reset();
     rails.reset();
     herd.reset();
     terrain.reset();
     keeper.reset();
+}
+
+void WorldSimulation::startJournal(const WorldOptions& options) {
+    defaultActor = options.actor;
+    if (!options.journal || mirror) return;
+    std::function<uint64_t()> clock = options.wallClockMs ? options.wallClockMs : [] { return uint64_t(0); };
+    journal = std::make_unique<WorldJournal>(*terrain, options.journalLimits, std::move(clock));
+    attachJournal();
+}
+
+void WorldSimulation::attachJournal() {
+    if (!journal || journal->isAttached() || keeper->ownedSlot() <= 0) return;
+    const std::string path = journalFileName(worldFileName(keeper->ownedSlot()));
+    if (!journal->attach(path)) std::printf("Edit journal not kept: cannot open %s\n", path.c_str());
 }
 
 void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }
@@ -98,10 +126,13 @@ bool WorldSimulation::tick(uint32_t frameMs, uint32_t now, const Vec3& savePosit
     dayClock.step(now);
     explosives->update(now);
     herd->update(frameMs, now);
+    if (journal) journal->commit("");
     AnimalHerd* animalsToSave = herd.get();
     const bool tried = keeper->tick(now, *terrain, savePosition,
                                     [animalsToSave](const std::string& name) { return animalsToSave->save(name); });
     if (tried) keepOrigin();
+    if (tried && !keeper->hasUnsavedChanges()) journalSaved();
+    if (journal) journal->sync();
     return tried;
 }
 
@@ -114,19 +145,30 @@ void WorldSimulation::keepOrigin() {
 
 EditContext WorldSimulation::editContext(PlayerBody& player) { return EditContext{*terrain, *rails, player, *this}; }
 
-void WorldSimulation::dig(PlayerBody& player, const BlockPos& t, int32_t face, uint32_t now) {
+void WorldSimulation::dig(PlayerBody& player, const BlockPos& t, int32_t face, uint32_t now, const std::string& actor) {
     if (!Terrain::inBounds(t.x, t.y, t.z)) return;
     actionTime = now;
     EditContext ctx = editContext(player);
     digBlock(ctx, t, face);
+    if (journal) journal->commit(actorOr(actor));
 }
 
-void WorldSimulation::put(PlayerBody& player, const BlockPos& t, int32_t face, uint8_t& selectedItem, uint32_t now) {
+void WorldSimulation::put(PlayerBody& player, const BlockPos& t, int32_t face, uint8_t& selectedItem, uint32_t now,
+                          const std::string& actor) {
     const BlockPos n = neighbourAcross(t, face);
     if (!Terrain::inBounds(n.x, n.y, n.z)) return;
     actionTime = now;
     EditContext ctx = editContext(player);
+    const int32_t animalsBefore = herd->count();
+    const bool cartBefore = rails->isCartPlaced();
+    const Vec3 cartAt = rails->getCartPos();
     putItem(ctx, t, n, face, selectedItem);
+    if (!journal) return;
+    journal->commit(actorOr(actor));
+    if (herd->count() > animalsBefore) journal->note(JournalKind::Animal, n, actorOr(actor));
+    if (rails->isCartPlaced() && (!cartBefore || !(rails->getCartPos() == cartAt))) {
+        journal->note(JournalKind::Cart, n, actorOr(actor));
+    }
 }
 
 void WorldSimulation::hitAnimal(int32_t index) {
@@ -140,7 +182,15 @@ SaveOutcome WorldSimulation::save(const Vec3& playerPosition, uint32_t now) {
     const SaveOutcome outcome = keeper->saveNow(
         *terrain, playerPosition, [animalsToSave](const std::string& name) { return animalsToSave->save(name); }, now);
     keepOrigin();
+    if (outcome == SaveOutcome::Saved) journalSaved();
     return outcome;
+}
+
+void WorldSimulation::journalSaved() {
+    if (!journal) return;
+    // A new world journals from its first save on, when it owns its slot.
+    attachJournal();
+    journal->saved();
 }
 
 void WorldSimulation::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "World/IBurstSink.h"
 #include "World/PlayerBody.h"
 #include "World/WorldEdit.h"
+#include "World/WorldJournal.h"
 #include "World/WorldKeeper.h"
 #include "World/WorldSnapshot.h"
 
@@ -40,8 +42,19 @@ struct WorldOrigin {
 };
 
 struct WorldOptions {
+    WorldOptions() = default;
+    WorldOptions(bool animals_, bool dayCycle_) : animals(animals_), dayCycle(dayCycle_) {}
+
     bool animals = true;
     bool dayCycle = true;
+    // Keep the edit journal beside the slot's files (once the world owns a
+    // slot), stamped by wallClockMs, and replay it when the slot is loaded.
+    bool journal = false;
+    JournalLimits journalLimits;
+    std::function<uint64_t()> wallClockMs;
+    // The name actions are journaled in when the caller names nobody (the
+    // player of a world played alone).
+    std::string actor;
 };
 
 class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
@@ -69,10 +82,12 @@ public:
     bool tick(uint32_t frameMs, uint32_t now, const Vec3& savePosition);
 
     // A player's actions on block t, clicked on face `face`, at time now.
-    void dig(PlayerBody& player, const BlockPos& t, int32_t face, uint32_t now);
+    // actor: the name the journal keeps the change under (empty: the world's own actor).
+    void dig(PlayerBody& player, const BlockPos& t, int32_t face, uint32_t now, const std::string& actor = "");
     // Puts selectedItem into the cell across the face; a door in the way is
     // toggled and leaves the door item in hand.
-    void put(PlayerBody& player, const BlockPos& t, int32_t face, uint8_t& selectedItem, uint32_t now);
+    void put(PlayerBody& player, const BlockPos& t, int32_t face, uint8_t& selectedItem, uint32_t now,
+             const std::string& actor = "");
     void hitAnimal(int32_t index);
 
     // Writes the world as the keeper decides (see WorldKeeper).
@@ -102,9 +117,16 @@ public:
     DayClock& getDayClock() { return dayClock; }
     // The spawn cell a loaded world's file gave, when it had one.
     const std::optional<BlockPos>& getSavedSpawn() const { return savedSpawn; }
+    // The journal's records replayed when the slot was loaded.
+    size_t getReplayedEdits() const { return replayedEdits; }
 
 private:
     void build(bool animals);
+    // Starts the journal after whatever was replayed; attaches it once the world owns a slot.
+    void startJournal(const WorldOptions& options);
+    void attachJournal();
+    void journalSaved();
+    const std::string& actorOr(const std::string& actor) const { return actor.empty() ? defaultActor : actor; }
     EditContext editContext(PlayerBody& player);
     // Writes the origin beside the slot once the world owns one.
     void keepOrigin();
@@ -136,6 +158,9 @@ private:
     uint32_t actionTime = 0;
     bool mirror = false;
     std::optional<WorldOrigin> origin;
+    std::unique_ptr<WorldJournal> journal;
+    std::string defaultActor;
+    size_t replayedEdits = 0;
     // Whether the slot holds the origin's file.
     bool originWritten = false;
 };

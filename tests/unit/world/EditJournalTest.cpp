@@ -183,6 +183,8 @@ TEST(EditJournal, AProcessKilledAtAnyInstantKeepsEveryRecordItAppended) {
             ::close(done[0]);
             JournalWriter w(path);
             if (!w.open()) ::_exit(2);
+            const uint32_t ready = 0;
+            if (::write(done[1], &ready, sizeof ready) != sizeof ready) ::_exit(4);
             for (uint32_t n = 1; n <= 1000000; ++n) {
                 JournalRecord r = cellRecord(n, "p", uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16));
                 if (!w.append(r)) ::_exit(3);
@@ -193,9 +195,12 @@ TEST(EditJournal, AProcessKilledAtAnyInstantKeepsEveryRecordItAppended) {
             ::_exit(0);
         }
         ::close(done[1]);
+        // Killed only once the journal is open: before that there is nothing to keep.
+        uint32_t n = 0;
+        ASSERT_EQ(::read(done[0], &n, sizeof n), static_cast<ssize_t>(sizeof n));
         ::usleep(2000 + random() % 30000);
         ::kill(child, SIGKILL);
-        uint32_t last = 0, n = 0;
+        uint32_t last = 0;
         while (::read(done[0], &n, sizeof n) == sizeof n) last = n;
         ::close(done[0]);
         int status = 0;

@@ -1,4 +1,4 @@
-#include "Network/ServerCommand.h"
+#include "Network/ConsoleCommand.h"
 
 #include <vector>
 
@@ -48,18 +48,18 @@ std::optional<int32_t> number(const std::string& s, int32_t lo, int32_t hi) {
 }
 
 CommandParse fail(const char* usage) { return {std::nullopt, std::string("usage: ") + usage}; }
-CommandParse ok(const ServerCommand& c) { return {c, ""}; }
+CommandParse ok(const ConsoleCommand& c) { return {c, ""}; }
 
 }  // namespace
 
-CommandParse parseServerCommand(const std::string& typed) {
+CommandParse parseConsoleCommand(const std::string& typed) {
     std::string line = typed;
     if (!line.empty() && line[0] == '/') line.erase(0, 1);
     if (!printable(line)) return {std::nullopt, "unprintable characters"};
     const std::vector<std::string> w = wordsOf(line);
     if (w.empty()) return {std::nullopt, "unknown command"};
     const std::string& verb = w[0];
-    ServerCommand c;
+    ConsoleCommand c;
     const auto named = [&](CommandKind kind, const char* usage, bool reason) -> CommandParse {
         if (w.size() < 2 || !isValidPlayerName(w[1]) || (!reason && w.size() > 2)) return fail(usage);
         c.kind = kind;
@@ -136,7 +136,7 @@ CommandParse parseServerCommand(const std::string& typed) {
 
 bool everyoneMayUse(CommandKind kind) { return kind == CommandKind::Help || kind == CommandKind::List; }
 
-const char* serverCommandHelp() {
+const char* consoleCommandHelp() {
     return "help | list | say TEXT | kick NAME [REASON] | ban NAME [REASON] | unban NAME | banip ADDRESS | "
            "unbanip ADDRESS | allow on|off|add NAME|remove NAME|list | op NAME | deop NAME | save | stop | "
            "history X Y Z | undo NAME MINUTES";

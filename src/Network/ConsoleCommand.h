@@ -34,7 +34,7 @@ enum class CommandKind {
 // Texts given with a command (what say says, a kick's reason) are at most this long.
 constexpr size_t MAX_COMMAND_TEXT_CHARS = 100;
 
-struct ServerCommand {
+struct ConsoleCommand {
     CommandKind kind = CommandKind::Help;
     std::string name;     // the player (kick, ban, unban, allow add/remove, op, deop, undo)
     std::string text;     // say's text, a kick's or ban's reason (may be empty)
@@ -44,14 +44,14 @@ struct ServerCommand {
 };
 
 struct CommandParse {
-    std::optional<ServerCommand> command;
+    std::optional<ConsoleCommand> command;
     std::string error;  // when there is no command: the usage, or "unknown command"
 };
 
-CommandParse parseServerCommand(const std::string& line);
+CommandParse parseConsoleCommand(const std::string& line);
 // Every player may ask for help and the list; the rest is for operators.
 bool everyoneMayUse(CommandKind kind);
 // The help: one line per command.
-const char* serverCommandHelp();
+const char* consoleCommandHelp();
 
 }  // namespace kw

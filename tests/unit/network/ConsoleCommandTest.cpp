@@ -5,12 +5,12 @@
 
 #include "Core/Files.h"
 #include "Network/AccessLists.h"
-#include "Network/ServerCommand.h"
+#include "Network/ConsoleCommand.h"
 #include "support/TestSupport.h"
 
 using namespace kw;
 
-TEST(ServerCommand, WellFormedLinesBecomeCommands) {
+TEST(ConsoleCommand, WellFormedLinesBecomeCommands) {
     const struct {
         const char* line;
         CommandKind kind;
@@ -34,26 +34,26 @@ TEST(ServerCommand, WellFormedLinesBecomeCommands) {
         {"stop", CommandKind::Stop, "", ""},
     };
     for (const auto& c : cases) {
-        const CommandParse p = parseServerCommand(c.line);
+        const CommandParse p = parseConsoleCommand(c.line);
         ASSERT_TRUE(p.command) << c.line << ": " << p.error;
         EXPECT_EQ(p.command->kind, c.kind) << c.line;
         EXPECT_EQ(p.command->name, c.name) << c.line;
         EXPECT_EQ(p.command->text, c.text) << c.line;
     }
-    const CommandParse ip = parseServerCommand("banip 10.0.0.7");
+    const CommandParse ip = parseConsoleCommand("banip 10.0.0.7");
     ASSERT_TRUE(ip.command);
     EXPECT_EQ(ip.command->address, "10.0.0.7");
-    const CommandParse h = parseServerCommand("history 12 63 255");
+    const CommandParse h = parseConsoleCommand("history 12 63 255");
     ASSERT_TRUE(h.command);
     EXPECT_EQ(h.command->x, 12);
     EXPECT_EQ(h.command->y, 63);
     EXPECT_EQ(h.command->z, 255);
-    const CommandParse u = parseServerCommand("undo Grief 30");
+    const CommandParse u = parseConsoleCommand("undo Grief 30");
     ASSERT_TRUE(u.command);
     EXPECT_EQ(u.command->minutes, 30);
 }
 
-TEST(ServerCommand, MalformedLinesSayHowTheCommandIsWritten) {
+TEST(ConsoleCommand, MalformedLinesSayHowTheCommandIsWritten) {
     const struct {
         const char* line;
         const char* error;
@@ -77,11 +77,11 @@ TEST(ServerCommand, MalformedLinesSayHowTheCommandIsWritten) {
         {"help me", "usage: help"},
     };
     for (const auto& c : cases) {
-        const CommandParse p = parseServerCommand(c.line);
+        const CommandParse p = parseConsoleCommand(c.line);
         EXPECT_FALSE(p.command) << c.line;
         EXPECT_EQ(p.error, c.error) << c.line;
     }
-    EXPECT_FALSE(parseServerCommand("say " + std::string(101, 'x')).command);
+    EXPECT_FALSE(parseConsoleCommand("say " + std::string(101, 'x')).command);
     EXPECT_TRUE(everyoneMayUse(CommandKind::Help));
     EXPECT_TRUE(everyoneMayUse(CommandKind::List));
     EXPECT_FALSE(everyoneMayUse(CommandKind::Kick));
