@@ -12,7 +12,8 @@ namespace kw {
 namespace {
 
 constexpr const char* WORLD_SIDE_SUFFIXES[] = {SPAWN_POS_SUFFIX, ENTITIES_SUFFIX,     ENTITY_COUNT_SUFFIX,
-                                               ANIMALS_SUFFIX,   ANIMAL_COUNT_SUFFIX, ORIGIN_SUFFIX};
+                                               ANIMALS_SUFFIX,   ANIMAL_COUNT_SUFFIX, ORIGIN_SUFFIX,
+                                               JOURNAL_SUFFIX};
 
 Entity decodeEntity(const unsigned char* record) {
     return Entity(decodeInt32(record), decodeInt32(record + 4), decodeInt32(record + 8), decodeInt32(record + 12),

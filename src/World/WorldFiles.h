@@ -30,6 +30,7 @@ inline constexpr const char* ENTITY_COUNT_SUFFIX = ".edescr";
 inline constexpr const char* ANIMALS_SUFFIX = ".animals";
 inline constexpr const char* ANIMAL_COUNT_SUFFIX = ".adescr";
 inline constexpr const char* ORIGIN_SUFFIX = ".origin";
+inline constexpr const char* JOURNAL_SUFFIX = ".journal";
 constexpr size_t ORIGIN_BYTES = 8;
 
 // Little-endian signed 32-bit, whatever the host's byte order.

@@ -2,10 +2,11 @@
 
 #include "World/JournalCells.h"
 #include "World/Terrain.h"
+#include "World/WorldFiles.h"
 
 namespace kw {
 
-std::string journalFileName(const std::string& worldFileName) { return worldFileName + ".journal"; }
+std::string journalFileName(const std::string& worldFileName) { return worldFileName + JOURNAL_SUFFIX; }
 
 JournalReplay replayJournal(const std::string& path, Terrain& terrain,
                             const std::function<void(const std::string&)>& report) {
@@ -34,8 +35,10 @@ JournalReplay replayJournal(const std::string& path, Terrain& terrain,
 WorldJournal::WorldJournal(Terrain& terrain, const JournalLimits& limits_, std::function<uint64_t()> wallClockMs)
     : recorder(terrain), limits(limits_), wallClock(std::move(wallClockMs)) {}
 
-bool WorldJournal::attach(const std::string& path) {
+bool WorldJournal::attach(const std::string& path, bool fresh) {
     writer = std::make_unique<JournalWriter>(path);
+    // A world new to its slot owes nothing to a journal some other world left there.
+    if (fresh) return writer->rewrite({});
     return writer->open();
 }
 

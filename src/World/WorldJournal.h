@@ -46,8 +46,9 @@ public:
     WorldJournal(Terrain& terrain, const JournalLimits& limits, std::function<uint64_t()> wallClockMs);
 
     // Appends to the journal at path from now on (once the world owns a
-    // slot); false when the file cannot be opened.
-    bool attach(const std::string& path);
+    // slot); fresh: the world is new to the slot, and any journal there is
+    // dropped. False when the file cannot be opened.
+    bool attach(const std::string& path, bool fresh);
     bool isAttached() const { return writer && writer->isOpen(); }
     // The cells changed since the last commit, in actor's name ("" the server's).
     void commit(const std::string& actor);

@@ -55,6 +55,7 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
     herd->load(slotFileName);
     for (const BlockPos& a : replay.animals) spawnAnimal(a.x + 0.5f, a.y + 0.5f, a.z + 0.5f);
     replayedEdits = replay.applied;
+    loadedFromSlot = worldIndex > 0;
     // The replayed world differs from the saved one until it is saved again.
     if (replay.applied > 0 || !replay.animals.empty()) keeper->notify(BlockPos(0, 0, 0));
     startJournal(options);
@@ -116,7 +117,7 @@ void WorldSimulation::startJournal(const WorldOptions& options) {
 void WorldSimulation::attachJournal() {
     if (!journal || journal->isAttached() || keeper->ownedSlot() <= 0) return;
     const std::string path = journalFileName(worldFileName(keeper->ownedSlot()));
-    if (!journal->attach(path)) std::printf("Edit journal not kept: cannot open %s\n", path.c_str());
+    if (!journal->attach(path, !loadedFromSlot)) std::printf("Edit journal not kept: cannot open %s\n", path.c_str());
 }
 
 void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }

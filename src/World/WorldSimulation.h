@@ -161,6 +161,7 @@ private:
     std::unique_ptr<WorldJournal> journal;
     std::string defaultActor;
     size_t replayedEdits = 0;
+    bool loadedFromSlot = false;  // its journal, if any, is its own
     // Whether the slot holds the origin's file.
     bool originWritten = false;
 };

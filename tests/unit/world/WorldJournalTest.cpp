@@ -6,6 +6,7 @@
 #include "World/EditJournal.h"
 #include "World/Items.h"
 #include "World/Terrain.h"
+#include "World/WorldFiles.h"
 #include "World/WorldSimulation.h"
 #include "World/WorldSlots.h"
 #include "support/TestSupport.h"
@@ -109,4 +110,38 @@ TEST(WorldJournal, ASaveBoundsTheJournalByAgeAndARecordThatDoesNotFitIsSkipped) 
     WorldSimulation loaded(worldFileName(1), options, 0, nullptr);
     EXPECT_EQ(loaded.getReplayedEdits(), 1u);
     EXPECT_EQ(loaded.getTerrain().getBlock(10, 5, 10), 7);
+}
+
+TEST(WorldJournal, DeletingAWorldTakesItsJournalAndANewWorldIgnoresAStaleOne) {
+    kwtest::ScratchDir dir;
+    uint64_t clock = 1000;
+    {
+        WorldSimulation w(TERRAIN_FLAT, 1, 1, journaled(&clock), 0, nullptr);
+        putCube(w, 126, 130, 3);
+        ASSERT_EQ(w.save(Vec3(128.5f, 4.5f, 128.5f), 10), SaveOutcome::Saved);
+        putCube(w, 127, 130, 4);
+    }
+    ASSERT_TRUE(fileExists("World1.dump.journal"));
+    deleteWorld(worldFileName(1));
+    EXPECT_FALSE(fileExists("World1.dump.journal"));
+
+    // A journal left behind without its world (removed by hand): a new world in the slot starts its own.
+    {
+        WorldSimulation w(TERRAIN_FLAT, 1, 1, journaled(&clock), 0, nullptr);
+        putCube(w, 126, 130, 3);
+        ASSERT_EQ(w.save(Vec3(128.5f, 4.5f, 128.5f), 10), SaveOutcome::Saved);
+        putCube(w, 127, 130, 4);
+    }
+    const std::vector<unsigned char> stale = readWholeFile("World1.dump.journal", 1 << 20);
+    deleteWorld(worldFileName(1));
+    ASSERT_TRUE(writeFile("World1.dump.journal", stale.data(), stale.size()));
+    {
+        WorldSimulation w(TERRAIN_FLAT, 1, 1, journaled(&clock), 0, nullptr);
+        putCube(w, 120, 120, 9);
+        ASSERT_EQ(w.save(Vec3(128.5f, 4.5f, 128.5f), 10), SaveOutcome::Saved);
+    }
+    WorldSimulation loaded(worldFileName(1), journaled(&clock), 0, nullptr);
+    EXPECT_EQ(loaded.getReplayedEdits(), 0u);
+    EXPECT_EQ(loaded.getTerrain().getBlock(127, 2, 130), BLOCK_AIR);
+    EXPECT_EQ(readJournalFile("World1.dump.journal").records.size(), 1u);  // its own first save's mark
 }
