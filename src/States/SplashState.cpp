@@ -36,7 +36,7 @@ public:
         setBlending(false);
         playSound(SoundId::Dig);
         StateManager* m = manager;
-        m->setState(makeMenu(m, MenuMode::Default));
+        m->setState(makeMenu(m, MenuMode::Default, m->takeStartNotice()));
     }
 
 private:

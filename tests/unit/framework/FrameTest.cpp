@@ -93,13 +93,26 @@ TEST(CommandLineTest, TheNameWordTakesOnlyAValidName) {
         std::vector<const char*> argv = {"kwaderholm"};
         argv.insert(argv.end(), c.words.begin(), c.words.end());
         testing::internal::CaptureStdout();
-        parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string shown = parseCommandLine(static_cast<int>(argv.size()), argv.data());
         const std::string said = testing::internal::GetCapturedStdout();
         EXPECT_EQ(playerName, c.name) << c.words.size();
         EXPECT_EQ(said.rfind("Name refused: ", 0) == 0, c.refused) << said;
+        // The main menu's line, short enough for its notice.
+        EXPECT_EQ(shown, c.refused ? "Name refused: playing as Player" : "") << said;
     }
     playerName = "Player";
     scrW = 800;
+}
+
+TEST(CommandLineTest, ARefusedNameKeepsTheNameThePlayerHad) {
+    playerName = "Player0815";
+    const char* argv[] = {"kwaderholm", "name", "far-too-long-a-name"};
+    testing::internal::CaptureStdout();
+    const std::string shown = parseCommandLine(3, argv);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(playerName, "Player0815");
+    EXPECT_EQ(shown, "Name refused: playing as Player0815");
+    playerName = "Player";
 }
 
 TEST(FramePacingTest, LengthAndSleep) {
