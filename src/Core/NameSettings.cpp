@@ -28,7 +28,7 @@ std::string loadOrDrawPlayerName(uint32_t draw) {
     // One byte more than a valid file, so that a longer one is seen as such.
     const std::vector<unsigned char> bytes = readWholeFile(NAME_SETTINGS_FILE, NAME_SETTINGS_MAX_BYTES + 1);
     if (const std::optional<std::string> kept = parseNameSettings(bytes.data(), bytes.size())) return *kept;
-    const std::string name = drawnPlayerName(draw);
+    std::string name = drawnPlayerName(draw);
     const std::string text = encodeNameSettings(name);
     writeFile(NAME_SETTINGS_FILE, text.data(), text.size());
     return name;
