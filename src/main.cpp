@@ -1,6 +1,11 @@
 // Entry point: command line, platform start-up, the state manager with the
 // first state, the main loop, and the orderly end.
 #include <cstdio>
+#include <random>
+#include <string>
+
+#include "Core/NameSettings.h"
+#include "Framework/AppGlobals.h"
 
 #include "Framework/CommandLine.h"
 #include "Framework/GLState.h"
@@ -15,10 +20,12 @@ int main(int argc, char** argv) {
         case kw::InfoRequest::Version: std::puts(kw::versionLine().c_str()); return 0;
         case kw::InfoRequest::None: break;
     }
-    kw::parseCommandLine(argc, argv);
+    kw::playerName = kw::loadOrDrawPlayerName(std::random_device{}());
+    const std::string refused = kw::parseCommandLine(argc, argv);
     kw::SdlPlatform lsdl;
     kw::initGLState();
     kw::StateManager* manager = kw::StateManager::getInstance();
+    manager->setStartNotice(refused);
     manager->setState(kw::makeFirstState(manager));
     lsdl.run(manager->getSettings().texturePack);
     delete manager;

@@ -26,7 +26,8 @@ InfoRequest infoRequest(int argc, const char* const* argv) {
     return InfoRequest::None;
 }
 
-void parseCommandLine(int argc, const char* const* argv) {
+std::string parseCommandLine(int argc, const char* const* argv) {
+    std::string refused;
     std::strncpy(ip, "127.0.0.1", IP_CAPACITY - 1);
     ip[IP_CAPACITY - 1] = '\0';
     for (int i = 1; i < argc; ++i) {
@@ -49,12 +50,14 @@ void parseCommandLine(int argc, const char* const* argv) {
                     std::printf("Name refused: use 1 to 16 letters, digits, _ or -; playing as %s\n",
                                 playerName.c_str());
                     std::fflush(stdout);
+                    refused = "Name refused: playing as " + playerName;
                 }
             }
         } else if (std::strcmp(word, "fullscreen") == 0) {
             fullscreen = true;
         }
     }
+    return refused;
 }
 
 }  // namespace kw

@@ -3,6 +3,8 @@
 // program before any window opens.
 #pragma once
 
+#include <string>
+
 namespace kw {
 
 enum class InfoRequest { None, Help, Version };
@@ -15,7 +17,8 @@ InfoRequest infoRequest(int argc, const char* const* argv);
 // last word is ignored; unknown words are ignored. A size that is not a
 // positive number keeps the default; a longer ip word is truncated. A name
 // that is not 1-16 letters, digits, '_' or '-' is refused with a line on
-// standard output, and the name stays "Player".
-void parseCommandLine(int argc, const char* const* argv);
+// standard output, and playerName stays what it was. Returns the short line
+// the main menu shows for a refused name, empty when none was refused.
+std::string parseCommandLine(int argc, const char* const* argv);
 
 }  // namespace kw

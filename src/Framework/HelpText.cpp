@@ -36,7 +36,8 @@ const std::vector<HelpLine>& commandLineHelp() {
         {"scrH N", "window height in pixels (default 480)"},
         {"fullscreen", "start full screen"},
         {"ip HOST[:PORT]", "the server Connect joins (default 127.0.0.1, port 27360)"},
-        {"name TEXT", "the name other players see: 1 to 16 letters, digits, _ or - (default Player)"},
+        {"name TEXT",
+         "the name other players see: 1 to 16 letters, digits, _ or - (default: the one in name.settings)"},
         {"--help", "print this help and exit"},
         {"--version", "print the version and exit"},
     };

@@ -12,11 +12,13 @@
 #include "Core/Fatal.h"
 #include "Framework/AppGlobals.h"
 #include "Framework/Clock.h"
+#include "Framework/GLState.h"
 #include "Framework/HelpOverlay.h"
 #include "Framework/Screenshot.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "Framework/Texture.h"
+#include "Framework/WindowSize.h"
 
 namespace kw {
 
@@ -26,6 +28,8 @@ std::string windowCaption() {
 
 namespace {
 constexpr int32_t SWITCH_SETTLE_FRAMES = 3;
+constexpr Uint32 WINDOW_FLAGS = SDL_OPENGL | SDL_RESIZABLE;
+constexpr Uint32 FULLSCREEN_FLAGS = SDL_OPENGL | SDL_FULLSCREEN;
 }  // namespace
 
 uint32_t frameLength(uint32_t now, uint32_t last) {
@@ -69,8 +73,23 @@ SdlPlatform::SdlPlatform() {
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 0);
-    Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : 0);
-    if (!SDL_SetVideoMode(scrW, scrH, 32, flags)) fatalError("Unable to set video mode!");
+    // The desktop's size, asked before the first mode replaces it.
+    const SDL_VideoInfo* info = SDL_GetVideoInfo();
+    desktop = {info ? info->current_w : 0, info ? info->current_h : 0};
+    const WindowSize asked{scrW, scrH};
+    windowed = allowedWindowSize(asked);
+    const std::string line = windowSizeLine(asked, windowed);
+    if (!line.empty()) {
+        std::printf("%s\n", line.c_str());
+        std::fflush(stdout);
+    }
+    const WindowSize opened = fullscreen ? fullscreenSize() : windowed;
+    SDL_Surface* surface =
+        SDL_SetVideoMode(opened.width, opened.height, 32, fullscreen ? FULLSCREEN_FLAGS : WINDOW_FLAGS);
+    if (!surface) fatalError("Unable to set video mode!");
+    scrW = surface->w;
+    scrH = surface->h;
+    if (!fullscreen) windowed = {scrW, scrH};
     SDL_ShowCursor(0);
     SDL_WM_GrabInput(SDL_GRAB_ON);
     if (glewInit() != GLEW_OK) fatalError("GLEW initialization failed!");
@@ -107,6 +126,8 @@ void SdlPlatform::run(int32_t texturePack) {
 
 void SdlPlatform::processInput(uint32_t frameMs) {
     int32_t wheel = 0;
+    // A drag of the window's border sends many sizes; only the last counts.
+    WindowSize resizedTo;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT)
@@ -115,7 +136,10 @@ void SdlPlatform::processInput(uint32_t frameMs) {
             applyWheelButton(wheel, event.button.button);
         else if (event.type == SDL_KEYDOWN)
             functionKey(event.key.keysym.sym);
+        else if (event.type == SDL_VIDEORESIZE && !fullscreen)
+            resizedTo = {event.resize.w, event.resize.h};
     }
+    if (resizedTo.width > 0 && resizedTo.height > 0) resizeWindow(resizedTo);
     SDL_PumpEvents();
     const Uint8* keyState = SDL_GetKeyState(nullptr);
     if (keyState[SDLK_g]) SDL_WM_GrabInput(SDL_GRAB_OFF);
@@ -142,18 +166,46 @@ void SdlPlatform::functionKey(int key) {
     }
 }
 
+WindowSize SdlPlatform::fullscreenSize() const {
+    // A driver that cannot tell the desktop's size gets the window's.
+    return desktop.width > 0 && desktop.height > 0 ? desktop : windowed;
+}
+
 void SdlPlatform::toggleFullscreen() {
     mouseSettleFrames = SWITCH_SETTLE_FRAMES;
-    SDL_Surface* surface = SDL_GetVideoSurface();
-    // On X11 both ways keep the window's GL context: the toggle moves the
-    // window, and a new mode with the same depth and OpenGL flag only
-    // resizes it.
-    if (surface && SDL_WM_ToggleFullScreen(surface)) {
-        fullscreen = !fullscreen;
-        return;
+    const bool toFullscreen = !fullscreen;
+    const WindowSize size = toFullscreen ? fullscreenSize() : windowed;
+    if (!setMode(size, toFullscreen ? FULLSCREEN_FLAGS : WINDOW_FLAGS)) return;
+    fullscreen = toFullscreen;
+}
+
+void SdlPlatform::resizeWindow(WindowSize asked) {
+    const WindowSize allowed = allowedWindowSize(asked);
+    if (allowed == WindowSize{scrW, scrH}) return;
+    mouseSettleFrames = SWITCH_SETTLE_FRAMES;
+    if (setMode(allowed, WINDOW_FLAGS)) windowed = {scrW, scrH};
+}
+
+bool SdlPlatform::setMode(WindowSize size, uint32_t flags) {
+    SDL_Surface* surface = SDL_SetVideoMode(size.width, size.height, 32, flags);
+    if (!surface) {
+        std::printf("Unable to set video mode %d x %d: %s\n", size.width, size.height, SDL_GetError());
+        std::fflush(stdout);
+        return false;
     }
-    const Uint32 flags = SDL_OPENGL | (fullscreen ? 0 : SDL_FULLSCREEN);
-    if (SDL_SetVideoMode(scrW, scrH, 32, flags)) fullscreen = !fullscreen;
+    scrW = surface->w;
+    scrH = surface->h;
+    // On X11 a new mode with the same depth and OpenGL flag keeps the
+    // window's GL context, with every texture and mesh; a platform that
+    // made a new one has lost the textures, and they are loaded again.
+    if (texmap && glIsTexture(texmap->getId()) == GL_FALSE) {
+        initGLState();
+        selectTexmap(StateManager::getInstance()->getSettings().texturePack);
+    }
+    glViewport(0, 0, scrW, scrH);
+    help.reset();
+    if (State* state = StateManager::getInstance()->getState()) state->resized();
+    return true;
 }
 
 void SdlPlatform::renderFrame(uint32_t frameMs) {

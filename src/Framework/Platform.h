@@ -2,8 +2,9 @@
 // audio, the paced main loop that hands input to the current state, and the
 // orderly shutdown. main holds exactly one SdlPlatform. The frame itself
 // answers three keys in every state: F1 shows and hides the controls help
-// over the view, F2 saves a screenshot, F11 switches between window and
-// full screen (the GL context, with every texture and mesh, stays).
+// over the view, F2 saves a screenshot, F11 switches between the window and
+// full screen at the desktop's size. The window may be resized, down to
+// 320 x 240; every new size goes to the current state at once.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "Framework/Input.h"
+#include "Framework/WindowSize.h"
 
 namespace kw {
 
@@ -50,8 +52,14 @@ public:
     void processInput(uint32_t frameMs);
     void renderFrame(uint32_t frameMs);
     void toggleFullscreen();
+    // The window at the allowed size nearest to `asked`, for a resize of its border.
+    void resizeWindow(WindowSize asked);
 
 private:
+    // The new video mode, then the viewport and the state; false (nothing
+    // changed) when SDL refuses it.
+    bool setMode(WindowSize size, uint32_t flags);
+    WindowSize fullscreenSize() const;
     // F1, F2 and F11, once per press.
     void functionKey(int key);
 
@@ -63,6 +71,8 @@ private:
     // Frames whose mouse travel is dropped: the switch moves the window
     // under the pointer, and that is no look.
     int32_t mouseSettleFrames = 0;
+    WindowSize desktop;   // the screen's size before the game's window opened
+    WindowSize windowed;  // the window's size, kept while full screen
 };
 
 }  // namespace kw

@@ -23,12 +23,12 @@ void putVertex(float*& out, float x, float y, float u, float v) {
 
 std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale, bool centred, int32_t scrW,
                                int32_t scrH) {
-    const int32_t s = static_cast<int32_t>(scale);
+    const int32_t size = static_cast<int32_t>(std::floor(10.0f * scale));
     const float n = static_cast<float>(text.size());
-    int32_t penX = x;
+    float penX = static_cast<float>(x);
     int32_t penY = y;
     if (centred) {
-        penX = static_cast<int32_t>(std::floor((scrW - scale * 11.0f * n) / 2.0f));
+        penX = std::floor((scrW - scale * 11.0f * n) / 2.0f);
         penY = static_cast<int32_t>(std::floor((scrH - scale * 10.0f) / 2.0f));
     }
     std::vector<Sprite> out;
@@ -38,10 +38,10 @@ std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, fl
         if (fontGlyph(ch, row, column)) {
             const float uLeft = float(FONT_TEXEL_X + GLYPH_TEXELS * column) / 256.0f;
             const float vTop = float(GLYPH_TEXELS * row) / 256.0f;
-            out.emplace_back(penX, penY, 10 * s, 10 * s, uLeft, uLeft + GLYPH_TEXELS / 256.0f, vTop,
-                             vTop + GLYPH_TEXELS / 256.0f);
+            out.emplace_back(static_cast<int32_t>(std::floor(penX)), penY, size, size, uLeft,
+                             uLeft + GLYPH_TEXELS / 256.0f, vTop, vTop + GLYPH_TEXELS / 256.0f);
         }
-        penX += 11 * s;
+        penX += 11.0f * scale;
     }
     return out;
 }

@@ -30,8 +30,9 @@ struct Sprite {
 constexpr int SPRITE_FLOATS = 30;  // six vertices of (x, y, 0, u, v)
 
 // One sprite per glyph of `text`: letters (either case), digits and the
-// punctuation of Core/FontLayout.h. Every
-// byte, glyph or not, advances the pen by 11 * int(scale). Centred text
+// punctuation of Core/FontLayout.h, each floor(10 * scale) pixels square. Every
+// byte, glyph or not, advances the pen by 11 * scale (a glyph's left edge is
+// the pen's floor). Centred text
 // ignores x and y and is placed in the middle of a scrW x scrH window.
 std::vector<Sprite> layoutText(int32_t x, int32_t y, const std::string& text, float scale, bool centred, int32_t scrW,
                                int32_t scrH);

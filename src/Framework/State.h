@@ -28,6 +28,10 @@ public:
         (void)text;
         (void)durationMs;
     }
+    // The window took a new size (scrW and scrH hold it, the viewport
+    // already follows): whatever was laid out for the old size is laid out
+    // again before the next frame.
+    virtual void resized() {}
 };
 
 }  // namespace kw

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "Core/GameSettings.h"
 #include "Framework/State.h"
@@ -38,10 +40,14 @@ public:
     // The settings of this run: the menus read them from their files and
     // change them; a world is played with a copy.
     GameSettings& getSettings() { return settings; }
+    // A line for the main menu when it first opens (a refused name); taking it empties it.
+    void setStartNotice(std::string text) { startNotice = std::move(text); }
+    std::string takeStartNotice() { return std::exchange(startNotice, std::string()); }
 
 private:
     std::unique_ptr<State> currentState;
     GameSettings settings;
+    std::string startNotice;
 };
 
 }  // namespace kw

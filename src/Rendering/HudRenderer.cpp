@@ -28,15 +28,17 @@ std::unique_ptr<QuadMesh> texelQuad(const TexelRect& texels, const ScreenRect& r
 }  // namespace
 
 HudRenderer::HudRenderer(Terrain* terrain_, Camera* camera_, IAnimalLabels* animals_)
-    : camera(camera_),
-      terrain(terrain_),
-      animals(animals_),
-      scale(hudScale(scrH)),
-      fps(ticks()),
-      windowW(scrW),
-      windowH(scrH) {
-    const HudRects rects = hudRects(windowW, windowH, scale);
+    : camera(camera_), terrain(terrain_), animals(animals_), fps(ticks()) {
     font = std::make_unique<FontSpriteCache>(false);
+    resize(scrW, scrH);
+}
+
+void HudRenderer::resize(int32_t width, int32_t height) {
+    windowW = width;
+    windowH = height;
+    scale = hudScale(height);
+    orthoCamera = OrthoCamera();
+    const HudRects rects = hudRects(windowW, windowH, scale);
     crosshair = cellQuad(CROSSHAIR_CELL, rects.crosshair);
     pickerGrid = texelQuad(PICKER_GRID_TEXELS, rects.pickerGrid);
     pickerStrip = texelQuad(PICKER_STRIP_TEXELS, rects.pickerStrip);

@@ -4,7 +4,7 @@
 // of stats (frames per second, camera x, y, z), the animals' name labels and,
 // while the picker is open, the picker's four areas. It handles no input:
 // the scene tells it the selected item, digs, puts and key p, and maps
-// picker clicks itself. The window size is read once, at construction.
+// picker clicks itself. The window size is read at construction and on resize.
 // Rectangles, item forms and texts are the pure functions of HudLayout.h.
 #pragma once
 
@@ -49,6 +49,8 @@ public:
     // The notice shown at now; empty when none is up.
     std::string noticeAt(uint32_t now) const;
     float getScale() const { return scale; }
+    // Lays everything out again for a window of this size.
+    void resize(int32_t width, int32_t height);
 
     bool isHidden() const { return hidden; }
     int32_t getCurrentItem() const { return currentItem; }
@@ -73,7 +75,7 @@ private:
     std::unique_ptr<BlockMesh> heldMeshShaded;
     Animation swingAnim{SWING_MS};
     Animation putAnim{PUT_MS};
-    float scale;
+    float scale = 1.0f;
     std::unique_ptr<FontSpriteCache> font;
     std::unique_ptr<QuadMesh> pickerGrid;
     std::unique_ptr<QuadMesh> pickerStrip;
@@ -87,7 +89,7 @@ private:
     uint32_t noticeShownAt = 0;
     uint32_t noticeMs = HUD_NOTICE_MS;
     FpsCounter fps;
-    int32_t windowW, windowH;
+    int32_t windowW = 0, windowH = 0;
 };
 
 }  // namespace kw

@@ -76,6 +76,11 @@ void ConnectState::tick(uint32_t) {
     text->draw();
 }
 
+void ConnectState::resized() {
+    orthoCamera = OrthoCamera();
+    loadMatrices(orthoCamera);
+}
+
 void ConnectState::backToMenu(const std::string& why) {
     std::printf("%s\n", why.c_str());
     std::fflush(stdout);

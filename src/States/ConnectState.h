@@ -29,6 +29,7 @@ public:
     void handlePress(int32_t, int32_t, uint32_t) override {}
     void handleRelease() override {}
     void tick(uint32_t frameMs) override;
+    void resized() override;
 
 private:
     void backToMenu(const std::string& why);

@@ -17,6 +17,8 @@ public:
     virtual ~ISplashPlatform() = default;
     // The camera's matrices loaded, clear colour black, blending on, the dig sound.
     virtual void beginSplash(const OrthoCamera& camera) = 0;
+    // The camera's matrices loaded again, after the window took a new size.
+    virtual void fitView(const OrthoCamera& camera) { (void)camera; }
     // Milliseconds since start-up: the credit is timed by it.
     virtual uint32_t ticks() = 0;
     // Clears the screen, then draws the batch.

@@ -43,14 +43,21 @@ InputLayout layoutInput(int32_t width, int32_t height, int32_t scale, bool mirro
 }
 
 InputMethod::InputMethod(IScenePresses* scene_, int32_t hudScale_, PlayerControl* movement_, Camera* camera_,
-                         bool mirrored)
+                         bool mirrored_)
     : scene(scene_),
       movement(movement_),
       camera(camera_),
       hudScale(hudScale_),
+      mirrored(mirrored_),
       stickGain(480.0f / static_cast<float>(scrH)),
-      layout(layoutInput(scrW, scrH, hudScale_, mirrored)) {
+      layout(layoutInput(scrW, scrH, hudScale_, mirrored_)) {
     scene->closePicker();
+}
+
+void InputMethod::resize(int32_t width, int32_t height, int32_t hudScale_) {
+    hudScale = hudScale_;
+    stickGain = 480.0f / static_cast<float>(height);
+    layout = layoutInput(width, height, hudScale, mirrored);
 }
 
 void InputMethod::press(int32_t x, int32_t y, uint32_t frameMs) {

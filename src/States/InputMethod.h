@@ -54,6 +54,8 @@ public:
     virtual void tapInput(int32_t x, int32_t y) = 0;
 
     bool isArmed() const { return armed; }
+    // The sticks and buttons laid out again for a window of this size.
+    void resize(int32_t width, int32_t height, int32_t hudScale);
     const InputLayout& getLayout() const { return layout; }
 
 protected:
@@ -71,6 +73,7 @@ protected:
     PlayerControl* movement;
     Camera* camera;
     int32_t hudScale;
+    bool mirrored;
     float stickGain;
     InputLayout layout;
     bool moveHeld = false;

@@ -186,6 +186,13 @@ void LandscapeScene::showNotice(const std::string& text, uint32_t durationMs) {
     hud->showNotice(text, ticks(), durationMs);
 }
 
+void LandscapeScene::resized() {
+    camera.updateProjection();
+    hud->resize(scrW, scrH);
+    inputScheme->resize(scrW, scrH, static_cast<int32_t>(hud->getScale()));
+    pause->resized();
+}
+
 void LandscapeScene::showSaveFailure() {
     const std::string& failure = link->world().getKeeper().failureMessage();
     if (!failure.empty()) hud->showNotice(failure, ticks());

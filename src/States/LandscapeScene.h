@@ -70,6 +70,8 @@ public:
     void handleRelease() override;
     void tick(uint32_t frameMs) override;
     void showNotice(const std::string& text, uint32_t durationMs) override;
+    // The view's aspect, the HUD, the input scheme's areas and the pause screen follow the window.
+    void resized() override;
 
     // IScenePresses: what an input scheme may do.
     bool isPickerOpen() const override { return pickerOpen; }

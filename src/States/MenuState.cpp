@@ -38,6 +38,12 @@ void MenuState::showPlayEnded(const std::string& text) {
     if (getScreen() == MenuScreenId::Main) screens.back()->build(context);
 }
 
+void MenuState::resized() {
+    orthoCamera = OrthoCamera();
+    platform->beginMenu(orthoCamera);
+    screens.back()->build(context);
+}
+
 MenuScreenId MenuState::getScreen() const { return screens.back()->id(); }
 
 void MenuState::pushScreen(std::unique_ptr<MenuScreen> screen) {

@@ -50,6 +50,7 @@ public:
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override { pressReady = true; }
     void tick(uint32_t frameMs) override;
+    void resized() override;
 
     // One line on the main screen: why play on a server ended.
     void showPlayEnded(const std::string& text);

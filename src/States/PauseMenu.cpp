@@ -51,6 +51,11 @@ PauseOutcome PauseMenu::answer(MenuStep step) {
     }
 }
 
+void PauseMenu::resized() {
+    orthoCamera = OrthoCamera();
+    if (screen) screen->build(context);
+}
+
 void PauseMenu::draw() {
     if (!screen) return;
     platform->beginOverlay(orthoCamera);

@@ -45,6 +45,8 @@ public:
     PauseOutcome press(int32_t x, int32_t y);
     // Over the view, while open.
     void draw();
+    // Lays the open screen out again for the window's new size.
+    void resized();
 
     int32_t getHighlight() const { return keys.getHighlight(); }
     const FontSpriteCache& getScreenBatch() const { return context.getScreenBatch(); }

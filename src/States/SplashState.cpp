@@ -23,6 +23,7 @@ public:
         setBlending(true);
         playSound(SoundId::Dig);
     }
+    void fitView(const OrthoCamera& camera) override { loadMatrices(camera); }
 
     uint32_t ticks() override { return kw::ticks(); }
 
@@ -36,7 +37,7 @@ public:
         setBlending(false);
         playSound(SoundId::Dig);
         StateManager* m = manager;
-        m->setState(makeMenu(m, MenuMode::Default));
+        m->setState(makeMenu(m, MenuMode::Default, m->takeStartNotice()));
     }
 
 private:
@@ -80,6 +81,17 @@ void SplashState::tick(uint32_t) {
         titleBuilt = true;
     }
     platform->drawScreen(*font);
+}
+
+void SplashState::resized() {
+    orthoCamera = OrthoCamera();
+    platform->fitView(orthoCamera);
+    font->clear();
+    if (titleBuilt) {
+        buildTitleScreen(*font, scrW, scrH, language);
+    } else {
+        buildSplashCredit(*font);
+    }
 }
 
 void SplashState::goToMenu() { platform->enterMenu(); }

@@ -33,6 +33,7 @@ public:
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override {}
     void tick(uint32_t frameMs) override;
+    void resized() override;
 
     bool isTitleBuilt() const { return titleBuilt; }
     const FontSpriteCache& getBatch() const { return *font; }

@@ -4,12 +4,15 @@
 // Controls screen writes controls.settings, and a wider field of view fits
 // more blocks into the window. Screenshots of every step are kept.
 #include <gtest/gtest.h>
+
 #include <stb_image.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -150,31 +153,28 @@ TEST(DesktopProcess, F11GoesFullScreenAndBackWithTexturesAndMeshes) {
     ASSERT_TRUE(before.valid()) << "the flat world never came to rest";
     keep(before, "desktop-f11-1-window.png");
 
-    // Full screen: the 1024 x 768 screen is black round the 400 x 300 view in its middle.
+    // Full screen: the view fills the whole 1024 x 768 screen, no black
+    // border; the sky is in the top corners as in the window.
     ASSERT_TRUE(game.send("key F11"));
-    const int left = (1024 - 400) / 2, top = (768 - 300) / 2;
     Screenshot full;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kwtest::SCREEN_WAIT_MS);
     bool centred = false;
+    const kwtest::Rgba sky = before.at(395, 5);
     while (!centred && std::chrono::steady_clock::now() < deadline) {
         full = game.screenImage();
         if (full.valid() && full.width == 1024 && full.height == 768) {
-            Screenshot middle;
-            middle.width = 400;
-            middle.height = 300;
-            for (int y = 0; y < 300; ++y)
-                for (int x = 0; x < 400; ++x) {
-                    const kwtest::Rgba c = full.at(left + x, top + y);
-                    middle.rgb.insert(middle.rgb.end(), {c[0], c[1], c[2]});
-                }
-            const bool blackCorners = full.at(5, 5)[0] + full.at(5, 5)[1] + full.at(5, 5)[2] == 0 &&
-                                      full.at(1018, 762)[0] + full.at(1018, 762)[1] + full.at(1018, 762)[2] == 0;
-            centred = blackCorners && middle.difference(before, WORLD_ONLY) < 2.0;
+            centred = true;
+            for (int x : {5, 1018}) {
+                const kwtest::Rgba c = full.at(x, 150);
+                for (int k = 0; k < 3; ++k) centred = centred && std::abs(int(c[k]) - int(sky[k])) < 12;
+            }
+            const kwtest::Rgba ground = full.at(5, 762);
+            centred = centred && ground[0] + ground[1] + ground[2] > 30;
         }
         if (!centred) game.sleepMs(200);
     }
     keep(full, "desktop-f11-2-full-screen.png");
-    EXPECT_TRUE(centred) << "F11 did not show the view full screen";
+    EXPECT_TRUE(centred) << "F11 did not fill the screen with the view";
 
     // Back into the window: the same textured view, drawn from the same meshes.
     ASSERT_TRUE(game.send("key F11"));

@@ -92,6 +92,8 @@ public:
     GameDriver& operator=(const GameDriver&) = delete;
 
     const std::string& dir() const { return gameDir; }
+    // The game window's X id, for xdotool words that name a window.
+    const std::string& windowId() const { return window; }
     // Writes the three settings files; call before start.
     bool writeSettings(const GameSettings& settings = GameSettings());
     // Starts the game with its command-line words and waits until its

@@ -17,7 +17,7 @@ using kwtest::GameDriver;
 TEST(GameProcessTest, NormalRunPrintsItsDrawingPathAndEndsCleanly) {
     GameDriver game;
     // The first frame is drawn after the line is printed.
-    ASSERT_TRUE(game.start("scrW 320 scrH 200")) << game.output();
+    ASSERT_TRUE(game.start("scrW 320 scrH 240")) << game.output();
     // SIGTERM becomes a quit event inside SDL.
     EXPECT_EQ(game.stop(), 0) << game.output();
     const bool arrays = std::getenv("KW_EXPECT_VERTEX_ARRAYS") != nullptr;

@@ -1,6 +1,7 @@
 // The main screen: New World (with its server button), Load World, Settings,
 // Quit, Connect, the version, a few lines about the game and a slogan that
 // sways on the left.
+#include <algorithm>
 #include <cmath>
 
 #include "Core/Random.h"
@@ -42,20 +43,25 @@ public:
         menu.getChoices().serverFlag = false;
         menu.beginScreen(labelText(LABEL_MAIN_MENU), 0, 1);
         FontSpriteCache& batch = menu.getScreenBatch();
-        int32_t y = 60;
+        // Under the column's last button (Quit), closer together in a low window.
+        const float quitBottom = columnButton(3, scrW, scrH).y;
+        const float top = std::min(60.0f, std::floor(quitBottom) - 12.0f);
+        const float step = std::min(20.0f, top / 3.0f);
+        float y = top;
         for (const char* line : CREDIT_LINES) {
-            batch.addText(0, y, line, 1.0f, false);
-            y -= 20;
+            menu.addFittedText(0.0f, static_cast<int32_t>(y), line, scrW - 4.0f);
+            y -= step;
         }
         batch.addText(scrW - 40, 0, "V07", 1.0f, false);
-        // Right-aligned under the title, clear of the slogan.
+        // Right-aligned under the title, above the buttons; smaller when the window is narrow.
         const std::string& notice = menu.getNotice();
         if (!notice.empty()) {
-            const int32_t width = 12 * static_cast<int32_t>(notice.size());
-            batch.addText(scrW - width - 10, scrH - 44, notice, 1.0f, false);
+            const float room = scrW - 20.0f;
+            const float width = 11.0f * textScaleToFit(notice.size(), room) * static_cast<float>(notice.size());
+            menu.addFittedText(scrW - 10.0f - width, scrH - 32, notice, room);
         }
 
-        const float e = menuUnit(scrH);
+        const float e = menuUnit(scrW, scrH);
         const bool hasWorlds = countWorlds() != 0;
         for (int32_t i = 0; i < 4; ++i) {
             if (i == 1 && !hasWorlds && mode != MenuMode::FromPlay) continue;

@@ -1,5 +1,7 @@
 #include "States/Menu/MenuContext.h"
 
+#include <algorithm>
+
 #include "Core/GameSettings.h"
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuTexts.h"
@@ -26,15 +28,27 @@ void MenuContext::beginScreen(const std::string& title, int32_t row, int32_t col
     for (int32_t x = 0; x < scrW; x += 32)
         for (int32_t y = 0; y < scrH; y += 32)
             screenBatch.addSprite(Sprite(x, y, 32, 32, uLeft, uLeft + 1 / 16.0f, vTop, vTop + 1 / 16.0f));
-    const int32_t len = static_cast<int32_t>(title.size());
-    screenBatch.addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
+    addTitle(title);
 }
 
 void MenuContext::beginOverlayScreen(const std::string& title) {
     screenBatch.clear();
     overlayBatch.clear();
-    const int32_t len = static_cast<int32_t>(title.size());
-    screenBatch.addText(scrW / 2 - 6 * len, scrH - 20, title, 1.0f, false);
+    addTitle(title);
+}
+
+void MenuContext::addTitle(const std::string& title) {
+    // Centred, unless that reaches the right-hand column (Back is at its
+    // top); then against it, and smaller when even that is too narrow.
+    const float right = scrW - 80.0f * menuUnit(scrW, scrH) - TEXT_MARGIN;
+    const float scale = textScaleToFit(title.size(), right - TEXT_MARGIN);
+    const float width = 11.0f * scale * static_cast<float>(title.size());
+    const float x = std::max(TEXT_MARGIN, std::min(scrW / 2.0f - width / 2.0f, right - width));
+    screenBatch.addText(static_cast<int32_t>(x), scrH - 20, title, scale, false);
+}
+
+void MenuContext::addFittedText(float x, int32_t y, const std::string& text, float width) {
+    screenBatch.addText(static_cast<int32_t>(x), y, text, textScaleToFit(text.size(), width), false);
 }
 
 void MenuContext::addButton(const ButtonBox& box, const std::string& label, MenuAction action) {
@@ -43,8 +57,9 @@ void MenuContext::addButton(const ButtonBox& box, const std::string& label, Menu
         Sprite(static_cast<int32_t>(box.x), static_cast<int32_t>(box.y), static_cast<int32_t>(box.width),
                static_cast<int32_t>(box.height), 0.0f, 0.25f, 0.625f, 0.6875f),
         menuActionName(action));
-    const int32_t inset = (scrH / 240) * 10;
-    screenBatch.addText(static_cast<int32_t>(box.x + inset), static_cast<int32_t>(box.y + inset), label, 1.0f, false);
+    const int32_t inset = labelInset(scrW, scrH);
+    // A label too long for a narrow button is drawn smaller, never past its edge.
+    addFittedText(box.x + inset, static_cast<int32_t>(box.y + inset), label, box.width - inset - TEXT_MARGIN);
 }
 
 void MenuContext::addColumnButtons(const MenuButton* buttons, int count) {

@@ -57,6 +57,8 @@ public:
     void beginScreen(const std::string& title, int32_t row, int32_t column);
     // Empties both batches and centres the title, over whatever is drawn below.
     void beginOverlayScreen(const std::string& title);
+    // Text at (x, y), drawn smaller when it is wider than `width`.
+    void addFittedText(float x, int32_t y, const std::string& text, float width);
     // A button sprite named after its action, with the label inset on it.
     void addButton(const ButtonBox& box, const std::string& label, MenuAction action);
     // The first count buttons of the table down the centre column.
@@ -65,6 +67,10 @@ public:
     void addBackButton(MenuAction action);
 
 private:
+    // Pixels kept between a text and a button's edge or the window's.
+    static constexpr float TEXT_MARGIN = 4.0f;
+    void addTitle(const std::string& title);
+
     GameSettings& settings;
     IMenuPlatform& platform;
     MenuChoices choices;

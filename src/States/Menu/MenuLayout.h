@@ -1,8 +1,10 @@
-// Where the menu's buttons go. Everything scales with e = scrH / 240 and is
+// Where the menu's buttons go. Everything scales with e, the most of
+// scrH / 240 and scrW / 320 that keeps a 320 x 240 layout inside the window, and is
 // computed in floating point; the caller truncates when it builds sprites.
 // Origin bottom left.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace kw {
@@ -11,8 +13,12 @@ struct ButtonBox {
     float x, y, width, height;
 };
 
-// The scale unit of a window scrH pixels high.
-float menuUnit(int32_t scrH);
+// The scale unit of a scrW x scrH window.
+float menuUnit(int32_t scrW, int32_t scrH);
+// The label's inset from a button's lower left corner, in whole tens of pixels.
+int32_t labelInset(int32_t scrW, int32_t scrH);
+// The scale, at most 1, at which text of `chars` characters is no wider than `width` pixels.
+float textScaleToFit(size_t chars, float width);
 // Button i of the centre column, counted from the top.
 ButtonBox columnButton(int32_t i, int32_t scrW, int32_t scrH);
 // Button k of the right-hand column (k = 1 is the top row).

@@ -40,7 +40,7 @@ public:
         const GameSettings& settings = menu.getSettings();
         FontSpriteCache& batch = menu.getScreenBatch();
         menu.beginScreen(labelText(LABEL_SETTINGS), 0, 2);
-        const float e = menuUnit(scrH);
+        const float e = menuUnit(scrW, scrH);
         batch.addText(static_cast<int32_t>((scrW - 150.0f * e) / 2.0f), scrH - 32, labelText(LABEL_VIEW_DISTANCE), 1.0f,
                       false);
 

@@ -31,7 +31,7 @@ public:
     void build(MenuContext& menu) override {
         int32_t& slot = menu.getChoices().selectedSlot;
         menu.beginScreen(labelText(LABEL_LOAD_WORLD), 3, 1);
-        const float e = menuUnit(scrH);
+        const float e = menuUnit(scrW, scrH);
         const float x = (scrW - 150.0f * e) / 2.0f;
         for (int32_t i = 0; i < 5; ++i) {
             // 40 pixels lower than the other screens' column.

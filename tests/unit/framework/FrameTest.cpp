@@ -9,6 +9,7 @@
 #include "Framework/CommandLine.h"
 #include "Framework/Input.h"
 #include "Framework/Platform.h"
+#include "Framework/WindowSize.h"
 
 using namespace kw;
 
@@ -93,13 +94,26 @@ TEST(CommandLineTest, TheNameWordTakesOnlyAValidName) {
         std::vector<const char*> argv = {"kwaderholm"};
         argv.insert(argv.end(), c.words.begin(), c.words.end());
         testing::internal::CaptureStdout();
-        parseCommandLine(static_cast<int>(argv.size()), argv.data());
+        const std::string shown = parseCommandLine(static_cast<int>(argv.size()), argv.data());
         const std::string said = testing::internal::GetCapturedStdout();
         EXPECT_EQ(playerName, c.name) << c.words.size();
         EXPECT_EQ(said.rfind("Name refused: ", 0) == 0, c.refused) << said;
+        // The main menu's line, short enough for its notice.
+        EXPECT_EQ(shown, c.refused ? "Name refused: playing as Player" : "") << said;
     }
     playerName = "Player";
     scrW = 800;
+}
+
+TEST(CommandLineTest, ARefusedNameKeepsTheNameThePlayerHad) {
+    playerName = "Player0815";
+    const char* argv[] = {"kwaderholm", "name", "far-too-long-a-name"};
+    testing::internal::CaptureStdout();
+    const std::string shown = parseCommandLine(3, argv);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(playerName, "Player0815");
+    EXPECT_EQ(shown, "Name refused: playing as Player0815");
+    playerName = "Player";
 }
 
 TEST(FramePacingTest, LengthAndSleep) {
@@ -157,3 +171,23 @@ TEST(InputTest, KeyFlagsInInterfaceOrder) {
 }
 
 }  // namespace
+
+TEST(WindowSizeTest, ASmallerSideIsRaisedAndALargerOneKept) {
+    const struct {
+        kw::WindowSize asked, allowed;
+        const char* line;
+    } cases[] = {
+        {{800, 480}, {800, 480}, ""},
+        {{320, 240}, {320, 240}, ""},
+        {{319, 240}, {320, 240}, "Window 319 x 240 is below 320 x 240; opening at 320 x 240"},
+        {{200, 600}, {320, 600}, "Window 200 x 600 is below 320 x 240; opening at 320 x 600"},
+        {{1024, 100}, {1024, 240}, "Window 1024 x 100 is below 320 x 240; opening at 1024 x 240"},
+        {{1, 1}, {320, 240}, "Window 1 x 1 is below 320 x 240; opening at 320 x 240"},
+    };
+    for (const auto& c : cases) {
+        const kw::WindowSize allowed = kw::allowedWindowSize(c.asked);
+        EXPECT_EQ(allowed.width, c.allowed.width) << c.asked.width;
+        EXPECT_EQ(allowed.height, c.allowed.height) << c.asked.height;
+        EXPECT_EQ(kw::windowSizeLine(c.asked, allowed), c.line);
+    }
+}

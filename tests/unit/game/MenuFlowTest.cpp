@@ -191,7 +191,8 @@ TEST_F(MenuFlow, ANoticeShowsOnTheMainScreen) {
     open();
     menu->showPlayEnded("Server closed");
     EXPECT_EQ(menu->getNotice(), "Server closed");
-    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 480 - 44), "serverclosed");
+    // Under the title, above the buttons.
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 480 - 32), "serverclosed");
 }
 
 TEST_F(MenuFlow, SpaceStartsANoiseWorldOnAnyScreen) {

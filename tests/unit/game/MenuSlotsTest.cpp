@@ -146,7 +146,7 @@ TEST_F(MenuSlots, DeleteAsksFirstAndKeepLeavesEverything) {
         SCOPED_TRACE(byEscape ? "Escape" : "Keep");
         press("delSelWorld");
         ASSERT_EQ(menu->getScreen(), MenuScreenId::ConfirmDelete);
-        EXPECT_EQ(kwtest::glyphsAt(menu->getScreenBatch(), kw::scrH - 20), "deleteworld3");
+        EXPECT_EQ(kwtest::glyphsAt(menu->getScreenBatch(), kw::scrH - 20), "deleteworld3?");
         EXPECT_TRUE(hasButton("confirmDelete"));
         EXPECT_TRUE(hasButton("keepWorld"));
         EXPECT_TRUE(kw::fileExists("World3.dump")) << "nothing goes before the answer";

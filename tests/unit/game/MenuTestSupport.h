@@ -68,7 +68,7 @@ inline void testPointer(int32_t& x, int32_t& y) {
 }
 
 // The glyphs whose bottom edge is at y, left to right, as lower-case text
-// (spaces and punctuation draw nothing and are absent).
+// (spaces draw nothing and are absent).
 inline std::string glyphsAt(const kw::SpriteCache& batch, int32_t y) {
     std::vector<std::pair<int32_t, char>> found;
     for (const kw::Sprite& s : batch.getSprites()) {
