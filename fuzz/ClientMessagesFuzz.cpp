@@ -58,6 +58,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)kw::decodeDaylight(data, size);
     (void)kw::decodeBurst(data, size);
     (void)kw::decodePlaced(data, size);
+    if (auto chat = kw::decodeChat(data, size)) {
+        if (kw::encodeChat(*chat) != std::vector<unsigned char>(data, data + size)) std::abort();
+        if (!kw::isChatText(chat->text)) std::abort();
+    }
+    if (auto roster = kw::decodeRoster(data, size)) {
+        if (kw::encodeRoster(*roster) != std::vector<unsigned char>(data, data + size)) std::abort();
+    }
     if (auto cart = kw::decodeCart(data, size)) {
         if (kw::encodeCart(*cart) != std::vector<unsigned char>(data, data + size)) std::abort();
         // Wherever the message puts the cart, it may be ridden on from there.

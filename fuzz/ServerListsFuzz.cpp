@@ -8,7 +8,7 @@
 
 #include "Core/ServerAddress.h"
 #include "Network/AccessLists.h"
-#include "Network/ServerCommand.h"
+#include "Network/ConsoleCommand.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
@@ -22,9 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     again.parse(list.encode(), [](const std::string&) { std::abort(); });
     if (again.entries() != list.entries()) std::abort();
 
-    const kw::CommandParse p = kw::parseServerCommand(text);
+    const kw::CommandParse p = kw::parseConsoleCommand(text);
     if (p.command) {
-        const kw::ServerCommand& c = *p.command;
+        const kw::ConsoleCommand& c = *p.command;
         if (!c.name.empty() && !kw::isValidPlayerName(c.name)) std::abort();
         if (!c.address.empty() && !kw::isIpv4Address(c.address)) std::abort();
         if (c.text.size() > kw::MAX_COMMAND_TEXT_CHARS) std::abort();

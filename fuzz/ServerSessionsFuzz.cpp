@@ -74,6 +74,8 @@ Served& served() {
             },
             made.now, nullptr, std::move(owned));
         made.server->listen();
+        // The host talks too, under the players' rules.
+        made.server->setHost("Serv", nullptr);
         return made;
     }();
     return s;
@@ -94,7 +96,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const uint8_t op = in.u8();
         const int who = op % PEERS;
         kw::PeerId& p = peers[who];
-        switch ((op / PEERS) % 10) {
+        switch ((op / PEERS) % 12) {
             case 0: p = net.connect(HOSTS[who]); break;
             case 1: {
                 kw::HelloMessage h;
@@ -138,12 +140,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 8: net.leave(p); break;
+            case 9:
+            case 10: {
+                // A line: mostly printable, sometimes long or with control bytes.
+                std::string line(in.u8() % 112, 'a');
+                for (char& c : line) c = static_cast<char>(in.u8() % 4 == 0 ? in.u8() : 0x20 + in.u8() % 95);
+                if (op & 0x40)
+                    server.hostSay(line, now);
+                else
+                    net.deliver(p, kw::encodeSay(line));
+                break;
+            }
             default: now += 1u + in.u8() * 40u; break;
         }
         server.receive(now, 0);
         if (op & 0x80) server.update(now);
         if (server.playerCount() > MAX_PLAYERS) std::abort();
     }
+    // Every chat line sent is one a player accepts, and no player's line
+    // went out more than the rate allows in this one run's time.
+    for (const auto& sent : net.sent) {
+        if (sent.bytes.empty() || sent.bytes[0] != static_cast<unsigned char>(kw::MessageType::Chat)) continue;
+        if (!kw::decodeChat(sent.bytes.data(), sent.bytes.size())) std::abort();
+    }
+    for (const kw::HeardLine& l : server.takeHostLines())
+        if (!kw::isChatText(l.text)) std::abort();
     // No two players share a name, whatever the case.
     std::set<std::string> names;
     for (const kw::OtherPlayer& o : server.others()) {

@@ -117,6 +117,11 @@ public:
         if (host) enet_host_flush(host);
     }
 
+    uint32_t roundTripMs(PeerId id) const override {
+        auto it = peers.find(id);
+        return it == peers.end() ? 0 : it->second->roundTripTime;
+    }
+
 private:
     static PeerId idOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data)); }
 

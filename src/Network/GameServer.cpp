@@ -202,17 +202,20 @@ void GameServer::connect(const TransportEvent& e, uint32_t now) {
     players[e.peer] = std::move(p);
 }
 
-void GameServer::removePlayer(PeerId peer) {
+void GameServer::removePlayer(PeerId peer, bool sayLeft) {
     auto it = players.find(peer);
     if (it == players.end()) return;
     Player& p = *it->second;
-    if (p.joined) {
-        broadcast(encodePlayerLeft(p.id), CHANNEL_RELIABLE, true, &p);
+    const bool wasOn = p.joined;
+    const std::string name = p.name;
+    if (wasOn) {
+        broadcast(encodePlayerLeft(p.id), &p);
         if (rider == p.id) setRider(std::nullopt);
     }
     auto a = addresses.find(p.host);
     if (a != addresses.end()) --a->second.open;
     players.erase(it);
+    if (wasOn && sayLeft) announce(name + " left");
 }
 
 void GameServer::dropSilent(uint32_t now) {
@@ -249,6 +252,12 @@ void GameServer::update(uint32_t now) {
     if (listening) transport->flush();
 }
 
+const GameServer::HandlerEntry GameServer::HANDLERS[] = {
+    {MessageType::Hello, &GameServer::onHello}, {MessageType::Edit, &GameServer::onEdit},
+    {MessageType::Move, &GameServer::onMove},   {MessageType::NeedFullWorld, &GameServer::onNeedFullWorld},
+    {MessageType::Say, &GameServer::onSay},
+};
+
 void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
     if (now - p.windowStart >= 1000) {
         p.windowStart = now;
@@ -257,39 +266,130 @@ void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, u
     if (p.refused) return;
     if (++p.messages > MESSAGES_PER_SECOND) return drop(p, "too many messages");
     if (length > MAX_MESSAGE_BYTES) return drop(p, "message too long");
-    const std::optional<MessageType> type = messageType(bytes, length);
-    if (!type) return drop(p, "empty message");
-    if (!p.joined) {
-        if (*type != MessageType::Hello) return drop(p, "no greeting");
-        return hello(p, bytes, length, now);
-    }
-    switch (*type) {
-        case MessageType::Edit: {
-            const std::optional<EditMessage> m = decodeEdit(bytes, length);
-            if (!m) return drop(p, "malformed edit");
-            return edit(p, *m, now);
-        }
-        case MessageType::NeedFullWorld: {
-            if (length != 1) return drop(p, "malformed request for the world");
-            if (p.hadFullWorld) return drop(p, "asked for the world again");
-            AddressRecord& a = addresses[p.host];
-            keepLastMinute(a.wholeWorlds, now);
-            if (static_cast<int32_t>(a.wholeWorlds.size()) >= WHOLE_WORLDS_PER_MINUTE)
-                return drop(p, "asked for the whole world too often");
-            a.wholeWorlds.push_back(now);
-            p.hadFullWorld = true;
-            return sendWorld(p, true);
-        }
-        case MessageType::Move: {
-            const std::optional<MoveMessage> m = decodeMove(bytes, length);
-            if (!m) return drop(p, "malformed move");
-            return move(p, *m, now);
-        }
-        default: return drop(p, "unexpected message " + std::to_string(static_cast<int>(*type)));
-    }
+    if (!bytes || length == 0) return drop(p, "empty message");
+    const MessageRule* rule = messageRule(bytes[0]);
+    if (!rule || rule->direction != Direction::ToServer)
+        return drop(p, p.joined ? "unexpected message " + std::to_string(static_cast<int>(bytes[0])) : "no greeting");
+    // Before its greeting a player may say nothing else, and after it not that again.
+    if (p.joined == (rule->type == MessageType::Hello))
+        return drop(p, p.joined ? "unexpected message " + std::to_string(static_cast<int>(bytes[0])) : "no greeting");
+    if (!checkedRule(bytes, length, Direction::ToServer)) return drop(p, std::string("malformed ") + rule->name);
+    for (const HandlerEntry& h : HANDLERS)
+        if (h.type == rule->type) return (this->*h.handle)(p, bytes, length, now);
 }
 
-void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
+void GameServer::onEdit(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
+    const std::optional<EditMessage> m = decodeEdit(bytes, length);
+    if (!m) return drop(p, "malformed edit");
+    uint8_t item = m->item;
+    if (!edit(p, p.body, *m, item, now) && m->kind != EditKind::HitAnimal)
+        sendTruth(p, {BlockPos{m->x, m->y, m->z}, neighbourAcross(BlockPos{m->x, m->y, m->z}, m->face)});
+}
+
+void GameServer::onMove(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
+    const std::optional<MoveMessage> m = decodeMove(bytes, length);
+    if (!m) return drop(p, "malformed move");
+    move(p, *m, now);
+}
+
+void GameServer::onNeedFullWorld(Player& p, const unsigned char*, size_t, uint32_t now) {
+    if (p.hadFullWorld) return drop(p, "asked for the world again");
+    AddressRecord& a = addresses[p.host];
+    keepLastMinute(a.wholeWorlds, now);
+    if (static_cast<int32_t>(a.wholeWorlds.size()) >= WHOLE_WORLDS_PER_MINUTE)
+        return drop(p, "asked for the whole world too often");
+    a.wholeWorlds.push_back(now);
+    p.hadFullWorld = true;
+    sendWorld(p, true);
+}
+
+void GameServer::onSay(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
+    const std::optional<std::string> text = decodeSay(bytes, length);
+    if (!text) return drop(p, "malformed chat line");
+    say(p, *text, now);
+}
+
+void GameServer::say(Player& p, const std::string& text, uint32_t now) {
+    const std::string name = isHost(p) ? hostName : p.name;
+    // Refused lines are told to the sender alone and go no farther.
+    const auto refuseLine = [&](const char* why) {
+        logLine("chat refused " + (isHost(p) ? printable(name) + " (host)" : who(p)) + ": " + why);
+        chatTo(p, ChatMessage{ChatKind::Server, "", why});
+    };
+    if (text.size() > MAX_CHAT_CHARS) return refuseLine(CHAT_TOO_LONG);
+    if (!isChatText(text)) return refuseLine(CHAT_NOT_PRINTABLE);
+    while (!p.said.empty() && now - p.said.front() >= CHAT_WINDOW_MS) p.said.pop_front();
+    if (p.said.size() >= CHAT_LINES_PER_WINDOW) return refuseLine(CHAT_SLOW_DOWN);
+    p.said.push_back(now);
+    logLine("chat <" + printable(name) + "> " + printable(text, MAX_CHAT_CHARS));
+    chatToAll(ChatMessage{ChatKind::Player, name, text});
+}
+
+void GameServer::announce(const std::string& text) {
+    logLine("chat * " + printable(text, MAX_CHAT_CHARS));
+    chatToAll(ChatMessage{ChatKind::Server, "", text});
+}
+
+void GameServer::chatTo(Player& p, const ChatMessage& m) {
+    if (isHost(p)) {
+        hostHeard.push_back(HeardLine{m.kind, m.from, m.text});
+        return;
+    }
+    sendTo(p, encodeChat(m));
+}
+
+void GameServer::chatToAll(const ChatMessage& m) {
+    if (!hostName.empty()) hostHeard.push_back(HeardLine{m.kind, m.from, m.text});
+    broadcast(encodeChat(m));
+}
+
+void GameServer::hostSay(const std::string& text, uint32_t now) {
+    if (!hostName.empty()) say(host, text, now);
+}
+
+std::vector<HeardLine> GameServer::takeHostLines() {
+    std::vector<HeardLine> out;
+    out.swap(hostHeard);
+    return out;
+}
+
+std::vector<RosterRow> GameServer::roster() const {
+    std::vector<RosterRow> rows;
+    if (!hostName.empty()) rows.push_back(RosterRow{HOST_PLAYER_ID, hostName, 0});
+    for (const auto& entry : players) {
+        const Player& p = *entry.second;
+        if (p.joined) rows.push_back(RosterRow{p.id, p.name, transport->roundTripMs(p.peer)});
+    }
+    std::sort(rows.begin(), rows.end(), [](const RosterRow& a, const RosterRow& b) { return a.id < b.id; });
+    return rows;
+}
+
+void GameServer::sendRoster() {
+    RosterMessage m;
+    m.maxPlayers = static_cast<uint8_t>(std::min<int32_t>(options.maxPlayers, MAX_PLAYERS_LIMIT));
+    for (const RosterRow& r : roster())
+        m.players.push_back(RosterEntry{r.id, static_cast<uint16_t>(std::min<uint32_t>(r.roundTripMs, 0xFFFF))});
+    broadcast(encodeRoster(m));
+}
+
+bool GameServer::kick(const std::string& name) {
+    const std::string folded = foldedName(name);
+    for (const auto& entry : players) {
+        Player& p = *entry.second;
+        if (!p.joined || foldedName(p.name) != folded) continue;
+        logLine("kicked " + who(p));
+        const std::string said = p.name + " was kicked";
+        sendTo(p, encodeClosing(RefuseReason::Kicked));
+        transport->disconnectLater(p.peer);
+        const PeerId peer = p.peer;
+        removePlayer(peer, false);
+        announce(said);
+        return true;
+    }
+    return false;
+}
+
+void GameServer::onHello(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
     const std::optional<HelloMessage> m = decodeHello(bytes, length);
     if (!m) return drop(p, "malformed greeting");
     p.name = m->name;  // for the log, escaped there
@@ -314,13 +414,15 @@ void GameServer::hello(Player& p, const unsigned char* bytes, size_t length, uin
     p.body.position = Vec3(MIDDLE_X + 0.5f, static_cast<float>(ground + 3), MIDDLE_Z + 0.5f);
     logLine("join " + who(p) + " as player " + std::to_string(p.id));
     sendWorld(p);
-    if (!hostName.empty()) sendTo(p, encodePlayerJoined({0, hostName}), CHANNEL_RELIABLE, true);
+    if (!hostName.empty()) sendTo(p, encodePlayerJoined({0, hostName}));
     for (const auto& entry : players) {
         const Player& other = *entry.second;
         if (!other.joined || &other == &p) continue;
-        sendTo(p, encodePlayerJoined({other.id, other.name}), CHANNEL_RELIABLE, true);
+        sendTo(p, encodePlayerJoined({other.id, other.name}));
     }
-    broadcast(encodePlayerJoined({p.id, p.name}), CHANNEL_RELIABLE, true, &p);
+    broadcast(encodePlayerJoined({p.id, p.name}), &p);
+    announce(p.name + " joined");
+    sendRoster();
 }
 
 void GameServer::sendWorld(Player& p, bool whole) {
@@ -339,22 +441,22 @@ void GameServer::sendWorld(Player& p, bool whole) {
     w.playerId = p.id;
     w.worldBytes = static_cast<uint32_t>(packed.size());
     w.serverName = options.name;
-    sendTo(p, encodeWelcome(w), CHANNEL_RELIABLE, true);
+    sendTo(p, encodeWelcome(w));
     for (size_t at = 0; at < packed.size(); at += WORLD_PART_BYTES) {
         WorldPartMessage part;
         part.offset = static_cast<uint32_t>(at);
         const size_t n = std::min(WORLD_PART_BYTES, packed.size() - at);
         part.bytes.assign(packed.begin() + static_cast<std::ptrdiff_t>(at),
                           packed.begin() + static_cast<std::ptrdiff_t>(at + n));
-        sendTo(p, encodeWorldPart(part), CHANNEL_RELIABLE, true);
+        sendTo(p, encodeWorldPart(part));
     }
-    sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
+    sendTo(p, encodeCart(cartState()));
     sentDaylight = -1.0f;  // everyone hears the day again, the newcomer among them
 }
 
 void GameServer::refuse(Player& p, RefuseReason reason) {
     logLine("refused " + who(p) + ": " + refuseText(reason));
-    sendTo(p, encodeRefused(reason), CHANNEL_RELIABLE, true);
+    sendTo(p, encodeRefused(reason));
     p.refused = true;
     transport->disconnectLater(p.peer);
 }
@@ -366,48 +468,40 @@ void GameServer::drop(Player& p, const std::string& why) {
     removePlayer(peer);
 }
 
-void GameServer::edit(Player& p, const EditMessage& m, uint32_t now) {
+bool GameServer::edit(Player& p, PlayerBody& body, const EditMessage& m, uint8_t& item, uint32_t now) {
     const BlockPos t{m.x, m.y, m.z};
-    const BlockPos n = neighbourAcross(t, m.face);
-    // At most EDITS_PER_SECOND in any one second; what comes beyond is
-    // answered with the cells as they are.
+    // At most EDITS_PER_SECOND in any one second.
     while (!p.edits.empty() && now - p.edits.front() >= 1000) p.edits.pop_front();
-    if (static_cast<int32_t>(p.edits.size()) >= EDITS_PER_SECOND) {
-        if (m.kind != EditKind::HitAnimal) sendTruth(p, {t, n});
-        return;
-    }
+    if (static_cast<int32_t>(p.edits.size()) >= EDITS_PER_SECOND) return false;
     p.edits.push_back(now);
     if (m.kind == EditKind::HitAnimal) {
         // As far as a dig reaches, from where the player stands.
         const AnimalHerd& herd = simulation->getHerd();
-        if (m.animal < herd.count() && (herd.animalAt(m.animal).pos - p.body.position).length() <= REACH)
-            simulation->hitAnimal(m.animal);
-        return;
+        if (m.animal >= herd.count() || (herd.animalAt(m.animal).pos - body.position).length() > REACH) return false;
+        simulation->hitAnimal(m.animal);
+        return true;
     }
     // Only what the picker offers may be put.
-    if (m.kind == EditKind::Put && !isPickerItem(m.item)) {
-        sendTruth(p, {t, n});
-        return;
-    }
+    if (m.kind == EditKind::Put && !isPickerItem(m.item)) return false;
     const Vec3 centre(static_cast<float>(t.x) + 0.5f, static_cast<float>(t.y) + 0.5f, static_cast<float>(t.z) + 0.5f);
-    if (!Terrain::inBounds(t.x, t.y, t.z) || (centre - p.body.position).length() > REACH) {
-        sendTruth(p, {t, n});
-        return;
-    }
+    if (!Terrain::inBounds(t.x, t.y, t.z) || (centre - body.position).length() > REACH) return false;
     // The cart is not moved from under another player riding it.
-    if (m.kind == EditKind::Put && m.item == ITEM_CART && rider && *rider != p.id) {
-        sendTruth(p, {t, n});
-        return;
-    }
+    if (m.kind == EditKind::Put && m.item == ITEM_CART && rider && *rider != p.id) return false;
     const size_t before = changed.size();
     if (m.kind == EditKind::Dig) {
-        simulation->dig(p.body, t, m.face, now, p.name);
+        simulation->dig(body, t, m.face, now, p.name);
     } else {
-        uint8_t item = m.item;
-        simulation->put(p.body, t, m.face, item, now, p.name);
+        simulation->put(body, t, m.face, item, now, p.name);
     }
-    // Refused by the rules: the player's own guess is taken back.
-    if (changed.size() == before) sendTruth(p, {t, n});
+    // Refused by the rules when nothing changed.
+    return changed.size() != before;
+}
+
+bool GameServer::hostEdit(PlayerBody& body, const EditMessage& m, uint8_t& item, uint32_t now) {
+    hostActs = true;
+    const bool took = edit(host, body, m, item, now);
+    hostActs = false;
+    return took;
 }
 
 void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
@@ -437,10 +531,8 @@ void GameServer::move(Player& p, const MoveMessage& m, uint32_t now) {
 }
 
 void GameServer::sendPlaced(Player& p) {
-    sendTo(p,
-           encodePlaced(quantisePosition(p.body.position.x), quantisePosition(p.body.position.y),
-                        quantisePosition(p.body.position.z)),
-           CHANNEL_RELIABLE, true);
+    sendTo(p, encodePlaced(quantisePosition(p.body.position.x), quantisePosition(p.body.position.y),
+                           quantisePosition(p.body.position.z)));
 }
 
 void GameServer::ride(Player& p, const MoveMessage& m, uint32_t now) {
@@ -451,13 +543,13 @@ void GameServer::ride(Player& p, const MoveMessage& m, uint32_t now) {
     }
     // Gone, or someone else's: the player hears where the cart is and who has it.
     if (!rails.isCartPlaced() || (rider && *rider != p.id)) {
-        sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
+        sendTo(p, encodeCart(cartState()));
         return;
     }
     const Vec3 from = rails.getCartPos();
     if (!rider) {
         if ((from - p.body.position).length() > BOARD_REACH) {
-            sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
+            sendTo(p, encodeCart(cartState()));
             return;
         }
         setRider(p.id);
@@ -514,9 +606,9 @@ void GameServer::sendTruth(Player& p, const std::vector<BlockPos>& cells) {
     std::vector<CellState> states;
     for (const BlockPos& c : cells)
         if (Terrain::inBounds(c.x, c.y, c.z)) states.push_back(cellState(c));
-    if (!states.empty()) sendTo(p, encodeCells(states), CHANNEL_RELIABLE, true);
+    if (!states.empty()) sendTo(p, encodeCells(states));
     // A refused cart put is taken back as well.
-    sendTo(p, encodeCart(cartState()), CHANNEL_RELIABLE, true);
+    sendTo(p, encodeCart(cartState()));
 }
 
 void GameServer::step(uint32_t now) {
@@ -543,15 +635,15 @@ void GameServer::sendWorldChanges(uint32_t now) {
         for (const BlockPos& c : changed) {
             states.push_back(cellState(c));
             if (states.size() == CELLS_PER_MESSAGE) {
-                broadcast(encodeCells(states), CHANNEL_RELIABLE, true);
+                broadcast(encodeCells(states));
                 states.clear();
             }
         }
-        if (!states.empty()) broadcast(encodeCells(states), CHANNEL_RELIABLE, true);
+        if (!states.empty()) broadcast(encodeCells(states));
         changed.clear();
         changedKeys.clear();
     }
-    for (const BurstMessage& b : bursts) broadcast(encodeBurst(b), CHANNEL_RELIABLE, true);
+    for (const BurstMessage& b : bursts) broadcast(encodeBurst(b));
     bursts.clear();
 }
 
@@ -561,12 +653,12 @@ void GameServer::sendChanges(uint32_t now) {
     if (rider && !simulation->getRails().isCartPlaced()) setRider(std::nullopt);
     std::vector<unsigned char> cart = encodeCart(cartState());
     if (cart != sentCart) {
-        broadcast(cart, CHANNEL_RELIABLE, true);
+        broadcast(cart);
         sentCart = std::move(cart);
     }
     if (simulation->getDaylight() != sentDaylight) {
         sentDaylight = simulation->getDaylight();
-        broadcast(encodeDaylight(sentDaylight), CHANNEL_RELIABLE, true);
+        broadcast(encodeDaylight(sentDaylight));
     }
     if (now - lastPoses >= POSES_EVERY_MS) {
         lastPoses = now;
@@ -584,7 +676,11 @@ void GameServer::sendChanges(uint32_t now) {
             pose.pitch = p.pitch;
             poses.push_back(pose);
         }
-        if (!poses.empty()) broadcast(encodePlayers(poses), CHANNEL_MOVES, false);
+        if (!poses.empty()) broadcast(encodePlayers(poses));
+    }
+    if (now - lastRoster >= ROSTER_EVERY_MS) {
+        lastRoster = now;
+        sendRoster();
     }
     if (now - lastHerd >= HERD_EVERY_MS) {
         lastHerd = now;
@@ -593,22 +689,25 @@ void GameServer::sendChanges(uint32_t now) {
         animals.reserve(static_cast<size_t>(herd.count()));
         for (int32_t i = 0; i < herd.count(); ++i) animals.push_back(herd.animalAt(i));
         herdRecords = encodeAnimals(animals);
-        broadcast(encodeAnimalsMessage(herdRecords, static_cast<uint16_t>(animals.size())), CHANNEL_MOVES, false);
+        broadcast(encodeAnimalsMessage(herdRecords, static_cast<uint16_t>(animals.size())));
     }
 }
 
-void GameServer::broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
-                           const Player* except) {
+void GameServer::broadcast(const std::vector<unsigned char>& bytes, const Player* except) {
+    const MessageRule* rule = ruleOf(bytes);
+    if (!rule) return;
     std::vector<PeerId> to;
     for (const auto& entry : players) {
         const Player& p = *entry.second;
         if (p.joined && &p != except) to.push_back(p.peer);
     }
-    if (!to.empty()) transport->send(to, bytes, channel, reliable);
+    if (!to.empty()) transport->send(to, bytes, rule->channel, rule->reliable);
 }
 
-void GameServer::sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable) {
-    transport->send({p.peer}, bytes, channel, reliable);
+void GameServer::sendTo(Player& p, const std::vector<unsigned char>& bytes) {
+    const MessageRule* rule = ruleOf(bytes);
+    if (!rule || isHost(p)) return;
+    transport->send({p.peer}, bytes, rule->channel, rule->reliable);
 }
 
 void GameServer::notify(const BlockPos& pos) {
@@ -640,6 +739,7 @@ void GameServer::placeHost(const Vec3& eye, float yaw, float pitch, bool riding)
     hostPose.z = quantisePosition(eye.z);
     hostPose.yaw = quantiseAngle(yaw);
     hostPose.pitch = quantiseAngle(pitch);
+    host.body.position = eye;
 }
 
 std::vector<OtherPlayer> GameServer::others() const {
@@ -680,7 +780,7 @@ bool GameServer::shutdown(uint32_t now) {
     if (listening) {
         for (const auto& entry : players) {
             Player& p = *entry.second;
-            sendTo(p, encodeClosing(RefuseReason::ServerClosed), CHANNEL_RELIABLE, true);
+            sendTo(p, encodeClosing(RefuseReason::ServerClosed));
             transport->disconnectLater(p.peer);
         }
         transport->flush();

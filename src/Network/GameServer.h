@@ -73,6 +73,29 @@ constexpr uint32_t HERD_EVERY_MS = 500;
 constexpr uint32_t PLACED_EVERY_MS = 500;
 // The host's id among the players.
 constexpr uint8_t HOST_PLAYER_ID = 0;
+// A player says at most this many chat lines in any CHAT_WINDOW_MS.
+constexpr size_t CHAT_LINES_PER_WINDOW = 8;
+constexpr uint32_t CHAT_WINDOW_MS = 10000;
+// Who is on, with the round trips, goes out this often.
+constexpr uint32_t ROSTER_EVERY_MS = 1000;
+// What the server tells a sender whose line it did not pass on.
+constexpr const char* CHAT_SLOW_DOWN = "Slow down";
+constexpr const char* CHAT_TOO_LONG = "Line too long";
+constexpr const char* CHAT_NOT_PRINTABLE = "Only printable characters";
+
+// One line of chat as the host hears it.
+struct HeardLine {
+    ChatKind kind = ChatKind::Player;
+    std::string from;
+    std::string text;
+};
+
+// One player on the server as the list shows it.
+struct RosterRow {
+    uint8_t id = 0;
+    std::string name;
+    uint32_t roundTripMs = 0;
+};
 
 class GameServer : private IWorldEvents, private Observer<BlockPos> {
 public:
@@ -112,7 +135,19 @@ public:
     void setHost(const std::string& name, IWorldEvents* viewer);
     // riding: the host sits in the cart (and drives it in this world).
     void placeHost(const Vec3& eye, float yaw, float pitch, bool riding = false);
-    void hostActing(bool acting) { hostActs = acting; }
+    // The host's actions, under the same reach and rate as a remote
+    // player's; true when the world took it. item is what the host holds.
+    bool hostEdit(PlayerBody& body, const EditMessage& m, uint8_t& item, uint32_t now);
+    // The host's chat line, under a remote player's rules.
+    void hostSay(const std::string& text, uint32_t now);
+    // What the host heard since the last take, in order.
+    std::vector<HeardLine> takeHostLines();
+    // Who is on (the host first), in id order.
+    std::vector<RosterRow> roster() const;
+    const ServerOptions& settings() const { return options; }
+    // Ends a player's play: "* Bob was kicked" to everyone; false when no
+    // such player is on.
+    bool kick(const std::string& name);
     // The players as the host sees them.
     std::vector<OtherPlayer> others() const;
     // Whether the last service tried an autosave.
@@ -146,7 +181,16 @@ private:
         int32_t messages = 0;
         // When the edits of the last second came.
         std::deque<uint32_t> edits;
+        // When the chat lines of the last CHAT_WINDOW_MS came.
+        std::deque<uint32_t> said;
     };
+    using Handler = void (GameServer::*)(Player&, const unsigned char*, size_t, uint32_t);
+    struct HandlerEntry {
+        MessageType type;
+        Handler handle;
+    };
+    // One handler for each message a player sends.
+    static const HandlerEntry HANDLERS[];
     // What one address did lately.
     struct AddressRecord {
         int32_t open = 0;
@@ -160,14 +204,29 @@ private:
     // The cells in which the world differs from what its generator makes.
     void noteCellsSinceGenerated();
     void connect(const TransportEvent& e, uint32_t now);
-    void removePlayer(PeerId peer);
+    // sayLeft: everyone hears "Bob left".
+    void removePlayer(PeerId peer, bool sayLeft = true);
     void dropSilent(uint32_t now);
     // Whether a line about this address and this matter was not logged
     // within REFUSAL_LOG_MS; remembers that it is now.
     bool firstTimeIn(const std::string& host, const std::string& what, uint32_t now);
-    void hello(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
-    void edit(Player& p, const EditMessage& m, uint32_t now);
+    void onHello(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    void onEdit(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    void onMove(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    void onNeedFullWorld(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    void onSay(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
+    // The click rules, the reach from where body stands and the edit rate;
+    // true when the world took it.
+    bool edit(Player& p, PlayerBody& body, const EditMessage& m, uint8_t& item, uint32_t now);
     void move(Player& p, const MoveMessage& m, uint32_t now);
+    // A line from p: passed on to everyone, or refused with a word to p alone.
+    void say(Player& p, const std::string& text, uint32_t now);
+    // A server's line ("Bob joined"), to everyone.
+    void announce(const std::string& text);
+    void chatTo(Player& p, const ChatMessage& m);
+    void chatToAll(const ChatMessage& m);
+    bool isHost(const Player& p) const { return &p == &host; }
+    void sendRoster();
     // The cart in a player's move: boarding it, driving it, leaving it.
     void ride(Player& p, const MoveMessage& m, uint32_t now);
     void setRider(std::optional<uint8_t> id);
@@ -179,9 +238,9 @@ private:
     // them and the player has not asked for the whole grid.
     void sendWorld(Player& p, bool whole = false);
     void sendTruth(Player& p, const std::vector<BlockPos>& cells);
-    void broadcast(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable,
-                   const Player* except = nullptr);
-    void sendTo(Player& p, const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
+    // On the channel the message's rule names.
+    void broadcast(const std::vector<unsigned char>& bytes, const Player* except = nullptr);
+    void sendTo(Player& p, const std::vector<unsigned char>& bytes);
     void step(uint32_t now);
     void sendChanges(uint32_t now);
     // The changed cells and the bursts, in the order they happened.
@@ -219,6 +278,7 @@ private:
     uint32_t lastPoses = 0;
     uint32_t lastHerd = 0;
     uint32_t lastChangesSent = 0;
+    uint32_t lastRoster = 0;
     float sentDaylight = -1.0f;
     // The packed world, kept while nothing changes: joining players share it.
     std::vector<unsigned char> packedWorld;
@@ -236,6 +296,9 @@ private:
     IWorldEvents* viewer = nullptr;
     PlayerPose hostPose;
     bool hostActs = false;
+    // The host under the rules of a player (its body where it last stood).
+    Player host;
+    std::vector<HeardLine> hostHeard;
     // The cart: who rides it (one player at most), when its rider last moved
     // it, and what was last said of it.
     std::optional<uint8_t> rider;

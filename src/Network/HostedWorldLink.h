@@ -12,7 +12,7 @@
 
 namespace kw {
 
-class HostedWorldLink : public IWorldLink {
+class HostedWorldLink : public IWorldLink, public IConnection {
 public:
     HostedWorldLink(const ServerOptions& options,
                     const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
@@ -29,12 +29,22 @@ public:
     void hitAnimal(int32_t index) override;
     SaveOutcome save(const Vec3& playerPosition, uint32_t now) override;
     void attach(IWorldEvents* events) override { server->setHost(hostName, events); }
+    IConnection* connection() override { return this; }
+
+    // IConnection: the host plays on the server's own machine, under its
+    // players' rules.
     void look(float yaw_, float pitch_) override {
         yaw = yaw_;
         pitch = pitch_;
     }
-    bool isShared() const override { return true; }
     std::vector<OtherPlayer> others() const override { return server->others(); }
+    std::string lostBecause() const override { return {}; }
+    std::optional<Vec3> takePlacement() override { return std::nullopt; }
+    void say(const std::string& text, uint32_t now) override { server->hostSay(text, now); }
+    std::vector<ChatEntry> takeChat() override;
+    Roster roster() const override;
+
+    GameServer& gameServer() { return *server; }
 
 private:
     std::unique_ptr<GameServer> server;
@@ -42,6 +52,8 @@ private:
     bool serving = false;
     float yaw = 0, pitch = 0;
     uint32_t lastNow = 0;
+    // Where the host last stood: an animal is hit from there.
+    PlayerBody hostBody;
 };
 
 }  // namespace kw

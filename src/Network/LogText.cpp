@@ -2,10 +2,10 @@
 
 namespace kw {
 
-std::string printable(const std::string& text) {
+std::string printable(const std::string& text, size_t maxChars) {
     static const char HEX[] = "0123456789abcdef";
     std::string out;
-    const size_t n = text.size() < LOG_TEXT_CHARS ? text.size() : LOG_TEXT_CHARS;
+    const size_t n = text.size() < maxChars ? text.size() : maxChars;
     for (size_t i = 0; i < n; ++i) {
         const auto c = static_cast<unsigned char>(text[i]);
         if (c == '\\') {

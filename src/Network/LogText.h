@@ -11,6 +11,7 @@ namespace kw {
 
 constexpr size_t LOG_TEXT_CHARS = 40;
 
-std::string printable(const std::string& text);
+// At most maxChars of the text, then "..." when it went on.
+std::string printable(const std::string& text, size_t maxChars = LOG_TEXT_CHARS);
 
 }  // namespace kw

@@ -116,7 +116,7 @@ void NetClient::service(uint32_t now, uint32_t waitMs) {
                 HelloMessage hello;
                 hello.name = name;
                 hello.password = password;
-                send(encodeHello(hello), CHANNEL_RELIABLE, true);
+                send(encodeHello(hello));
                 break;
             }
             case ENET_EVENT_TYPE_RECEIVE:
@@ -139,154 +139,230 @@ void NetClient::service(uint32_t now, uint32_t waitMs) {
     if (host) enet_host_flush(host);
 }
 
+const NetClient::HandlerEntry NetClient::HANDLERS[] = {
+    {MessageType::Refused, &NetClient::onRefused, false},
+    {MessageType::Closing, &NetClient::onClosing, false},
+    {MessageType::Welcome, &NetClient::onWelcome, false},
+    {MessageType::WorldPart, &NetClient::onWorldPart, false},
+    {MessageType::Chat, &NetClient::onChat, false},
+    {MessageType::Roster, &NetClient::onRoster, false},
+    {MessageType::Cells, &NetClient::onCells, true},
+    {MessageType::Animals, &NetClient::onAnimals, true},
+    {MessageType::Players, &NetClient::onPlayers, true},
+    {MessageType::PlayerJoined, &NetClient::onPlayerJoined, true},
+    {MessageType::PlayerLeft, &NetClient::onPlayerLeft, true},
+    {MessageType::Cart, &NetClient::onCart, true},
+    {MessageType::Placed, &NetClient::onPlaced, true},
+    {MessageType::Daylight, &NetClient::onDaylight, true},
+    {MessageType::Burst, &NetClient::onBurst, true},
+};
+
 void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
     received += length;
-    const std::optional<MessageType> type = messageType(bytes, length);
-    const auto bad = [this]() {
-        if (peer) enet_peer_disconnect_now(peer, 0);
-        peer = nullptr;
-        end("Connection lost");
-    };
-    if (!type || length > MAX_MESSAGE_BYTES) return bad();
-    switch (*type) {
-        case MessageType::Refused: {
-            const std::optional<RefuseReason> r = decodeRefused(bytes, length);
-            if (!r) return bad();
-            if (peer) enet_peer_disconnect_now(peer, 0);
-            peer = nullptr;
-            return end(refuseText(*r));
-        }
-        case MessageType::Closing: {
-            if (!decodeClosing(bytes, length)) return bad();
-            // Play ends now: the server may be gone before it can hang up.
-            closingHeard = true;
-            if (peer) enet_peer_disconnect_now(peer, 0);
-            peer = nullptr;
-            return end(refuseText(RefuseReason::ServerClosed));
-        }
-        case MessageType::Welcome: {
-            const std::optional<WelcomeMessage> w = decodeWelcome(bytes, length);
-            if (!w || currentPhase != ClientPhase::Greeting || w->worldBytes == 0 ||
-                w->worldBytes > MAX_PACKED_WORLD_BYTES) {
-                return bad();
-            }
-            ownId = w->playerId;
-            worldBytes = w->worldBytes;
-            greetedBy = w->serverName;
-            download.clear();
-            download.reserve(worldBytes);
-            currentPhase = ClientPhase::Downloading;
-            return;
-        }
-        case MessageType::WorldPart: {
-            const std::optional<WorldPartMessage> part = decodeWorldPart(bytes, length);
-            if (!part || currentPhase != ClientPhase::Downloading || part->offset != download.size() ||
-                download.size() + part->bytes.size() > worldBytes) {
-                return bad();
-            }
-            download.insert(download.end(), part->bytes.begin(), part->bytes.end());
-            if (download.size() == worldBytes) {
-                bool regenerated = true;
-                std::optional<WorldSnapshot> world = unpackWorld(download.data(), download.size(), &regenerated);
-                if (!world && !regenerated && !askedWholeWorld) {
-                    // Made from its seed here, the world came out otherwise: the whole grid, then.
-                    askedWholeWorld = true;
-                    download.clear();
-                    currentPhase = ClientPhase::Greeting;
-                    send(encodeNeedFullWorld(), CHANNEL_RELIABLE, true);
-                    return;
-                }
-                if (!world) return bad();
-                mirror = std::make_unique<WorldSimulation>(*world, 0, events);
-                download.clear();
-                download.shrink_to_fit();
-                currentPhase = ClientPhase::Playing;
-            }
-            return;
-        }
-        default: break;
+    const MessageRule* rule = checkedRule(bytes, length, Direction::ToPlayer);
+    const HandlerEntry* handler = nullptr;
+    if (rule)
+        for (const HandlerEntry& h : HANDLERS)
+            if (h.type == rule->type) handler = &h;
+    if (!handler) return lose();
+    if (handler->needsWorld && currentPhase != ClientPhase::Playing) {
+        // Poses, the herd and the day may come before the world: they are passed by.
+        if (!rule->beforePlay) lose();
+        return;
     }
-    if (currentPhase != ClientPhase::Playing) {
-        // Poses, the herd and the day may come before the world: they are dropped.
-        if (*type == MessageType::Players || *type == MessageType::Animals || *type == MessageType::Daylight ||
-            *type == MessageType::PlayerJoined || *type == MessageType::PlayerLeft || *type == MessageType::Cells ||
-            *type == MessageType::Burst || *type == MessageType::Placed || *type == MessageType::Cart) {
-            return;
-        }
-        return bad();
+    if (!(this->*handler->handle)(bytes, length)) lose();
+}
+
+void NetClient::lose() {
+    if (peer) enet_peer_disconnect_now(peer, 0);
+    peer = nullptr;
+    end("Connection lost");
+}
+
+bool NetClient::onRefused(const unsigned char* bytes, size_t length) {
+    const std::optional<RefuseReason> r = decodeRefused(bytes, length);
+    if (!r) return false;
+    if (peer) enet_peer_disconnect_now(peer, 0);
+    peer = nullptr;
+    end(refuseText(*r));
+    return true;
+}
+
+bool NetClient::onClosing(const unsigned char* bytes, size_t length) {
+    const std::optional<RefuseReason> r = decodeClosing(bytes, length);
+    if (!r) return false;
+    // Play ends now: the server may be gone before it can hang up.
+    closingHeard = true;
+    if (peer) enet_peer_disconnect_now(peer, 0);
+    peer = nullptr;
+    end(refuseText(*r));
+    return true;
+}
+
+bool NetClient::onWelcome(const unsigned char* bytes, size_t length) {
+    const std::optional<WelcomeMessage> w = decodeWelcome(bytes, length);
+    if (!w || currentPhase != ClientPhase::Greeting || w->worldBytes == 0 || w->worldBytes > MAX_PACKED_WORLD_BYTES)
+        return false;
+    ownId = w->playerId;
+    worldBytes = w->worldBytes;
+    greetedBy = w->serverName;
+    download.clear();
+    download.reserve(worldBytes);
+    currentPhase = ClientPhase::Downloading;
+    return true;
+}
+
+bool NetClient::onWorldPart(const unsigned char* bytes, size_t length) {
+    const std::optional<WorldPartMessage> part = decodeWorldPart(bytes, length);
+    if (!part || currentPhase != ClientPhase::Downloading || part->offset != download.size() ||
+        download.size() + part->bytes.size() > worldBytes) {
+        return false;
     }
-    switch (*type) {
-        case MessageType::Cells: {
-            const std::optional<std::vector<CellState>> cells = decodeCells(bytes, length);
-            if (!cells) return bad();
-            return applyCellStates(*mirror, *cells);
-        }
-        case MessageType::Animals: {
-            uint16_t count = 0;
-            const std::optional<std::vector<unsigned char>> records = decodeAnimalsMessage(bytes, length, count);
-            if (!records) return bad();
-            unsigned char head[ANIMAL_COUNT_BYTES];
-            encodeInt32(count, head);
-            mirror->replaceAnimals(parseAnimals(head, sizeof head, records->data(), records->size()));
-            return;
-        }
-        case MessageType::Players: {
-            const std::optional<std::vector<PlayerPose>> poses = decodePlayers(bytes, length);
-            if (!poses) return bad();
-            for (const PlayerPose& p : *poses) {
-                auto it = players.find(p.id);
-                if (it == players.end() || p.id == ownId) continue;
-                RemotePlayer& r = it->second;
-                r.position = Vec3(positionOf(p.x), positionOf(p.y), positionOf(p.z));
-                if (!r.seen) r.shown = r.position;
-                r.seen = true;
-                r.yaw = angleOf(p.yaw);
-                r.pitch = angleOf(p.pitch);
-            }
-            return;
-        }
-        case MessageType::PlayerJoined: {
-            const std::optional<PlayerJoinedMessage> m = decodePlayerJoined(bytes, length);
-            if (!m) return bad();
-            if (m->id != ownId) players[m->id].name = m->name;
-            return;
-        }
-        case MessageType::PlayerLeft: {
-            const std::optional<uint8_t> id = decodePlayerLeft(bytes, length);
-            if (!id) return bad();
-            players.erase(*id);
-            return;
-        }
-        case MessageType::Cart: {
-            const std::optional<CartMessage> c = decodeCart(bytes, length);
-            if (!c) return bad();
-            return applyCart(*c);
-        }
-        case MessageType::Placed: {
-            const std::optional<std::array<int16_t, 3>> p = decodePlaced(bytes, length);
-            if (!p) return bad();
-            placement = Vec3(positionOf((*p)[0]), positionOf((*p)[1]), positionOf((*p)[2]));
-            // Put back, the player is off the cart: what the server says of it holds again.
-            riding = false;
-            return;
-        }
-        case MessageType::Daylight: {
-            const std::optional<float> level = decodeDaylight(bytes, length);
-            if (!level) return bad();
-            mirror->getDayClock().setLevel(*level);
-            return;
-        }
-        case MessageType::Burst: {
-            const std::optional<BurstMessage> b = decodeBurst(bytes, length);
-            if (!b) return bad();
-            if (events) {
-                // The spread is the viewer's own: it changes nothing in the world.
-                events->burst(drawBurstCloud(BlockPos{b->x, b->y, b->z}, b->tile, b->floorY, burstSpread));
-            }
-            return;
-        }
-        default: return bad();
+    download.insert(download.end(), part->bytes.begin(), part->bytes.end());
+    if (download.size() != worldBytes) return true;
+    bool regenerated = true;
+    std::optional<WorldSnapshot> world = unpackWorld(download.data(), download.size(), &regenerated);
+    if (!world && !regenerated && !askedWholeWorld) {
+        // Made from its seed here, the world came out otherwise: the whole grid, then.
+        askedWholeWorld = true;
+        download.clear();
+        currentPhase = ClientPhase::Greeting;
+        send(encodeNeedFullWorld());
+        return true;
     }
+    if (!world) return false;
+    mirror = std::make_unique<WorldSimulation>(*world, 0, events);
+    download.clear();
+    download.shrink_to_fit();
+    currentPhase = ClientPhase::Playing;
+    return true;
+}
+
+bool NetClient::onChat(const unsigned char* bytes, size_t length) {
+    const std::optional<ChatMessage> m = decodeChat(bytes, length);
+    if (!m) return false;
+    // The oldest unread lines go first: a flood holds no more than this.
+    if (heard.size() >= MAX_UNREAD_LINES) heard.erase(heard.begin());
+    heard.push_back(ChatEntry{m->kind == ChatKind::Server, m->from, m->text});
+    return true;
+}
+
+bool NetClient::onRoster(const unsigned char* bytes, size_t length) {
+    const std::optional<RosterMessage> m = decodeRoster(bytes, length);
+    if (!m) return false;
+    lastRoster = *m;
+    return true;
+}
+
+bool NetClient::onCells(const unsigned char* bytes, size_t length) {
+    const std::optional<std::vector<CellState>> cells = decodeCells(bytes, length);
+    if (!cells) return false;
+    applyCellStates(*mirror, *cells);
+    return true;
+}
+
+bool NetClient::onAnimals(const unsigned char* bytes, size_t length) {
+    uint16_t count = 0;
+    const std::optional<std::vector<unsigned char>> records = decodeAnimalsMessage(bytes, length, count);
+    if (!records) return false;
+    unsigned char head[ANIMAL_COUNT_BYTES];
+    encodeInt32(count, head);
+    mirror->replaceAnimals(parseAnimals(head, sizeof head, records->data(), records->size()));
+    return true;
+}
+
+bool NetClient::onPlayers(const unsigned char* bytes, size_t length) {
+    const std::optional<std::vector<PlayerPose>> poses = decodePlayers(bytes, length);
+    if (!poses) return false;
+    for (const PlayerPose& p : *poses) {
+        auto it = players.find(p.id);
+        if (it == players.end() || p.id == ownId) continue;
+        RemotePlayer& r = it->second;
+        r.position = Vec3(positionOf(p.x), positionOf(p.y), positionOf(p.z));
+        if (!r.seen) r.shown = r.position;
+        r.seen = true;
+        r.yaw = angleOf(p.yaw);
+        r.pitch = angleOf(p.pitch);
+    }
+    return true;
+}
+
+bool NetClient::onPlayerJoined(const unsigned char* bytes, size_t length) {
+    const std::optional<PlayerJoinedMessage> m = decodePlayerJoined(bytes, length);
+    if (!m) return false;
+    if (m->id != ownId) players[m->id].name = m->name;
+    return true;
+}
+
+bool NetClient::onPlayerLeft(const unsigned char* bytes, size_t length) {
+    const std::optional<uint8_t> id = decodePlayerLeft(bytes, length);
+    if (!id) return false;
+    players.erase(*id);
+    return true;
+}
+
+bool NetClient::onCart(const unsigned char* bytes, size_t length) {
+    const std::optional<CartMessage> c = decodeCart(bytes, length);
+    if (!c) return false;
+    applyCart(*c);
+    return true;
+}
+
+bool NetClient::onPlaced(const unsigned char* bytes, size_t length) {
+    const std::optional<std::array<int16_t, 3>> p = decodePlaced(bytes, length);
+    if (!p) return false;
+    placement = Vec3(positionOf((*p)[0]), positionOf((*p)[1]), positionOf((*p)[2]));
+    // Put back, the player is off the cart: what the server says of it holds again.
+    riding = false;
+    return true;
+}
+
+bool NetClient::onDaylight(const unsigned char* bytes, size_t length) {
+    const std::optional<float> level = decodeDaylight(bytes, length);
+    if (!level) return false;
+    mirror->getDayClock().setLevel(*level);
+    return true;
+}
+
+bool NetClient::onBurst(const unsigned char* bytes, size_t length) {
+    const std::optional<BurstMessage> b = decodeBurst(bytes, length);
+    if (!b) return false;
+    if (events) {
+        // The spread is the viewer's own: it changes nothing in the world.
+        events->burst(drawBurstCloud(BlockPos{b->x, b->y, b->z}, b->tile, b->floorY, burstSpread));
+    }
+    return true;
+}
+
+std::vector<ChatEntry> NetClient::takeChat() {
+    std::vector<ChatEntry> out;
+    out.swap(heard);
+    return out;
+}
+
+Roster NetClient::roster() const {
+    Roster r;
+    r.serverName = greetedBy;
+    r.maxPlayers = lastRoster.maxPlayers;
+    for (const RosterEntry& e : lastRoster.players) {
+        RosterLine line;
+        line.roundTripMs = e.roundTripMs;
+        line.own = e.id == ownId;
+        if (line.own) {
+            line.name = name;
+        } else {
+            auto it = players.find(e.id);
+            if (it == players.end()) continue;  // not yet heard of
+            line.name = it->second.name;
+        }
+        r.players.push_back(std::move(line));
+    }
+    return r;
+}
+
+void NetClient::sendSay(const std::string& text) {
+    if (currentPhase != ClientPhase::Playing) return;
+    send(encodeSay(text));
 }
 
 void applyCellStates(WorldSimulation& world, const std::vector<CellState>& cells) {
@@ -312,10 +388,11 @@ void applyCellStates(WorldSimulation& world, const std::vector<CellState>& cells
     }
 }
 
-void NetClient::send(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable) {
-    if (!peer) return;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(peer, channel, packet) != 0) {
+void NetClient::send(const std::vector<unsigned char>& bytes) {
+    const MessageRule* rule = ruleOf(bytes);
+    if (!peer || !rule) return;
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), rule->reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (enet_peer_send(peer, rule->channel, packet) != 0) {
         enet_packet_destroy(packet);
         return;
     }
@@ -325,7 +402,7 @@ void NetClient::send(const std::vector<unsigned char>& bytes, uint8_t channel, b
 void NetClient::sendEdit(EditMessage m) {
     if (currentPhase != ClientPhase::Playing) return;
     m.sequence = ++editSequence;
-    send(encodeEdit(m), CHANNEL_RELIABLE, true);
+    send(encodeEdit(m));
 }
 
 void NetClient::sendPose(const Vec3& eye, float yaw, float pitch, bool ridingNow) {
@@ -348,7 +425,7 @@ void NetClient::sendPose(const Vec3& eye, float yaw, float pitch, bool ridingNow
         m.cart.z = quantisePosition(cart.z);
         m.cart.angle = quantiseDegrees(rails.getCartAngle());
     }
-    send(encodeMove(m), CHANNEL_MOVES, false);
+    send(encodeMove(m));
 }
 
 void NetClient::applyCart(const CartMessage& c) {

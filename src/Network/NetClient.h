@@ -15,6 +15,7 @@
 #include "Core/Random.h"
 #include "Core/Vec.h"
 #include "Network/NetProtocol.h"
+#include "World/IConnection.h"
 
 // ENet's types by their tags, so that ENet's header stays inside this
 // directory's sources.
@@ -32,6 +33,8 @@ enum class ClientPhase { Connecting, Greeting, Downloading, Playing, Ended };
 
 // A connection attempt ends within this when nobody answers.
 constexpr uint32_t CONNECT_TIMEOUT_MS = 5000;
+// Chat lines kept until they are taken; older ones go first.
+constexpr size_t MAX_UNREAD_LINES = 200;
 
 struct RemotePlayer {
     std::string name;
@@ -84,6 +87,12 @@ public:
     // riding: the player sits in the cart, which goes out with the pose as
     // the copy has it.
     void sendPose(const Vec3& eye, float yaw, float pitch, bool riding = false);
+    // A chat line for everyone (the server says whether it passes).
+    void sendSay(const std::string& text);
+    // The chat lines heard since the last take, in order.
+    std::vector<ChatEntry> takeChat();
+    // Who is on, as the server last said, with this player's own line marked.
+    Roster roster() const;
     // Who hears the world's effects from now on.
     void setEvents(IWorldEvents* listener);
     // Moves the shown positions of the others toward their last pose, and
@@ -97,10 +106,37 @@ public:
     uint64_t wireBytesOut() const;
 
 private:
+    using Handler = bool (NetClient::*)(const unsigned char*, size_t);
+    struct HandlerEntry {
+        MessageType type;
+        Handler handle;
+        bool needsWorld;  // only once the world is here
+    };
+    // One handler for each message a server sends; false: the message was bad.
+    static const HandlerEntry HANDLERS[];
+    bool onRefused(const unsigned char* bytes, size_t length);
+    bool onClosing(const unsigned char* bytes, size_t length);
+    bool onWelcome(const unsigned char* bytes, size_t length);
+    bool onWorldPart(const unsigned char* bytes, size_t length);
+    bool onChat(const unsigned char* bytes, size_t length);
+    bool onRoster(const unsigned char* bytes, size_t length);
+    bool onCells(const unsigned char* bytes, size_t length);
+    bool onAnimals(const unsigned char* bytes, size_t length);
+    bool onPlayers(const unsigned char* bytes, size_t length);
+    bool onPlayerJoined(const unsigned char* bytes, size_t length);
+    bool onPlayerLeft(const unsigned char* bytes, size_t length);
+    bool onCart(const unsigned char* bytes, size_t length);
+    bool onPlaced(const unsigned char* bytes, size_t length);
+    bool onDaylight(const unsigned char* bytes, size_t length);
+    bool onBurst(const unsigned char* bytes, size_t length);
+
     void receive(const unsigned char* bytes, size_t length, uint32_t now);
+    // The server sent what it may not: play ends.
+    void lose();
     void end(const std::string& why);
     void applyCart(const CartMessage& c);
-    void send(const std::vector<unsigned char>& bytes, uint8_t channel, bool reliable);
+    // On the channel the message's rule names.
+    void send(const std::vector<unsigned char>& bytes);
 
     IWorldEvents* events;
     ENetHost* host = nullptr;
@@ -129,6 +165,8 @@ private:
     // The clouds of the server's bursts, spread as this player likes.
     GameRandom burstSpread{7};
     uint64_t received = 0, sent = 0;
+    std::vector<ChatEntry> heard;
+    RosterMessage lastRoster;
 };
 
 }  // namespace kw

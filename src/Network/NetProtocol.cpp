@@ -132,6 +132,7 @@ const char* refuseText(RefuseReason reason) {
         case RefuseReason::VersionMismatch: return "Version mismatch";
         case RefuseReason::BadName: return "Bad name";
         case RefuseReason::ServerClosed: return "Server closed";
+        case RefuseReason::Kicked: return "Kicked";
     }
     return "Connection lost";
 }
@@ -336,7 +337,7 @@ std::optional<RefuseReason> reasonFrom(const unsigned char* bytes, size_t length
     Reader r(bytes, length, type);
     const uint8_t v = r.u8();
     if (!r.done() || v < static_cast<uint8_t>(RefuseReason::WrongPassword) ||
-        v > static_cast<uint8_t>(RefuseReason::ServerClosed)) {
+        v > static_cast<uint8_t>(RefuseReason::Kicked)) {
         return std::nullopt;
     }
     return static_cast<RefuseReason>(v);
@@ -447,6 +448,117 @@ std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t lengt
     m.tile = r.u8();
     m.floorY = r.i16();
     if (!r.done() || !inGrid(m.x, m.y, m.z) || m.tile >= 64) return std::nullopt;
+    return m;
+}
+
+namespace {
+
+constexpr uint32_t ANY = MAX_MESSAGE_BYTES;
+constexpr uint8_t R = CHANNEL_RELIABLE, M = CHANNEL_MOVES;
+constexpr Direction S = Direction::ToServer, P = Direction::ToPlayer;
+constexpr uint32_t NAME = MAX_NAME_CHARS;
+constexpr uint32_t ROSTER_ENTRY_BYTES = 3;
+
+// Every message there is, once.
+constexpr MessageRule RULES[] = {
+    {MessageType::Hello, S, R, true, 5, 5 + 255 + MAX_PASSWORD_CHARS, false, "greeting"},
+    {MessageType::Edit, S, R, true, 16, 16, false, "edit"},
+    {MessageType::Move, S, M, false, 23, 23, false, "move"},
+    {MessageType::NeedFullWorld, S, R, true, 1, 1, false, "request for the world"},
+    {MessageType::Say, S, R, true, 2, 2 + 255, false, "chat line"},
+    {MessageType::Welcome, P, R, true, 7, 7 + 255, false, "welcome"},
+    {MessageType::Refused, P, R, true, 2, 2, false, "refusal"},
+    {MessageType::WorldPart, P, R, true, 5, 5 + WORLD_PART_BYTES, false, "world part"},
+    {MessageType::Cells, P, R, true, 3, ANY, true, "cells"},
+    {MessageType::Animals, P, M, false, 3, ANY, true, "herd"},
+    {MessageType::Players, P, M, false, 2, 2 + 255 * POSE_BYTES, true, "poses"},
+    {MessageType::PlayerJoined, P, R, true, 3, 3 + NAME, true, "join"},
+    {MessageType::PlayerLeft, P, R, true, 2, 2, true, "leave"},
+    {MessageType::Daylight, P, R, true, 5, 5, true, "daylight"},
+    {MessageType::Burst, P, R, true, 10, 10, true, "burst"},
+    {MessageType::Closing, P, R, true, 2, 2, false, "closing"},
+    {MessageType::Placed, P, R, true, 7, 7, true, "placing"},
+    {MessageType::Cart, P, R, true, 11, 11, true, "cart"},
+    {MessageType::Chat, P, R, true, 4, 4 + NAME + MAX_CHAT_CHARS, false, "chat"},
+    {MessageType::Roster, P, M, false, 3, 3 + 255 * ROSTER_ENTRY_BYTES, false, "roster"},
+};
+
+}  // namespace
+
+const MessageRule* messageRule(uint8_t type) {
+    for (const MessageRule& r : RULES)
+        if (static_cast<uint8_t>(r.type) == type) return &r;
+    return nullptr;
+}
+
+const MessageRule* ruleOf(const std::vector<unsigned char>& bytes) {
+    return bytes.empty() ? nullptr : messageRule(bytes[0]);
+}
+
+const MessageRule* checkedRule(const unsigned char* bytes, size_t length, Direction direction) {
+    if (!bytes || length < 1) return nullptr;
+    const MessageRule* r = messageRule(bytes[0]);
+    if (!r || r->direction != direction || length < r->minBytes || length > r->maxBytes) return nullptr;
+    return r;
+}
+
+bool isChatText(const std::string& text) {
+    if (text.empty() || text.size() > MAX_CHAT_CHARS) return false;
+    for (char c : text)
+        if (c < 0x20 || c > 0x7E) return false;
+    return true;
+}
+
+std::vector<unsigned char> encodeSay(const std::string& text) { return Writer(MessageType::Say).text(text).bytes; }
+
+std::optional<std::string> decodeSay(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Say);
+    std::string text = r.text(255);
+    if (!r.done()) return std::nullopt;
+    return text;
+}
+
+std::vector<unsigned char> encodeChat(const ChatMessage& m) {
+    return Writer(MessageType::Chat).u8(static_cast<uint8_t>(m.kind)).text(m.from).text(m.text).bytes;
+}
+
+std::optional<ChatMessage> decodeChat(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Chat);
+    ChatMessage m;
+    const uint8_t kind = r.u8();
+    m.from = r.text(MAX_NAME_CHARS);
+    m.text = r.text(MAX_CHAT_CHARS);
+    if (!r.done() || kind > static_cast<uint8_t>(ChatKind::Server) || !isChatText(m.text)) return std::nullopt;
+    m.kind = static_cast<ChatKind>(kind);
+    // A player's line names a player; the server's names nobody.
+    if (m.kind == ChatKind::Player ? !isValidPlayerName(m.from) : !m.from.empty()) return std::nullopt;
+    return m;
+}
+
+std::vector<unsigned char> encodeRoster(const RosterMessage& m) {
+    Writer w(MessageType::Roster);
+    w.u8(m.maxPlayers).u8(static_cast<uint8_t>(m.players.size()));
+    for (const RosterEntry& e : m.players) w.u8(e.id).u16(e.roundTripMs);
+    return w.bytes;
+}
+
+std::optional<RosterMessage> decodeRoster(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::Roster);
+    RosterMessage m;
+    m.maxPlayers = r.u8();
+    const uint8_t count = r.u8();
+    if (!r.good() || r.left() != size_t(count) * ROSTER_ENTRY_BYTES) return std::nullopt;
+    unsigned seen[256 / 32] = {};
+    for (uint8_t i = 0; i < count; ++i) {
+        RosterEntry e;
+        e.id = r.u8();
+        e.roundTripMs = r.u16();
+        // Each player once.
+        if (seen[e.id / 32] & (1u << (e.id % 32))) return std::nullopt;
+        seen[e.id / 32] |= 1u << (e.id % 32);
+        m.players.push_back(e);
+    }
+    if (!r.done()) return std::nullopt;
     return m;
 }
 

@@ -17,7 +17,7 @@
 
 namespace kw {
 
-constexpr uint16_t PROTOCOL_VERSION = 2;
+constexpr uint16_t PROTOCOL_VERSION = 3;
 constexpr uint16_t DEFAULT_PORT = DEFAULT_SERVER_PORT;
 constexpr int32_t DEFAULT_MAX_PLAYERS = 16;
 constexpr int32_t MAX_PLAYERS_LIMIT = 255;
@@ -28,6 +28,8 @@ constexpr size_t MAX_MESSAGE_BYTES = 64 * 1024;
 constexpr size_t WORLD_PART_BYTES = 32 * 1024;
 // A cell carries at most this many entities (one per face).
 constexpr size_t MAX_CELL_ENTITIES = 6;
+// A chat line holds at most this many printable characters.
+constexpr size_t MAX_CHAT_CHARS = 100;
 
 // ENet channels: ordered and reliable for the world's changes, unreliable
 // and sequenced for positions and the herd.
@@ -41,6 +43,7 @@ enum class MessageType : uint8_t {
     Edit = 2,
     Move = 3,
     NeedFullWorld = 4,  // the world made from its seed came out wrong here
+    Say = 5,            // a chat line
     // server to player
     Welcome = 20,
     Refused = 21,
@@ -55,7 +58,34 @@ enum class MessageType : uint8_t {
     Closing = 30,
     Placed = 31,
     Cart = 32,
+    Chat = 33,    // a chat line, with who said it
+    Roster = 34,  // who is on, with their round trips
 };
+
+enum class Direction : uint8_t { ToServer, ToPlayer };
+
+// The facts of one message: who sends it, on which channel, and how long
+// it may be (the type byte included). A receiver checks these before any
+// handler sees the bytes; a sender takes the channel from here.
+struct MessageRule {
+    MessageType type;
+    Direction direction;
+    uint8_t channel;
+    bool reliable;
+    uint32_t minBytes;
+    uint32_t maxBytes;
+    // To a player: may come before the world has, and is then passed by.
+    bool beforePlay;
+    // As the log names it ("malformed edit").
+    const char* name;
+};
+// The rule of a type byte; nothing for a byte no message has.
+const MessageRule* messageRule(uint8_t type);
+// The rule of a message as sent (its first byte); nothing when it has none.
+const MessageRule* ruleOf(const std::vector<unsigned char>& bytes);
+// Whether the bytes may be a message of their type sent this way: known,
+// from the right side and within its lengths.
+const MessageRule* checkedRule(const unsigned char* bytes, size_t length, Direction direction);
 
 // Why a server turns a player away or ends play; each has its line.
 enum class RefuseReason : uint8_t {
@@ -65,6 +95,7 @@ enum class RefuseReason : uint8_t {
     VersionMismatch = 4,
     BadName = 5,
     ServerClosed = 6,
+    Kicked = 7,
 };
 const char* refuseText(RefuseReason reason);
 
@@ -147,6 +178,27 @@ struct BurstMessage {
     int16_t floorY = 0;
 };
 
+// A chat line: a player's, or the server's own ("Bob joined").
+enum class ChatKind : uint8_t { Player = 0, Server = 1 };
+struct ChatMessage {
+    ChatKind kind = ChatKind::Player;
+    std::string from;  // the player's name; empty for the server's lines
+    std::string text;
+};
+// Printable ASCII, at most MAX_CHAT_CHARS, not empty.
+bool isChatText(const std::string& text);
+
+// Who is on: each player's id and round trip in milliseconds, the host's
+// among them, and how many may be.
+struct RosterEntry {
+    uint8_t id = 0;
+    uint16_t roundTripMs = 0;
+};
+struct RosterMessage {
+    uint8_t maxPlayers = 0;
+    std::vector<RosterEntry> players;
+};
+
 struct PlayerJoinedMessage {
     uint8_t id = 0;
     std::string name;
@@ -172,6 +224,9 @@ std::vector<unsigned char> encodeClosing(RefuseReason reason);
 // Where the server puts a player whose move it refused (the eye, quantised).
 std::vector<unsigned char> encodePlaced(int16_t x, int16_t y, int16_t z);
 std::vector<unsigned char> encodeCart(const CartMessage& m);
+std::vector<unsigned char> encodeSay(const std::string& text);
+std::vector<unsigned char> encodeChat(const ChatMessage& m);
+std::vector<unsigned char> encodeRoster(const RosterMessage& m);
 
 // The type of a message, when it has one byte at least.
 std::optional<MessageType> messageType(const unsigned char* bytes, size_t length);
@@ -195,6 +250,12 @@ std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t lengt
 std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length);
 std::optional<std::array<int16_t, 3>> decodePlaced(const unsigned char* bytes, size_t length);
 std::optional<CartMessage> decodeCart(const unsigned char* bytes, size_t length);
+// Any text up to 255 bytes: whether it is a line the server forwards is the
+// server's to say (and to tell the sender).
+std::optional<std::string> decodeSay(const unsigned char* bytes, size_t length);
+// Only lines a server may send: chat text, and a valid name for a player's.
+std::optional<ChatMessage> decodeChat(const unsigned char* bytes, size_t length);
+std::optional<RosterMessage> decodeRoster(const unsigned char* bytes, size_t length);
 
 // Equal in time that does not depend on where they differ.
 bool samePassword(const std::string& a, const std::string& b);

@@ -64,6 +64,10 @@ std::vector<OtherPlayer> NetworkWorldLink::others() const {
     return out;
 }
 
+void NetworkWorldLink::say(const std::string& text, uint32_t) { client->sendSay(text); }
+
+Roster NetworkWorldLink::roster() const { return client->roster(); }
+
 std::string NetworkWorldLink::lostBecause() const {
     return client->phase() == ClientPhase::Ended ? client->endReason() : std::string();
 }

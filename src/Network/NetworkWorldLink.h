@@ -13,7 +13,7 @@ namespace kw {
 // How often the player's pose goes out: 20 times a second.
 constexpr uint32_t POSE_EVERY_MS = 50;
 
-class NetworkWorldLink : public IWorldLink {
+class NetworkWorldLink : public IWorldLink, public IConnection {
 public:
     // client: connected, with the world downloaded.
     explicit NetworkWorldLink(std::unique_ptr<NetClient> client);
@@ -26,14 +26,19 @@ public:
     void hitAnimal(int32_t index) override;
     SaveOutcome save(const Vec3& playerPosition, uint32_t now) override;
     void attach(IWorldEvents* events) override { client->setEvents(events); }
+    IConnection* connection() override { return this; }
+
+    // IConnection
     void look(float yaw_, float pitch_) override {
         yaw = yaw_;
         pitch = pitch_;
     }
-    bool isShared() const override { return true; }
     std::vector<OtherPlayer> others() const override;
     std::string lostBecause() const override;
     std::optional<Vec3> takePlacement() override { return client->takePlacement(); }
+    void say(const std::string& text, uint32_t now) override;
+    std::vector<ChatEntry> takeChat() override { return client->takeChat(); }
+    Roster roster() const override;
 
 private:
     std::unique_ptr<NetClient> client;

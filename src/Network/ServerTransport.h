@@ -49,6 +49,8 @@ public:
     // Ends a connection at once: no event follows.
     virtual void disconnectNow(PeerId peer) = 0;
     virtual void flush() = 0;
+    // The peer's round trip as last measured, in milliseconds; 0 when unknown.
+    virtual uint32_t roundTripMs(PeerId peer) const = 0;
 };
 
 std::unique_ptr<IServerTransport> makeEnetServerTransport();

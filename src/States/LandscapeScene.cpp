@@ -312,23 +312,26 @@ void LandscapeScene::tick(uint32_t frameMs) {
     clearFrame();
     camera.updateView();
     loadMatrices(camera);
-    const PausedPlay play = pause->isOpen() ? pausedPlay(link->isShared()) : PausedPlay{true, true};
+    IConnection* const shared = link->connection();
+    const PausedPlay play = pause->isOpen() ? pausedPlay(shared != nullptr) : PausedPlay{true, true};
     if (play.bodyMoves) movement->update(frameMs, shiftHeld);
     const Vec3 forward = camera.getForward();
-    link->look(camera.getYaw(), std::asin(std::max(-1.0f, std::min(1.0f, forward.y))));
+    if (shared) shared->look(camera.getYaw(), std::asin(std::max(-1.0f, std::min(1.0f, forward.y))));
     const bool saveAttempted = play.worldRuns && link->tick(frameMs, ticks(), body);
-    const std::string lost = link->lostBecause();
-    if (!lost.empty()) {
-        leaveForMenu(lost);
-        return;
+    if (shared) {
+        const std::string lost = shared->lostBecause();
+        if (!lost.empty()) {
+            leaveForMenu(lost);
+            return;
+        }
+        if (const std::optional<Vec3> back = shared->takePlacement()) placePlayer(*back);
     }
-    if (const std::optional<Vec3> back = link->takePlacement()) placePlayer(*back);
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
     const float daylight = link->world().getDaylight();
     if (renderer->draw(daylight)) hud->setDaylight(daylight);
     cartView->draw(daylight);
-    figures->draw(link->others(), daylight);
+    figures->draw(shared ? shared->others() : std::vector<OtherPlayer>(), daylight);
     hud->draw(pickerOpen);
     pause->draw();
     if (saveAttempted) showSaveFailure();

@@ -2,6 +2,7 @@
 // through here, and the world it shows is read from here. In one process
 // the link holds the simulation itself (LocalWorldLink); a link over the
 // network answers the same calls with a copy kept in step with a server.
+// What only a shared world has is its connection (IConnection.h).
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "World/IConnection.h"
 #include "World/PlayerBody.h"
 #include "World/WorldKeeper.h"
 
@@ -16,13 +18,6 @@ namespace kw {
 
 class IWorldEvents;
 class WorldSimulation;
-
-// Another player in the same world, as this player sees it.
-struct OtherPlayer {
-    std::string name;
-    Vec3 eye;
-    float yaw = 0;  // radians about y
-};
 
 class IWorldLink {
 public:
@@ -39,18 +34,10 @@ public:
     virtual SaveOutcome save(const Vec3& playerPosition, uint32_t now) = 0;
     // Who hears the world's effects from now on (the scene that shows it).
     virtual void attach(IWorldEvents* /*events*/) {}
-    // Where the player looks (radians), for the others to see.
-    virtual void look(float /*yaw*/, float /*pitch*/) {}
-    // Other players may be in this world (it is joined or hosted): it goes
-    // on while this player pauses.
-    virtual bool isShared() const { return false; }
-    // The other players of the world; none when it is played alone.
-    virtual std::vector<OtherPlayer> others() const { return {}; }
-    // Why play must end ("Server closed", "Connection lost", ...); empty
-    // while it goes on.
-    virtual std::string lostBecause() const { return {}; }
-    // Where the world put the player back (a move a server refused), once.
-    virtual std::optional<Vec3> takePlacement() { return std::nullopt; }
+    // Others may be in this world (it is joined or hosted): who, what they
+    // say, and why play ended. Null when it is played alone; a shared world
+    // goes on while this player pauses.
+    virtual IConnection* connection() { return nullptr; }
 };
 
 }  // namespace kw

@@ -45,6 +45,7 @@ public:
         if (open.erase(peer)) ended.insert(peer);
     }
     void flush() override {}
+    uint32_t roundTripMs(kw::PeerId peer) const override { return 10 + peer; }
 
     // A new connection from `host`; its id.
     kw::PeerId connect(const std::string& host) {
