@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Network/Discovery.h"
+
 namespace kw {
 
 using PeerId = uint32_t;
@@ -49,6 +51,13 @@ public:
     // Ends a connection at once: no event follows.
     virtual void disconnectNow(PeerId peer) = 0;
     virtual void flush() = 0;
+    // What the port answers to a discovery query from now on (the nonce is
+    // the query's), through a DiscoveryLimiter read at nowMs. A transport
+    // without a local network to answer ignores it.
+    virtual void advertise(const DiscoveryAnswer& answer, uint32_t nowMs) {
+        (void)answer;
+        (void)nowMs;
+    }
 };
 
 std::unique_ptr<IServerTransport> makeEnetServerTransport();
