@@ -67,7 +67,7 @@ TEST_F(StateFactoryTest, NewWorldThenTheSameWorldSaved) {
 
 TEST_F(StateFactoryTest, ConnectingToAnUnusableAddressReturnsToTheMenu) {
     // No port digits: nothing is sent anywhere.
-    manager.setState(kw::makeConnecting(&manager, "localhost:port"));
+    manager.setState(kw::makeConnecting(&manager, kw::JoinRequest{"localhost:port", "Ada", ""}));
     ASSERT_NE(current<kw::ConnectState>(), nullptr);
     manager.getState()->tick(16);
     ASSERT_NE(current<kw::MenuState>(), nullptr);
