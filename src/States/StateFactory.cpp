@@ -35,7 +35,7 @@ std::unique_ptr<State> makeConnecting(StateManager* manager, const JoinRequest& 
 
 std::unique_ptr<State> makeJoinMenu(StateManager* manager, const JoinRefusal& refusal) {
     auto menu = std::make_unique<MenuState>(manager, MenuMode::Default);
-    if (menu->getScreen() == MenuScreenId::Main) menu->pushScreen(makeJoinScreen(refusal));
+    menu->pushScreen(makeJoinScreen(refusal));
     return menu;
 }
 
