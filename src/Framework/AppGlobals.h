@@ -14,6 +14,8 @@ extern int32_t scrH;  // window height in pixels (480)
 extern bool fullscreen;
 extern char ip[IP_CAPACITY];    // server address text, kept for the whole run
 extern std::string playerName;  // the name other players see (name.settings, or the name word)
+extern bool ipGiven;            // the command line named a server (ip)
+extern bool nameGiven;          // the command line named the player (name)
 extern bool quitRequested;      // ends the main loop at the top of the next iteration
 extern bool useVertexArrays;    // true when OpenGL 2.0 is missing
 extern int32_t language;        // 0 English, non-zero German

@@ -41,11 +41,13 @@ std::string parseCommandLine(int argc, const char* const* argv) {
             if (hasValue) {
                 std::strncpy(ip, argv[i + 1], IP_CAPACITY - 1);
                 ip[IP_CAPACITY - 1] = '\0';
+                ipGiven = true;
             }
         } else if (std::strcmp(word, "name") == 0) {
             if (hasValue) {
                 if (isValidPlayerName(argv[i + 1])) {
                     playerName = argv[i + 1];
+                    nameGiven = true;
                 } else {
                     std::printf("Name refused: use 1 to 16 letters, digits, _ or -; playing as %s\n",
                                 playerName.c_str());

@@ -17,6 +17,7 @@
 #include "Framework/Screenshot.h"
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
+#include "Framework/TextInput.h"
 #include "Framework/Texture.h"
 #include "Framework/WindowSize.h"
 
@@ -56,6 +57,10 @@ void deliverMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& b, 
     StateManager::getInstance()->getState()->handleMouse(dx, dy, wheel, b, frameMs);
 }
 
+void deliverText(const std::string& typed, const std::vector<EditKey>& edits) {
+    StateManager::getInstance()->getState()->handleText(typed, edits);
+}
+
 void deliverTick(uint32_t frameMs) { StateManager::getInstance()->getState()->tick(frameMs); }
 
 SdlPlatform::SdlPlatform() {
@@ -90,6 +95,8 @@ SdlPlatform::SdlPlatform() {
     scrW = surface->w;
     scrH = surface->h;
     if (!fullscreen) windowed = {scrW, scrH};
+    // Typed characters come with each key press, for the text fields.
+    SDL_EnableUNICODE(1);
     SDL_ShowCursor(0);
     SDL_WM_GrabInput(SDL_GRAB_ON);
     if (glewInit() != GLEW_OK) fatalError("GLEW initialization failed!");
@@ -135,15 +142,18 @@ void SdlPlatform::processInput(uint32_t frameMs) {
         else if (event.type == SDL_MOUSEBUTTONDOWN)
             applyWheelButton(wheel, event.button.button);
         else if (event.type == SDL_KEYDOWN)
-            functionKey(event.key.keysym.sym);
+            keyPress(event.key.keysym);
         else if (event.type == SDL_VIDEORESIZE && !fullscreen)
             resizedTo = {event.resize.w, event.resize.h};
     }
     if (resizedTo.width > 0 && resizedTo.height > 0) resizeWindow(resizedTo);
     SDL_PumpEvents();
     const Uint8* keyState = SDL_GetKeyState(nullptr);
-    if (keyState[SDLK_g]) SDL_WM_GrabInput(SDL_GRAB_OFF);
-    if (keyState[SDLK_h]) SDL_WM_GrabInput(SDL_GRAB_ON);
+    // While the player types, g and h are letters.
+    if (!StateManager::getInstance()->getState()->takesText()) {
+        if (keyState[SDLK_g]) SDL_WM_GrabInput(SDL_GRAB_OFF);
+        if (keyState[SDLK_h]) SDL_WM_GrabInput(SDL_GRAB_ON);
+    }
     fillKeyFlags(keyState, keys);
     deliverKeys(keys, static_cast<int32_t>(SDL_GetModState()), frameMs);
     int dx = 0, dy = 0;
@@ -154,6 +164,14 @@ void SdlPlatform::processInput(uint32_t frameMs) {
     }
     fillMouseButtons(mask, buttons);
     deliverMouse(dx, dy, wheel, buttons, frameMs);
+}
+
+void SdlPlatform::keyPress(const SDL_keysym& key) {
+    functionKey(key.sym);
+    std::string typed;
+    std::vector<EditKey> edits;
+    // One press at a time, so that typing and editing keep their order.
+    if (textOfKeyPress(key.sym, key.mod, key.unicode, typed, edits)) deliverText(typed, edits);
 }
 
 void SdlPlatform::functionKey(int key) {

@@ -10,9 +10,13 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Framework/Input.h"
 #include "Framework/WindowSize.h"
+#include "Framework/TextField.h"
+
+struct SDL_keysym;
 
 namespace kw {
 
@@ -38,6 +42,7 @@ void applyWheelButton(int32_t& wheel, int button);
 // a state may replace itself in any of them.
 void deliverKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs);
 void deliverMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs);
+void deliverText(const std::string& typed, const std::vector<EditKey>& edits);
 void deliverTick(uint32_t frameMs);
 
 class SdlPlatform {
@@ -60,6 +65,8 @@ private:
     // changed) when SDL refuses it.
     bool setMode(WindowSize size, uint32_t flags);
     WindowSize fullscreenSize() const;
+    // A key press: the frame's own keys, then its text to the state.
+    void keyPress(const SDL_keysym& key);
     // F1, F2 and F11, once per press.
     void functionKey(int key);
 

@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Framework/Input.h"
+#include "Framework/TextField.h"
 
 namespace kw {
 
@@ -20,6 +22,16 @@ public:
     // (-1, -1) means no position and is ignored.
     virtual void handlePress(int32_t x, int32_t y, uint32_t frameMs) = 0;
     virtual void handleRelease() = 0;
+    // Typed text (printable ASCII) and editing keys, in the order they were
+    // pressed: the frame calls this once for each key press that carries
+    // either, before handleKeys. A state that types nothing ignores them.
+    virtual void handleText(const std::string& typed, const std::vector<EditKey>& edits) {
+        (void)typed;
+        (void)edits;
+    }
+    // True while a text field has focus: the frame's own letter keys (g and h,
+    // the pointer's grab) stand down, so that they go into the field.
+    virtual bool takesText() const { return false; }
     // Updates and draws the whole frame; the buffer swap follows.
     virtual void tick(uint32_t frameMs) = 0;
     // A line for the player (a screenshot was saved) for durationMs; a

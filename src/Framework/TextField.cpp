@@ -34,6 +34,8 @@ bool TextField::edit(EditKey key) {
         case EditKey::Right: at = at < value.size() ? at + 1 : at; break;
         case EditKey::Home: at = 0; break;
         case EditKey::End: at = value.size(); break;
+        case EditKey::Tab:
+        case EditKey::BackTab: return false;
     }
     return at != before;
 }

@@ -9,7 +9,9 @@
 
 namespace kw {
 
-enum class EditKey { Backspace, Delete, Left, Right, Home, End };
+// The keys that edit a field. Tab and BackTab (Shift-Tab) move between a
+// screen's fields; a field itself ignores them.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Tab, BackTab };
 
 class TextField {
 public:

@@ -1,6 +1,8 @@
 #include <enet/enet.h>
 
 #include <map>
+#include <optional>
+#include <vector>
 
 #include "Network/NetProtocol.h"
 #include "Network/ServerTransport.h"
@@ -12,6 +14,11 @@ namespace {
 // A player that stops answering is gone within five seconds.
 constexpr uint32_t PEER_TIMEOUT_MIN_MS = 2000;
 constexpr uint32_t PEER_TIMEOUT_MAX_MS = 5000;
+
+class EnetServerTransport;
+// The transport whose host is being serviced: ENet's hook for datagrams
+// that are not its own carries no pointer of ours.
+thread_local EnetServerTransport* servicing = nullptr;
 
 std::string hostText(const ENetAddress& a) {
     char host[64] = "?";
@@ -39,6 +46,7 @@ public:
         // than that held for one peer.
         host->maximumPacketSize = MAX_MESSAGE_BYTES;
         host->maximumWaitingData = MAX_MESSAGE_BYTES;
+        host->intercept = &EnetServerTransport::intercept;
         return true;
     }
 
@@ -48,7 +56,9 @@ public:
         if (!host) return false;
         ENetEvent event;
         // The first look of a round waits; the others take what is there.
+        servicing = this;
         const int got = serviced ? enet_host_check_events(host, &event) : enet_host_service(host, &event, waitMs);
+        servicing = nullptr;
         serviced = true;
         if (got <= 0) {
             serviced = false;
@@ -122,6 +132,31 @@ public:
         return it == peers.end() ? 0 : it->second->roundTripTime;
     }
 
+    void advertise(const DiscoveryAnswer& answer, uint32_t nowMs) override {
+        advertised = answer;
+        advertising = true;
+        clockMs = nowMs;
+    }
+
+    // A discovery query is answered (when the limiter lets it) and taken
+    // from ENet; every other datagram is ENet's.
+    static int ENET_CALLBACK intercept(ENetHost* host, ENetEvent*) {
+        const std::optional<uint32_t> nonce = decodeDiscoveryQuery(host->receivedData, host->receivedDataLength);
+        if (!nonce) return 0;
+        EnetServerTransport* self = servicing;
+        if (!self || !self->advertising) return 1;
+        const ENetAddress& from = host->receivedAddress;
+        if (!self->limiter.allow(from.host, from.port, self->clockMs)) return 1;
+        DiscoveryAnswer answer = self->advertised;
+        answer.nonce = *nonce;
+        std::vector<uint8_t> bytes = encodeDiscoveryAnswer(answer);
+        ENetBuffer buffer;
+        buffer.data = bytes.data();
+        buffer.dataLength = bytes.size();
+        enet_socket_send(host->socket, &from, &buffer, 1);
+        return 1;
+    }
+
 private:
     static PeerId idOf(const ENetPeer* peer) { return static_cast<PeerId>(reinterpret_cast<uintptr_t>(peer->data)); }
 
@@ -129,6 +164,10 @@ private:
     std::map<PeerId, ENetPeer*> peers;
     PeerId lastId = 0;
     bool serviced = false;
+    DiscoveryAnswer advertised;
+    bool advertising = false;
+    uint32_t clockMs = 0;
+    DiscoveryLimiter limiter;
 };
 
 }  // namespace

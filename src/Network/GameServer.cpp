@@ -93,11 +93,12 @@ bool GameServer::listen() {
     // Room for more than may play, so that the full server can say so and
     // handshakes that never finish leave room for players; ENet's ids end at 4095.
     const size_t peers = std::min<size_t>(static_cast<size_t>(options.maxPlayers) * 2 + 64, 4095);
-    listening = transport->listen(options.port, peers);
-    if (!listening) {
-        logLine("cannot listen on port " + std::to_string(options.port));
-        return false;
+    for (int32_t i = 0; i < std::max(options.portsToTry, 1) && !listening; ++i) {
+        const auto port = static_cast<uint16_t>(options.port + i);
+        listening = transport->listen(port, peers);
+        if (!listening) logLine("cannot listen on port " + std::to_string(port));
     }
+    if (!listening) return false;
     boundPortNumber = transport->port();
     return true;
 }
@@ -110,6 +111,17 @@ int32_t GameServer::playerCount() const {
     int32_t n = 0;
     for (const auto& entry : players) n += entry.second->joined ? 1 : 0;
     return n;
+}
+
+DiscoveryAnswer GameServer::discoveryAnswer() const {
+    DiscoveryAnswer a;
+    a.version = PROTOCOL_VERSION;
+    // The host plays too.
+    a.players = static_cast<uint8_t>(std::min(playerCount() + (hostName.empty() ? 0 : 1), 255));
+    a.maxPlayers = static_cast<uint8_t>(std::clamp(options.maxPlayers, 0, 255));
+    a.needsPassword = !options.password.empty();
+    a.name = options.name;
+    return a;
 }
 
 std::string GameServer::who(const Player& p) {
@@ -146,6 +158,7 @@ void GameServer::service(uint32_t now, uint32_t waitMs) {
 void GameServer::receive(uint32_t now, uint32_t waitMs) {
     if (closed) return;
     // Without a port (a game that could not host) the world still runs.
+    if (listening) transport->advertise(discoveryAnswer(), now);
     TransportEvent event;
     while (listening && transport->next(event, waitMs)) {
         switch (event.kind) {

@@ -39,6 +39,9 @@ struct ServerOptions {
     int32_t maxPlayers = DEFAULT_MAX_PLAYERS;
     std::string name = "Kwaderholm";
     std::string password;  // empty: anyone may join
+    // The ports tried in turn, from port on, when it is taken (a game hosting
+    // beside another server on the same machine).
+    int32_t portsToTry = 1;
     // Connections one address may hold at once, and open in a minute
     // before it is refused for ADDRESS_BAN_MS.
     int32_t connectionsPerAddress = 4;
@@ -155,6 +158,8 @@ public:
 
     WorldSimulation& world() { return *simulation; }
     int32_t playerCount() const;
+    // What a discovery query is answered with now (no nonce).
+    DiscoveryAnswer discoveryAnswer() const;
     uint16_t boundPort() const { return boundPortNumber; }
     // Who rides the cart: a player's id, the host's, or none.
     std::optional<uint8_t> cartRider() const { return rider; }

@@ -21,6 +21,8 @@ public:
 
     // Whether the port could be bound; the world plays either way.
     bool isServing() const { return serving; }
+    // The port it listens on (0: none).
+    uint16_t port() const { return server->boundPort(); }
 
     WorldSimulation& world() override { return server->world(); }
     bool tick(uint32_t frameMs, uint32_t now, const PlayerBody& player) override;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "Network/Discovery.h"
+
 namespace kw {
 
 using PeerId = uint32_t;
@@ -51,6 +53,13 @@ public:
     virtual void flush() = 0;
     // The peer's round trip as last measured, in milliseconds; 0 when unknown.
     virtual uint32_t roundTripMs(PeerId peer) const = 0;
+    // What the port answers to a discovery query from now on (the nonce is
+    // the query's), through a DiscoveryLimiter read at nowMs. A transport
+    // without a local network to answer ignores it.
+    virtual void advertise(const DiscoveryAnswer& answer, uint32_t nowMs) {
+        (void)answer;
+        (void)nowMs;
+    }
 };
 
 std::unique_ptr<IServerTransport> makeEnetServerTransport();

@@ -1,7 +1,6 @@
 #include "States/ConnectState.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "Core/ServerAddress.h"
 #include "Framework/AppGlobals.h"
@@ -15,10 +14,11 @@
 
 namespace kw {
 
-ConnectState::ConnectState(StateManager* manager_, const std::string& address_, const GameSettings& settings_)
+ConnectState::ConnectState(StateManager* manager_, const JoinRequest& join_, const GameSettings& settings_)
     : manager(manager_),
       settings(settings_),
-      address(address_),
+      join(join_),
+      address(join_.address),
       client(std::make_unique<NetClient>(nullptr)),
       text(std::make_unique<FontSpriteCache>(false)) {
     setClearColorBlack();
@@ -26,13 +26,12 @@ ConnectState::ConnectState(StateManager* manager_, const std::string& address_, 
     setBlending(true);
     std::string host;
     uint16_t port = DEFAULT_SERVER_PORT;
-    const char* password = std::getenv("KWADERHOLM_PASSWORD");
     if (!parseServerAddress(address, host, port)) {
         client.reset();
         return;
     }
     address = host + ":" + std::to_string(port);
-    client->connect(host, port, playerName, password ? password : "", ticks());
+    client->connect(host, port, join.name, join.password, ticks());
 }
 
 ConnectState::~ConnectState() = default;
@@ -43,11 +42,11 @@ void ConnectState::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
     if (!pressed) return;
     // The connection goes with this state: the server hears the player leave.
     StateManager* m = manager;
-    m->setState(makeMenu(m, MenuMode::Default));
+    m->setState(makeJoinMenu(m, JoinRefusal{join, ""}));
 }
 
 void ConnectState::tick(uint32_t) {
-    if (!client) return backToMenu("Could not reach " + address);
+    if (!client) return backToJoin("Could not reach " + address);
     client->service(ticks(), 0);
     switch (client->phase()) {
         case ClientPhase::Playing: {
@@ -59,7 +58,7 @@ void ConnectState::tick(uint32_t) {
             m->setState(makeJoinedWorld(m, std::move(client), played));
             return;
         }
-        case ClientPhase::Ended: return backToMenu(client->endReason());
+        case ClientPhase::Ended: return backToJoin(client->endReason());
         default: break;
     }
     text->clear();
@@ -81,11 +80,11 @@ void ConnectState::resized() {
     loadMatrices(orthoCamera);
 }
 
-void ConnectState::backToMenu(const std::string& why) {
+void ConnectState::backToJoin(const std::string& why) {
     std::printf("%s\n", why.c_str());
     std::fflush(stdout);
     StateManager* m = manager;
-    m->setState(makeMenu(m, MenuMode::Default, why));
+    m->setState(makeJoinMenu(m, JoinRefusal{join, why}));
 }
 
 }  // namespace kw

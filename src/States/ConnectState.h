@@ -1,7 +1,8 @@
-// Joining a server: "Connect client to " and the address, then the world's
-// download with its share shown, then play. An attempt that ends (nobody
-// answers, the server refuses) says why and goes back to the main menu;
-// Escape gives the join up and goes back there too.
+// Joining a server: "Connect client to " and the address, the server's name
+// once it greeted, then the world's download with its share shown, then
+// play. An attempt that ends (nobody answers, the server refuses) says why
+// and goes back to the Join screen with the join that was tried; Escape
+// gives the join up and goes back there too.
 #pragma once
 
 #include <memory>
@@ -10,6 +11,7 @@
 #include "Core/GameSettings.h"
 #include "Framework/Camera.h"
 #include "Framework/State.h"
+#include "States/JoinRequest.h"
 
 namespace kw {
 
@@ -19,8 +21,7 @@ class StateManager;
 
 class ConnectState : public State {
 public:
-    // address: "HOST" or "HOST:PORT".
-    ConnectState(StateManager* manager, const std::string& address, const GameSettings& settings);
+    ConnectState(StateManager* manager, const JoinRequest& join, const GameSettings& settings);
     ~ConnectState() override;
 
     void hook() override {}
@@ -32,11 +33,12 @@ public:
     void resized() override;
 
 private:
-    void backToMenu(const std::string& why);
+    void backToJoin(const std::string& why);
 
     StateManager* manager;
     GameSettings settings;
-    std::string address;
+    JoinRequest join;
+    std::string address;  // HOST:PORT
     std::unique_ptr<NetClient> client;
     std::unique_ptr<FontSpriteCache> text;
     OrthoCamera orthoCamera;

@@ -45,6 +45,9 @@ namespace {
 
 // A new world starts above the middle cell of the grid.
 constexpr int32_t MIDDLE_X = TERRAIN_SIZE_X / 2, MIDDLE_Z = TERRAIN_SIZE_Z / 2;
+// The ports a hosted world tries from 27360 on, and how long play says which it took.
+constexpr int32_t HOSTING_PORTS = 16;
+constexpr uint32_t HOSTING_NOTICE_MS = 10000;
 const Vec3 START_EYE(MIDDLE_X + 0.5f, EYE_MAX_Y, MIDDLE_Z + 0.5f);
 
 // A spawn cell the player can stand in; a hostile file must not put the
@@ -97,6 +100,8 @@ std::unique_ptr<IWorldLink> LandscapeScene::makeLink(
     bool server, const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld) {
     if (!server) return std::make_unique<LocalWorldLink>(makeWorld(static_cast<IWorldEvents*>(this)));
     ServerOptions options;
+    // A server already on the machine keeps 27360: the game takes the next free port.
+    options.portsToTry = HOSTING_PORTS;
     if (const char* password = std::getenv("KWADERHOLM_PASSWORD")) options.password = password;
     auto hosted =
         std::make_unique<HostedWorldLink>(options, makeWorld, ticks(), playerName, [](const std::string& line) {
@@ -104,7 +109,8 @@ std::unique_ptr<IWorldLink> LandscapeScene::makeLink(
             std::fflush(stdout);
         });
     if (hosted->isServing()) {
-        std::printf("Listening on port %d\n", static_cast<int>(options.port));
+        hostingLine = "Hosting on port " + std::to_string(hosted->port());
+        std::printf("Listening on port %d\n", static_cast<int>(hosted->port()));
         std::fflush(stdout);
     }
     hosted->attach(static_cast<IWorldEvents*>(this));
@@ -151,6 +157,7 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
     inputScheme =
         createInputMethod(settings.inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
     hud->selectItem(selectedItem);
+    if (!hostingLine.empty()) hud->showNotice(hostingLine, ticks(), HOSTING_NOTICE_MS);
     pause = std::make_unique<PauseMenu>(settings, std::make_unique<GameMenuPlatform>(manager));
     if (newWorld) {
         const Vec3 eye = camera.getPosition();

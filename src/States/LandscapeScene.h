@@ -155,6 +155,8 @@ private:
     std::unique_ptr<JoinedLabels> labelSources;
     std::unique_ptr<PauseMenu> pause;
     std::string lostReason;
+    // "Hosting on port N" while the world is hosted, shown when play begins.
+    std::string hostingLine;
     bool savedOnLeaving = false;
     bool shiftHeld = false;
     Camera camera;

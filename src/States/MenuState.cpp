@@ -51,8 +51,16 @@ void MenuState::pushScreen(std::unique_ptr<MenuScreen> screen) {
     screens.back()->build(context);
 }
 
+void MenuState::handleText(const std::string& typed, const std::vector<EditKey>& edits) {
+    if (entering) return;
+    apply(screens.back()->text(typed, edits, context));
+}
+
+bool MenuState::takesText() const { return !entering && screens.back()->takesText(); }
+
 void MenuState::handleKeys(const KeyFlags& held, int32_t, uint32_t) {
     if (entering) return;
+    if (screens.back()->ownsKeys()) return apply(screens.back()->formKeys(keys.handle(held, {}), context));
     const MenuKeyAnswer answer = keys.handle(held, buttonActionsInOrder(context.getScreenBatch()));
     if (answer.escape) return escape();
     if (answer.pressed != MenuAction::None) {
@@ -143,7 +151,7 @@ void MenuState::drawLoadingText() {
     // The address of a server this game would offer is never known: the text ends there.
     const std::string connecting = "Connect client to ";
     const bool server = context.getChoices().serverFlag;
-    std::string text = connecting + ip;
+    std::string text = connecting + context.getChoices().join.address;
     if (*entering == MemoryPurpose::NewWorld) text = server ? connecting : "Generating new world";
     if (*entering == MemoryPurpose::LoadWorld) text = server ? connecting : "Loading world";
     FontSpriteCache& batch = context.getScreenBatch();
@@ -162,7 +170,7 @@ void MenuState::enterWorld() {
         case MemoryPurpose::LoadWorld:
             platform->enterSavedWorld(worldFileName(choices.selectedSlot), choices.serverFlag);
             break;
-        case MemoryPurpose::Connect: platform->enterServer(ip); break;
+        case MemoryPurpose::Connect: platform->enterServer(choices.join); break;
     }
 }
 

@@ -49,6 +49,9 @@ public:
     // Acts once per press: hit-tests the screen and runs the action.
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override { pressReady = true; }
+    // To the top screen, which may take it (the Join screen's fields).
+    void handleText(const std::string& typed, const std::vector<EditKey>& edits) override;
+    bool takesText() const override;
     void tick(uint32_t frameMs) override;
     void resized() override;
 

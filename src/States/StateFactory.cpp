@@ -7,6 +7,7 @@
 #include "Network/NetworkWorldLink.h"
 #include "States/ConnectState.h"
 #include "States/LandscapeScene.h"
+#include "States/Menu/MenuScreens.h"
 #include "States/MenuState.h"
 #include "States/SplashState.h"
 
@@ -28,8 +29,14 @@ std::unique_ptr<State> makeSavedWorld(StateManager* manager, const std::string& 
     return std::make_unique<LandscapeScene>(fileName, manager, server, manager->getSettings());
 }
 
-std::unique_ptr<State> makeConnecting(StateManager* manager, const std::string& address) {
-    return std::make_unique<ConnectState>(manager, address, manager->getSettings());
+std::unique_ptr<State> makeConnecting(StateManager* manager, const JoinRequest& join) {
+    return std::make_unique<ConnectState>(manager, join, manager->getSettings());
+}
+
+std::unique_ptr<State> makeJoinMenu(StateManager* manager, const JoinRefusal& refusal) {
+    auto menu = std::make_unique<MenuState>(manager, MenuMode::Default);
+    menu->pushScreen(makeJoinScreen(refusal));
+    return menu;
 }
 
 std::unique_ptr<State> makeJoinedWorld(StateManager* manager, std::unique_ptr<NetClient> client,

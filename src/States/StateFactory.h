@@ -9,6 +9,7 @@
 #include <string>
 
 #include "Core/GameSettings.h"
+#include "States/JoinRequest.h"
 #include "States/Menu/MenuMode.h"
 
 namespace kw {
@@ -25,8 +26,11 @@ std::unique_ptr<State> makeMenu(StateManager* manager, MenuMode mode, const std:
 std::unique_ptr<State> makeNewWorld(StateManager* manager, int32_t seed, int32_t source, bool server);
 // The saved world of the slot file "World%d.dump".
 std::unique_ptr<State> makeSavedWorld(StateManager* manager, const std::string& fileName, bool server);
-// Joining the server at address ("HOST" or "HOST:PORT").
-std::unique_ptr<State> makeConnecting(StateManager* manager, const std::string& address);
+// Joining a server.
+std::unique_ptr<State> makeConnecting(StateManager* manager, const JoinRequest& join);
+// The menus with the Join screen open over the main screen, after a join
+// that ended before play: the reason shows there.
+std::unique_ptr<State> makeJoinMenu(StateManager* manager, const JoinRefusal& refusal);
 // Play in a server's world: client has joined and downloaded it.
 std::unique_ptr<State> makeJoinedWorld(StateManager* manager, std::unique_ptr<NetClient> client,
                                        const GameSettings& settings);

@@ -33,8 +33,6 @@ std::string readText(const std::string& path) {
 
 // Buttons of a 400 x 300 window (top-left origin).
 constexpr int CONNECT_X = 53, CONNECT_Y = 180;
-constexpr int COLUMN_X = 200;
-constexpr int CONSERVATIVE_Y = 71;
 constexpr int DIRT_CELL_X = 106, DIRT_CELL_Y = 19;
 
 // The server in `dir`, on `port`, until stopped.
@@ -73,15 +71,16 @@ uint16_t freePort() {
     return static_cast<uint16_t>(20000 + (getpid() * 7) % 9000);
 }
 
-// Joins from the title screen: Connect, then the conservative memory mode,
-// then the world comes and play shows.
+// Joins from the title screen: Connect, then Enter on the Join screen, then
+// the world comes and play shows.
 void join(GameDriver& game, const std::string& who) {
     ASSERT_TRUE(game.passTitle()) << who;
     Screenshot screen = game.screenshot();
     ASSERT_TRUE(game.clickUntil(CONNECT_X, CONNECT_Y, kwtest::changedFrom(screen, screen.whole(), 5.0),
                                 kwtest::SCREEN_WAIT_MS, &screen))
-        << who << ": Connect opened no memory screen";
-    ASSERT_TRUE(game.clickUntil(COLUMN_X, CONSERVATIVE_Y, kwtest::changedFrom(screen, screen.whole(), 5.0)))
+        << who << ": Connect opened no Join screen";
+    // The address and the name come from the command line's words.
+    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::changedFrom(screen, screen.whole(), 5.0)))
         << who << ": no connecting";
     ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << who << ": never played";
 }

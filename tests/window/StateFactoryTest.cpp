@@ -65,13 +65,14 @@ TEST_F(StateFactoryTest, NewWorldThenTheSameWorldSaved) {
     EXPECT_EQ(saved->getTerrain().getBlockOrAir(5, 2, 200), 3);
 }
 
-TEST_F(StateFactoryTest, ConnectingToAnUnusableAddressReturnsToTheMenu) {
+TEST_F(StateFactoryTest, ConnectingToAnUnusableAddressReturnsToTheJoinScreen) {
     // No port digits: nothing is sent anywhere.
-    manager.setState(kw::makeConnecting(&manager, "localhost:port"));
+    manager.setState(kw::makeConnecting(&manager, kw::JoinRequest{"localhost:port", "Ada", ""}));
     ASSERT_NE(current<kw::ConnectState>(), nullptr);
     manager.getState()->tick(16);
     ASSERT_NE(current<kw::MenuState>(), nullptr);
-    EXPECT_EQ(current<kw::MenuState>()->getNotice(), "Could not reach localhost:port");
+    EXPECT_EQ(current<kw::MenuState>()->getScreen(), kw::MenuScreenId::Join);
+    EXPECT_EQ(current<kw::MenuState>()->getNotice(), "") << "the reason shows on the Join screen, not the main one";
 }
 
 }  // namespace

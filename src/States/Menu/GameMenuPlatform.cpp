@@ -1,9 +1,11 @@
 #include "States/Menu/GameMenuPlatform.h"
 
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 
 #include "Framework/Camera.h"
+#include "Framework/Clock.h"
 #include "Framework/GLState.h"
 #include "Framework/Screen2D.h"
 #include "Framework/SpriteBatch.h"
@@ -52,9 +54,21 @@ void GameMenuPlatform::enterNewWorld(int32_t seed, int32_t source, bool server, 
     m->setState(makeNewWorld(m, seed, source, server));
 }
 
-void GameMenuPlatform::enterServer(const std::string& address) {
+void GameMenuPlatform::enterServer(const JoinRequest& join) {
+    finder.reset();
     StateManager* m = manager;
-    m->setState(makeConnecting(m, address));
+    m->setState(makeConnecting(m, join));
+}
+
+std::vector<LanServer> GameMenuPlatform::findServers() {
+    if (!finder) {
+        LanTarget target;
+        // A value that is no address searches nowhere rather than everywhere.
+        if (!lanTargetFrom(std::getenv("KWADERHOLM_LAN_ADDRESS"), target)) return {};
+        finder = std::make_unique<LanFinder>(target);
+    }
+    finder->poll(ticks());
+    return finder->servers();
 }
 
 void GameMenuPlatform::enterSavedWorld(const std::string& fileName, bool server) {

@@ -3,6 +3,9 @@
 // landscape scene that replaces the menu.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "States/Menu/IMenuPlatform.h"
 
 namespace kw {
@@ -24,10 +27,13 @@ public:
     void drawHighlight(const Sprite& button) override;
     void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) override;
     void enterSavedWorld(const std::string& fileName, bool server) override;
-    void enterServer(const std::string& address) override;
+    void enterServer(const JoinRequest& join) override;
+    std::vector<LanServer> findServers() override;
+    void stopFindingServers() override { finder.reset(); }
 
 private:
     StateManager* manager;
+    std::unique_ptr<LanFinder> finder;
 };
 
 }  // namespace kw

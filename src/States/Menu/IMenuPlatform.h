@@ -6,6 +6,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "Network/LanFinder.h"
+#include "States/JoinRequest.h"
 
 namespace kw {
 
@@ -37,9 +41,13 @@ public:
     // must return at once.
     virtual void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) = 0;
     virtual void enterSavedWorld(const std::string& fileName, bool server) = 0;
-    // Connects to the server at address ("HOST" or "HOST:PORT") and plays
-    // there once its world has come.
-    virtual void enterServer(const std::string& address) = 0;
+    // Connects to the server of the join and plays there once its world has come.
+    virtual void enterServer(const JoinRequest& join) = 0;
+    // The servers on the local network that answered lately (LanFinder):
+    // the search begins with the first call, asks again every two seconds
+    // while the calls go on, and ends with stopFindingServers.
+    virtual std::vector<LanServer> findServers() = 0;
+    virtual void stopFindingServers() = 0;
 };
 
 }  // namespace kw

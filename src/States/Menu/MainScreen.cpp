@@ -91,9 +91,7 @@ public:
             case MenuAction::LoadWorld: return MenuStep::push(makeWorldsScreen());
             case MenuAction::Settings: return MenuStep::push(makeSettingsScreen());
             case MenuAction::Quit: return MenuStep::quit();
-            case MenuAction::Connect:
-                menu.getChoices().memoryPurpose = MemoryPurpose::Connect;
-                return MenuStep::push(makeMemoryScreen());
+            case MenuAction::Connect: return MenuStep::push(makeJoinScreen());
             default: return MenuStep::stay();
         }
     }

@@ -51,6 +51,10 @@ const NamedAction ACTION_NAMES[] = {
     {MenuAction::Resume, "resume"},
     {MenuAction::LeaveWorld, "leaveWorld"},
     {MenuAction::QuitGame, "quitGame"},
+    {MenuAction::JoinAddress, "joinAddress"},
+    {MenuAction::JoinName, "joinName"},
+    {MenuAction::JoinPassword, "joinPassword"},
+    {MenuAction::Join, "join"},
 };
 
 }  // namespace

@@ -60,6 +60,11 @@ enum class MenuAction {
     Resume,
     LeaveWorld,
     QuitGame,
+    // The Join screen: its three fields (a press gives one the focus) and Join.
+    JoinAddress,
+    JoinName,
+    JoinPassword,
+    Join,
 };
 
 // The sprite name of an action; "" for None.

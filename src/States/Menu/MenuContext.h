@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Framework/SpriteBatch.h"
+#include "States/JoinRequest.h"
 #include "States/Menu/IMenuPlatform.h"
 #include "States/Menu/MenuAction.h"
 #include "States/Menu/MenuLayout.h"
@@ -25,6 +26,8 @@ struct MenuChoices {
     bool serverFlag = false;
     int32_t selectedSlot = 1;
     MemoryPurpose memoryPurpose = MemoryPurpose::Connect;
+    // The server the Join screen joins.
+    JoinRequest join;
 };
 
 // A button of a screen's table: a label index (labelText) or, when it is

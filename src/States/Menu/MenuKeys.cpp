@@ -29,6 +29,9 @@ MenuKeyAnswer MenuKeys::handle(const KeyFlags& keys, const std::vector<MenuActio
     if (count > 0 && pressed(&KeyFlags::up)) highlight = highlight <= 0 ? count - 1 : highlight - 1;
     if (pressed(&KeyFlags::enter) && highlight >= 0 && highlight < count) answer.pressed = buttons[highlight];
     answer.escape = pressed(&KeyFlags::escape);
+    answer.up = pressed(&KeyFlags::up);
+    answer.down = pressed(&KeyFlags::down);
+    answer.enter = pressed(&KeyFlags::enter);
     for (int i = 0; i < KeyFlags::COUNT; ++i) last[i] = keys[i];
     return answer;
 }

@@ -21,6 +21,8 @@ class SpriteCache;
 // What the keys of one frame asked for.
 struct MenuKeyAnswer {
     bool escape = false;
+    // Presses of Up, Down and Enter, for a screen that answers them itself.
+    bool up = false, down = false, enter = false;
     MenuAction pressed = MenuAction::None;  // Enter on the highlighted button
 };
 

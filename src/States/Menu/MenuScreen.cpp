@@ -26,7 +26,9 @@ MenuStep MenuScreen::key(const KeyFlags& keys, MenuContext&) {
     return keys.space ? MenuStep::quickStart() : MenuStep::stay();
 }
 
-MenuStep MenuScreen::text(const std::string&, MenuContext&) { return MenuStep::stay(); }
+MenuStep MenuScreen::formKeys(const MenuKeyAnswer&, MenuContext&) { return MenuStep::stay(); }
+
+MenuStep MenuScreen::text(const std::string&, const std::vector<EditKey>&, MenuContext&) { return MenuStep::stay(); }
 
 void MenuScreen::drawOverlay(MenuContext&) {}
 

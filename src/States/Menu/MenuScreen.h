@@ -7,9 +7,13 @@
 #include <memory>
 #include <string>
 
+#include <vector>
+
 #include "Framework/Input.h"
+#include "Framework/TextField.h"
 #include "States/Menu/MenuAction.h"
 #include "States/Menu/MenuContext.h"
+#include "States/Menu/MenuKeys.h"
 #include "States/Menu/MenuScreens.h"
 
 namespace kw {
@@ -59,8 +63,14 @@ public:
     // The keys held this frame. Space starts a noise world from any screen
     // that does not take typing.
     virtual MenuStep key(const KeyFlags& keys, MenuContext& menu);
-    // Text typed on this screen: none takes any yet.
-    virtual MenuStep text(const std::string& typed, MenuContext& menu);
+    // A screen that answers Up, Down, Enter and Escape itself (a form)
+    // gets their presses here instead of the menu's button highlight.
+    virtual bool ownsKeys() const { return false; }
+    virtual MenuStep formKeys(const MenuKeyAnswer& answer, MenuContext& menu);
+    // Text typed and editing keys, one press at a time; true from takesText
+    // while a field of the screen has the focus.
+    virtual bool takesText() const { return false; }
+    virtual MenuStep text(const std::string& typed, const std::vector<EditKey>& edits, MenuContext& menu);
     // Draws over the screen batch each frame; most screens have nothing there.
     virtual void drawOverlay(MenuContext& menu);
 };

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
+#include "States/JoinRequest.h"
 #include "States/Menu/MenuMode.h"
 
 namespace kw {
@@ -11,7 +13,7 @@ namespace kw {
 class MenuScreen;
 
 // Which screen shows.
-enum class MenuScreenId { Main, Terrain, Worlds, Settings, Memory, TexturePack, Controls, ConfirmDelete, Pause };
+enum class MenuScreenId { Main, Terrain, Worlds, Settings, Memory, TexturePack, Controls, ConfirmDelete, Pause, Join };
 
 std::unique_ptr<MenuScreen> makeMainScreen(MenuMode mode);
 std::unique_ptr<MenuScreen> makeTerrainScreen();
@@ -25,5 +27,8 @@ std::unique_ptr<MenuScreen> makeControlsScreen();
 std::unique_ptr<MenuScreen> makeConfirmDeleteScreen();
 // Over the play view: Resume, Leave world, Quit game.
 std::unique_ptr<MenuScreen> makePauseScreen();
+// Connect's screen: the address, name and password, and the servers to choose
+// from. After a refusal it opens again with the join that was tried and why.
+std::unique_ptr<MenuScreen> makeJoinScreen(const std::optional<JoinRefusal>& refusal = std::nullopt);
 
 }  // namespace kw

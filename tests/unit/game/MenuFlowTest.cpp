@@ -175,15 +175,17 @@ TEST_F(MenuFlow, ServHostsTheWorldItLeadsToAndBackingOutDropsIt) {
 TEST_F(MenuFlow, ConnectGoesToTheServerOfTheIpWord) {
     writeTexmapFile(0);
     std::strcpy(kw::ip, "127.0.0.1:27361");
+    kw::ipGiven = true;
     open();
     press("connect");
-    press("conservative");
+    press("join");
     menu->tick(16);
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 235).rfind("connectclientto", 0), 0u)
         << glyphsAt(menu->getScreenBatch(), 235);
     menu->tick(16);
-    EXPECT_EQ(log.entered, Strings{"server 127.0.0.1:27361"});
+    EXPECT_EQ(log.entered, Strings{"server 127.0.0.1:27361 Player "});
     std::strcpy(kw::ip, "127.0.0.1");
+    kw::ipGiven = false;
 }
 
 TEST_F(MenuFlow, ANoticeShowsOnTheMainScreen) {

@@ -29,6 +29,8 @@ struct MenuLog {
     std::vector<float> overlayScales;
     std::vector<kw::Sprite> highlights;  // one per frame that drew one
     int overlaysBegun = 0;
+    std::vector<kw::LanServer> lan;  // what findServers answers
+    int finds = 0, stops = 0;
 };
 
 class RecordingMenuPlatform : public kw::IMenuPlatform {
@@ -55,7 +57,14 @@ public:
     void enterSavedWorld(const std::string& fileName, bool server) override {
         log.entered.push_back("saved " + fileName + " " + std::to_string(server));
     }
-    void enterServer(const std::string& address) override { log.entered.push_back("server " + address); }
+    void enterServer(const kw::JoinRequest& join) override {
+        log.entered.push_back("server " + join.address + " " + join.name + " " + join.password);
+    }
+    std::vector<kw::LanServer> findServers() override {
+        ++log.finds;
+        return log.lan;
+    }
+    void stopFindingServers() override { ++log.stops; }
 
 private:
     MenuLog& log;

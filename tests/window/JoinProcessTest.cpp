@@ -1,0 +1,148 @@
+// Joining from the Join screen as a player would, with real games and a real
+// server on loopback: typing the address and a name into a game started
+// with no words; a wrong password that comes back to the Join screen and
+// the right one typed there; a server found on the local network (asked at
+// 127.0.0.1 alone) chosen with Down and Enter. Every step is kept in the
+// artefacts directory.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Core/Files.h"
+#include "support/TestSupport.h"
+#include "window/GameDriver.h"
+
+namespace {
+
+using kwtest::GameDriver;
+using kwtest::Screenshot;
+
+// The Connect button of a 400 x 300 window (top-left origin).
+constexpr int CONNECT_X = 53, CONNECT_Y = 180;
+
+std::string readText(const std::string& path) {
+    const std::vector<unsigned char> bytes = kw::readWholeFile(path.c_str(), 1 << 20);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The server program in the current directory on `port`, until the end of the test.
+struct Server {
+    Server(uint16_t port, const char* password) {
+        pid = fork();
+        if (pid == 0) {
+            if (!freopen("server.txt", "w", stdout)) _exit(126);
+            if (password) setenv("KWADERHOLM_PASSWORD", password, 1);
+            const std::string p = std::to_string(port);
+            execl(KW_SERVER_EXE, KW_SERVER_EXE, "--port", p.c_str(), "--source", "flat", "--seed", "1", "--name",
+                  "Loopy", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 200 && readText("server.txt").find("Listening") == std::string::npos; ++i) usleep(50000);
+    }
+    ~Server() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    pid_t pid = -1;
+};
+
+uint16_t testPort() { return static_cast<uint16_t>(21000 + (getpid() * 11) % 8000); }
+
+// From the title screen to the Join screen.
+void openJoin(GameDriver& game, Screenshot& screen) {
+    ASSERT_TRUE(game.passTitle());
+    screen = game.screenshot();
+    ASSERT_TRUE(game.clickUntil(CONNECT_X, CONNECT_Y, kwtest::changedFrom(screen, screen.whole(), 5.0),
+                                kwtest::SCREEN_WAIT_MS, &screen))
+        << "Connect opened no Join screen";
+}
+
+bool typeText(GameDriver& game, const std::string& text) { return game.send("type --delay 60 '" + text + "'"); }
+
+bool outputHas(GameDriver& game, const std::string& line, int timeoutMs) {
+    for (int waited = 0; waited < timeoutMs; waited += 100) {
+        if (game.output().find(line) != std::string::npos) return true;
+        game.sleepMs(100);
+    }
+    return false;
+}
+
+class JoinProcess : public ::testing::Test {
+protected:
+    void SetUp() override { setenv("KWADERHOLM_LAN_ADDRESS", "127.0.0.1", 1); }
+    kwtest::ScratchDir dir;
+};
+
+TEST_F(JoinProcess, APlayerWithNoWordsTypesTheAddressAndANameAndJoins) {
+    const uint16_t port = testPort();
+    Server server(port, nullptr);
+    ASSERT_NE(readText("server.txt").find("Listening"), std::string::npos);
+    GameDriver game;
+    ASSERT_TRUE(game.writeSettings());
+    ASSERT_TRUE(game.start("scrW 400 scrH 300")) << game.output();
+    Screenshot screen;
+    ASSERT_NO_FATAL_FAILURE(openJoin(game, screen));
+    kwtest::keepScreenshot(screen, "join-empty.png");
+    ASSERT_TRUE(typeText(game, "127.0.0.1:" + std::to_string(port)));
+    ASSERT_TRUE(game.send("key Tab"));
+    for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.send("key BackSpace"));
+    ASSERT_TRUE(typeText(game, "Ada-g_h"));
+    game.sleepMs(500);
+    kwtest::keepScreenshot(game.screenshot(), "join-typed.png");
+    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << game.output();
+    kwtest::keepScreenshot(game.screenshot(), "join-playing.png");
+    EXPECT_NE(readText("server.txt").find("Ada-g_h"), std::string::npos) << readText("server.txt");
+    EXPECT_NE(readText(game.dir() + "/join.settings").find("name Ada-g_h"), std::string::npos);
+    EXPECT_NE(readText(game.dir() + "/join.settings").find("server 127.0.0.1:" + std::to_string(port)),
+              std::string::npos);
+}
+
+TEST_F(JoinProcess, AWrongPasswordComesBackToTheJoinScreenAndTheRightOneJoins) {
+    const uint16_t port = testPort();
+    Server server(port, "sesame");
+    GameDriver game;
+    ASSERT_TRUE(game.writeSettings());
+    setenv("KWADERHOLM_PASSWORD", "wrong", 1);
+    ASSERT_TRUE(game.start("scrW 400 scrH 300 name Bob ip 127.0.0.1:" + std::to_string(port))) << game.output();
+    unsetenv("KWADERHOLM_PASSWORD");
+    Screenshot screen;
+    ASSERT_NO_FATAL_FAILURE(openJoin(game, screen));
+    ASSERT_TRUE(game.send("key Return"));
+    ASSERT_TRUE(outputHas(game, "Wrong password", kwtest::SCREEN_WAIT_MS)) << game.output();
+    game.sleepMs(800);
+    kwtest::keepScreenshot(game.screenshot(), "join-wrong-password.png");
+    EXPECT_FALSE(kwtest::hudStatsShown(game.screenshot()));
+    // The focus is in the password field: clear it and type the right one.
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(game.send("key BackSpace"));
+    ASSERT_TRUE(typeText(game, "sesame"));
+    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << game.output();
+    kwtest::keepScreenshot(game.screenshot(), "join-right-password.png");
+    EXPECT_EQ(readText(game.dir() + "/join.settings").find("sesame"), std::string::npos);
+}
+
+TEST_F(JoinProcess, AServerOnTheLocalNetworkIsListedAndJoinedWithDownAndEnter) {
+    const uint16_t port = testPort();
+    Server server(port, nullptr);
+    setenv("KWADERHOLM_LAN_ADDRESS", ("127.0.0.1:" + std::to_string(port)).c_str(), 1);
+    GameDriver game;
+    ASSERT_TRUE(game.writeSettings());
+    ASSERT_TRUE(game.start("scrW 400 scrH 300 name Cy")) << game.output();
+    Screenshot screen;
+    ASSERT_NO_FATAL_FAILURE(openJoin(game, screen));
+    // The list's first line fills once the answer came.
+    ASSERT_TRUE(game.waitForScreen([&](const Screenshot& s) { return kwtest::whitePixels(s, 26, 192, 390, 212) > 30; },
+                                   kwtest::SCREEN_WAIT_MS, &screen));
+    kwtest::keepScreenshot(screen, "join-lan-listed.png");
+    ASSERT_TRUE(game.send("key Down"));
+    game.sleepMs(300);
+    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << game.output();
+    kwtest::keepScreenshot(game.screenshot(), "join-lan-playing.png");
+    EXPECT_NE(readText("server.txt").find("Cy"), std::string::npos);
+}
+
+}  // namespace
