@@ -85,7 +85,7 @@ public:
                 batch.addText(FIELD_X + 4 + static_cast<int32_t>(field.cursor() - first) * PEN, y + 1, "_", 1.0f,
                               false);
         }
-        const float e = menuUnit(scrH);
+        const float e = menuUnit(scrW, scrH);
         const int32_t joinY = fieldY(2) - 12 - static_cast<int32_t>(30.0f * e);
         menu.addButton({10.0f, static_cast<float>(joinY), 60.0f * e, 30.0f * e}, "Join", MenuAction::Join);
         if (!form.notice().empty())

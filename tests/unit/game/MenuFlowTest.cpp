@@ -100,7 +100,7 @@ TEST_F(MenuFlow, MainButtonsLeadToTheirScreens) {
     const Flow flows[] = {
         {"newWorld", MenuScreenId::Terrain, "pyramid"},    {"newWorldServer", MenuScreenId::Terrain, "perlinNoise"},
         {"loadWorld", MenuScreenId::Worlds, "backToMain"}, {"settings", MenuScreenId::Settings, "texmap"},
-        {"connect", MenuScreenId::Memory, "performance"},
+        {"connect", MenuScreenId::Join, "join"},
     };
     for (const Flow& f : flows) {
         open(MenuMode::FromPlay);

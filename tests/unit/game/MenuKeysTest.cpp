@@ -49,10 +49,10 @@ TEST_F(MenuKeysTest, EscapeGoesBackOneScreenEverywhereButTheMainScreen) {
         {{"newWorld", "flat"}, MenuScreenId::Main, 1},  // the memory screen took the terrain screen's place
         {{"loadWorld"}, MenuScreenId::Main, 1},
         {{"loadWorld", "delSelWorld"}, MenuScreenId::Worlds, 2},
-        {{"settings"}, MenuScreenId::Main, 1},
         {{"settings", "controls"}, MenuScreenId::Settings, 2},
         {{"settings", "texmap"}, MenuScreenId::Settings, 2},
-        {{"connect"}, MenuScreenId::Main, 1},
+        {{"connect"}, MenuScreenId::Join, 2},  // the first Escape leaves the address field
+        {{"settings"}, MenuScreenId::Main, 1},
     };
     for (const EscapeCase& c : cases) {
         SCOPED_TRACE(*c.presses.begin());

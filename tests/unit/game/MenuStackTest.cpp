@@ -47,7 +47,7 @@ TEST_F(MenuStack, EveryButtonLeadsToItsScreen) {
         {{"settings", "controls"}, "fieldOfView", MenuScreenId::Controls, 3},
         {{"settings", "controls"}, "back", MenuScreenId::Settings, 2},
         {{"settings", "controls", "back"}, "back", MenuScreenId::Main, 1},
-        {{"connect"}, "conservative", MenuScreenId::Memory, 2},  // the loading text comes next
+        {{}, "connect", MenuScreenId::Join, 2},
         {{"connect"}, "back", MenuScreenId::Main, 1},
     };
     for (const StepCase& c : cases) {
