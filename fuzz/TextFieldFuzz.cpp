@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 1; i < size; ++i) {
         const uint8_t b = data[i];
         if (b >= 0xF0) {
-            field.edit(static_cast<kw::EditKey>((b - 0xF0) % 6));
+            field.edit(static_cast<kw::EditKey>((b - 0xF0) % 9));
         } else {
             field.type(std::string(1, static_cast<char>(b)));
         }

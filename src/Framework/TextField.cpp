@@ -35,7 +35,8 @@ bool TextField::edit(EditKey key) {
         case EditKey::Home: at = 0; break;
         case EditKey::End: at = value.size(); break;
         case EditKey::Tab:
-        case EditKey::BackTab: return false;
+        case EditKey::BackTab:
+        case EditKey::Enter: return false;
     }
     return at != before;
 }

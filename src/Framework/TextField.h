@@ -11,7 +11,8 @@ namespace kw {
 
 // The keys that edit a field. Tab and BackTab (Shift-Tab) move between a
 // screen's fields; a field itself ignores them.
-enum class EditKey { Backspace, Delete, Left, Right, Home, End, Tab, BackTab };
+// Enter comes as a key press too: a tap shorter than a frame is still seen.
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Tab, BackTab, Enter };
 
 class TextField {
 public:

@@ -90,11 +90,14 @@ TEST_F(JoinProcess, APlayerWithNoWordsTypesTheAddressAndANameAndJoins) {
     kwtest::keepScreenshot(screen, "join-empty.png");
     ASSERT_TRUE(typeText(game, "127.0.0.1:" + std::to_string(port)));
     ASSERT_TRUE(game.send("key Tab"));
-    for (int i = 0; i < 6; ++i) ASSERT_TRUE(game.send("key BackSpace"));
+    // The drawn default name (Player and four digits) goes whole.
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(game.send("key BackSpace"));
     ASSERT_TRUE(typeText(game, "Ada-g_h"));
     game.sleepMs(500);
     kwtest::keepScreenshot(game.screenshot(), "join-typed.png");
-    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << game.output();
+    // A tap: Return held on into play would open the item picker over the HUD.
+    ASSERT_TRUE(game.send("key Return"));
+    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS, &screen)) << game.output();
     kwtest::keepScreenshot(game.screenshot(), "join-playing.png");
     EXPECT_NE(readText("server.txt").find("Ada-g_h"), std::string::npos) << readText("server.txt");
     EXPECT_NE(readText(game.dir() + "/join.settings").find("name Ada-g_h"), std::string::npos);
@@ -120,7 +123,9 @@ TEST_F(JoinProcess, AWrongPasswordComesBackToTheJoinScreenAndTheRightOneJoins) {
     // The focus is in the password field: clear it and type the right one.
     for (int i = 0; i < 5; ++i) ASSERT_TRUE(game.send("key BackSpace"));
     ASSERT_TRUE(typeText(game, "sesame"));
-    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << game.output();
+    // A tap: Return held on into play would open the item picker over the HUD.
+    ASSERT_TRUE(game.send("key Return"));
+    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS, &screen)) << game.output();
     kwtest::keepScreenshot(game.screenshot(), "join-right-password.png");
     EXPECT_EQ(readText(game.dir() + "/join.settings").find("sesame"), std::string::npos);
 }
@@ -138,9 +143,14 @@ TEST_F(JoinProcess, AServerOnTheLocalNetworkIsListedAndJoinedWithDownAndEnter) {
     ASSERT_TRUE(game.waitForScreen([&](const Screenshot& s) { return kwtest::whitePixels(s, 26, 192, 390, 212) > 30; },
                                    kwtest::SCREEN_WAIT_MS, &screen));
     kwtest::keepScreenshot(screen, "join-lan-listed.png");
-    ASSERT_TRUE(game.send("key Down"));
+    // Held a moment, as a finger does: the menus read the arrows once a frame.
+    ASSERT_TRUE(game.send("keydown Down"));
+    game.sleepMs(200);
+    ASSERT_TRUE(game.send("keyup Down"));
     game.sleepMs(300);
-    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << game.output();
+    // A tap: Return held on into play would open the item picker over the HUD.
+    ASSERT_TRUE(game.send("key Return"));
+    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS, &screen)) << game.output();
     kwtest::keepScreenshot(game.screenshot(), "join-lan-playing.png");
     EXPECT_NE(readText("server.txt").find("Cy"), std::string::npos);
 }

@@ -118,8 +118,11 @@ public:
         return MenuStep::rebuild();
     }
 
-    MenuStep text(const std::string& typed, const std::vector<EditKey>& edits, MenuContext&) override {
+    MenuStep text(const std::string& typed, const std::vector<EditKey>& edits, MenuContext& menu) override {
         form.input(typed, edits);
+        // Enter joins on its key press, so a tap shorter than a frame counts.
+        for (EditKey e : edits)
+            if (e == EditKey::Enter) return join(menu);
         return MenuStep::rebuild();
     }
 
