@@ -81,6 +81,8 @@ void GameServer::noteCellsSinceGenerated() {
     const auto made = std::make_unique<Terrain>(origin->source, origin->seed);
     const uint8_t* a = made->rawBlocks();
     const uint8_t* b = simulation->getTerrain().rawBlocks();
+    hashedGrid.assign(b, b + TERRAIN_CELLS);
+    hashNow = gridHash(hashedGrid);
     for (size_t i = 0; i < TERRAIN_CELLS; ++i) {
         if (a[i] == b[i]) continue;
         if (touched.empty()) touched.assign(TERRAIN_CELLS, false);
@@ -331,7 +333,14 @@ void GameServer::sendWorld(Player& p, bool whole) {
         packedWholeCurrent = true;
     }
     if (!whole && !packedCurrent) {
-        packedWorld = packGeneratedWorld(origin->source, origin->seed, touchedCells, simulation->snapshot());
+        // Everything but the grid, which goes as the changed cells and the hash kept.
+        WorldSnapshot rest;
+        rest.entities = simulation->getTerrain().allEntities();
+        const AnimalHerd& herd = simulation->getHerd();
+        for (int32_t i = 0; i < herd.count(); ++i) rest.animals.push_back(herd.animalAt(i));
+        rest.daylight = simulation->getDaylight();
+        packedWorld = packGeneratedWorld(origin->source, origin->seed, touchedCells, hashedGrid.data(),
+                                         hashedGrid.size(), hashNow, rest);
         packedCurrent = true;
     }
     const std::vector<unsigned char>& packed = whole ? packedWholeWorld : packedWorld;
@@ -527,8 +536,7 @@ void GameServer::step(uint32_t now) {
             savePosition = entry.second->body.position;
             break;
         }
-    // At most a second of steps at once: a stalled server does not race.
-    if (now - lastStep > 1000) lastStep = now - 1000;
+    if (now - lastStep > options.catchUpMs) lastStep = now - options.catchUpMs;
     autosaved = false;
     while (now - lastStep >= SERVER_STEP_MS) {
         lastStep += SERVER_STEP_MS;
@@ -616,6 +624,12 @@ void GameServer::notify(const BlockPos& pos) {
     packedWholeCurrent = false;
     if (Terrain::inBounds(pos.x, pos.y, pos.z)) {
         const size_t cell = Terrain::cellIndex(pos.x, pos.y, pos.z);
+        if (!hashedGrid.empty()) {
+            const uint8_t value = simulation->getTerrain().getBlockOrAir(pos.x, pos.y, pos.z);
+            const auto index = static_cast<uint32_t>(cell);
+            hashNow += cellHash(index, value) - cellHash(index, hashedGrid[cell]);
+            hashedGrid[cell] = value;
+        }
         if (touched.empty()) touched.assign(TERRAIN_CELLS, false);
         if (!touched[cell]) {
             touched[cell] = true;

@@ -43,6 +43,9 @@ struct ServerOptions {
     // before it is refused for ADDRESS_BAN_MS.
     int32_t connectionsPerAddress = 4;
     int32_t newConnectionsPerMinute = 10;
+    // At most this much of the world's time is stepped at once: a stalled
+    // server does not race to catch up.
+    uint32_t catchUpMs = 1000;
 };
 
 // Limits on what one player may send: edits in any one second (a sliding
@@ -224,6 +227,10 @@ private:
     std::vector<unsigned char> packedWorld;
     std::vector<unsigned char> packedWholeWorld;
     bool packedWholeCurrent = false;
+    // The grid as its hash last saw it, and that hash: a change moves the
+    // hash by its cell's difference, so a join after it reads no whole grid.
+    std::vector<uint8_t> hashedGrid;
+    uint64_t hashNow = 0;
     // The cells changed since the world was made, each once, in grid order's index.
     std::vector<bool> touched;
     std::vector<uint32_t> touchedCells;

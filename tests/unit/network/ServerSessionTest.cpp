@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Network/GameServer.h"
 #include "Network/NetProtocol.h"
+#include "Network/WorldTransfer.h"
 #include "World/AnimalHerd.h"
 #include "World/Items.h"
 #include "World/Terrain.h"
@@ -209,6 +211,49 @@ TEST(ServerSession, OnlyItemsThePickerOffersArePut) {
     // The ones a picker offers beyond the cubes, pinned.
     EXPECT_TRUE(kw::isPickerItem(70) && kw::isPickerItem(200) && kw::isPickerItem(201) && kw::isPickerItem(64));
     EXPECT_FALSE(kw::isPickerItem(71) || kw::isPickerItem(199) || kw::isPickerItem(202) || kw::isPickerItem(255));
+}
+
+// What a joiner downloaded, put together and unpacked.
+std::optional<kw::WorldSnapshot> downloaded(Session& s, PeerId p, bool* regenerated) {
+    std::vector<unsigned char> packed;
+    for (const auto& bytes : s.net->take(p, kw::MessageType::WorldPart)) {
+        const auto part = kw::decodeWorldPart(bytes.data(), bytes.size());
+        EXPECT_TRUE(part && part->offset == packed.size());
+        if (part) packed.insert(packed.end(), part->bytes.begin(), part->bytes.end());
+    }
+    return kw::unpackWorld(packed.data(), packed.size(), regenerated);
+}
+
+// The server follows the grid's hash cell by cell: a joiner after any change,
+// undone ones and repeated ones among them, makes exactly the server's grid.
+TEST(ServerSession, AJoinerAfterChangesMakesTheServersGridFromTheSeed) {
+    Session s;
+    const PeerId ada = s.join("Ada");
+    s.moveTo(ada, kw::Vec3(128.5f, 4.0f, 128.5f));
+    for (int i = 0; i < 6; ++i) {
+        s.pass(100);
+        s.send(ada, kw::encodeEdit(putOn(static_cast<int16_t>(126 + i), 1, 127, 3)));
+    }
+    kw::EditMessage dig = putOn(126, 2, 127, 0);
+    dig.kind = kw::EditKind::Dig;
+    s.pass(100);
+    s.send(ada, kw::encodeEdit(dig));  // back to what the generator made
+    dig.x = 130;
+    dig.y = 1;
+    s.pass(100);
+    s.send(ada, kw::encodeEdit(dig));  // the ground under a put block
+    ASSERT_EQ(s.terrain().getBlock(127, 2, 127), 4);
+    ASSERT_EQ(s.terrain().getBlock(130, 1, 127), kw::BLOCK_AIR);
+    for (const char* name : {"Bob", "Cy"}) {
+        const PeerId p = s.join(name);
+        bool regenerated = false;
+        const auto world = downloaded(s, p, &regenerated);
+        ASSERT_TRUE(world) << name;
+        EXPECT_TRUE(regenerated);
+        EXPECT_TRUE(world->grid == s.server->world().snapshot().grid) << name;
+        s.pass(100);
+        s.send(ada, kw::encodeEdit(putOn(126, 1, 127, 5)));
+    }
 }
 
 TEST(ServerSession, EditsAreLimitedInAnyOneSecond) {
