@@ -200,7 +200,6 @@ void GameServer::connect(const TransportEvent& e, uint32_t now) {
     p->host = e.host;
     p->address = e.address;
     p->connectedAt = now;
-    p->windowStart = now;
     players[e.peer] = std::move(p);
 }
 
@@ -252,12 +251,10 @@ void GameServer::update(uint32_t now) {
 }
 
 void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
-    if (now - p.windowStart >= 1000) {
-        p.windowStart = now;
-        p.messages = 0;
-    }
+    while (!p.messages.empty() && now - p.messages.front() >= 1000) p.messages.pop_front();
     if (p.refused) return;
-    if (++p.messages > MESSAGES_PER_SECOND) return drop(p, "too many messages");
+    if (static_cast<int32_t>(p.messages.size()) >= MESSAGES_PER_SECOND) return drop(p, "too many messages");
+    p.messages.push_back(now);
     if (length > MAX_MESSAGE_BYTES) return drop(p, "message too long");
     const std::optional<MessageType> type = messageType(bytes, length);
     if (!type) return drop(p, "empty message");

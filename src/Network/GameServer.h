@@ -48,8 +48,8 @@ struct ServerOptions {
     uint32_t catchUpMs = 1000;
 };
 
-// Limits on what one player may send: edits in any one second (a sliding
-// window), messages in each second.
+// Limits on what one player may send in any one second (a sliding window):
+// edits applied, and messages.
 constexpr int32_t EDITS_PER_SECOND = 20;
 constexpr int32_t MESSAGES_PER_SECOND = 200;
 // A connection greets within this or is dropped.
@@ -144,10 +144,8 @@ private:
         uint32_t lastMoveAt = 0;
         uint32_t lastPlacedAt = 0;  // when the player was last put back
         bool hadFullWorld = false;
-        // Counts in the current second, for the limits.
-        uint32_t windowStart = 0;
-        int32_t messages = 0;
-        // When the edits of the last second came.
+        // When the messages and the edits of the last second came.
+        std::deque<uint32_t> messages;
         std::deque<uint32_t> edits;
     };
     // What one address did lately.

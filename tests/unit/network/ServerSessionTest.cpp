@@ -256,6 +256,39 @@ TEST(ServerSession, AJoinerAfterChangesMakesTheServersGridFromTheSeed) {
     }
 }
 
+// Messages count in a sliding second: 200 late in one second and 200 early
+// in the next are 400 within 200 ms, which ends the connection, wherever a
+// second is taken to start; 200 in each of two seconds keep it.
+TEST(ServerSession, MessagesAreLimitedInAnyOneSecond) {
+    struct Burst {
+        uint32_t at;  // ms after the greeting's second
+        int count;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Burst> bursts;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"straddling a second", {{0, 1}, {900, 199}, {1100, 200}}, false},
+        {"a second apart", {{0, 1}, {100, 199}, {1100, 200}}, true},
+        {"within one second", {{0, 1}, {100, 199}, {600, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        const PeerId ada = s.join("Ada");
+        const uint32_t joined = s.now;
+        const kw::MoveMessage still;
+        for (const Burst& b : c.bursts) {
+            s.now = joined + 1000 + b.at;
+            for (int i = 0; i < b.count; ++i) s.net->deliver(ada, kw::encodeMove(still));
+            s.server->receive(s.now, 0);
+        }
+        EXPECT_EQ(s.net->isOpen(ada), c.stays) << c.what;
+        EXPECT_EQ(s.linesWith("too many messages"), c.stays ? 0u : 1u) << c.what;
+    }
+}
+
 TEST(ServerSession, EditsAreLimitedInAnyOneSecond) {
     Session s;
     const PeerId ada = s.join("Ada");
