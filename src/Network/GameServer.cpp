@@ -81,8 +81,6 @@ void GameServer::noteCellsSinceGenerated() {
     const auto made = std::make_unique<Terrain>(origin->source, origin->seed);
     const uint8_t* a = made->rawBlocks();
     const uint8_t* b = simulation->getTerrain().rawBlocks();
-    hashedGrid.assign(b, b + TERRAIN_CELLS);
-    hashNow = gridHash(hashedGrid);
     for (size_t i = 0; i < TERRAIN_CELLS; ++i) {
         if (a[i] == b[i]) continue;
         if (touched.empty()) touched.assign(TERRAIN_CELLS, false);
@@ -330,14 +328,7 @@ void GameServer::sendWorld(Player& p, bool whole) {
         packedWholeCurrent = true;
     }
     if (!whole && !packedCurrent) {
-        // Everything but the grid, which goes as the changed cells and the hash kept.
-        WorldSnapshot rest;
-        rest.entities = simulation->getTerrain().allEntities();
-        const AnimalHerd& herd = simulation->getHerd();
-        for (int32_t i = 0; i < herd.count(); ++i) rest.animals.push_back(herd.animalAt(i));
-        rest.daylight = simulation->getDaylight();
-        packedWorld = packGeneratedWorld(origin->source, origin->seed, touchedCells, hashedGrid.data(),
-                                         hashedGrid.size(), hashNow, rest);
+        packedWorld = packGeneratedWorld(origin->source, origin->seed, touchedCells, simulation->snapshot());
         packedCurrent = true;
     }
     const std::vector<unsigned char>& packed = whole ? packedWholeWorld : packedWorld;
@@ -621,12 +612,6 @@ void GameServer::notify(const BlockPos& pos) {
     packedWholeCurrent = false;
     if (Terrain::inBounds(pos.x, pos.y, pos.z)) {
         const size_t cell = Terrain::cellIndex(pos.x, pos.y, pos.z);
-        if (!hashedGrid.empty()) {
-            const uint8_t value = simulation->getTerrain().getBlockOrAir(pos.x, pos.y, pos.z);
-            const auto index = static_cast<uint32_t>(cell);
-            hashNow += cellHash(index, value) - cellHash(index, hashedGrid[cell]);
-            hashedGrid[cell] = value;
-        }
         if (touched.empty()) touched.assign(TERRAIN_CELLS, false);
         if (!touched[cell]) {
             touched[cell] = true;

@@ -225,10 +225,6 @@ private:
     std::vector<unsigned char> packedWorld;
     std::vector<unsigned char> packedWholeWorld;
     bool packedWholeCurrent = false;
-    // The grid as its hash last saw it, and that hash: a change moves the
-    // hash by its cell's difference, so a join after it reads no whole grid.
-    std::vector<uint8_t> hashedGrid;
-    uint64_t hashNow = 0;
     // The cells changed since the world was made, each once, in grid order's index.
     std::vector<bool> touched;
     std::vector<uint32_t> touchedCells;

@@ -17,7 +17,7 @@
 
 namespace kw {
 
-constexpr uint16_t PROTOCOL_VERSION = 3;
+constexpr uint16_t PROTOCOL_VERSION = 2;
 constexpr uint16_t DEFAULT_PORT = DEFAULT_SERVER_PORT;
 constexpr int32_t DEFAULT_MAX_PLAYERS = 16;
 constexpr int32_t MAX_PLAYERS_LIMIT = 255;

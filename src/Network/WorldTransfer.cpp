@@ -62,19 +62,14 @@ bool takeRest(const unsigned char*& p, const unsigned char* end, WorldSnapshot& 
 
 }  // namespace
 
-uint64_t cellHash(uint32_t index, uint8_t value) {
-    uint64_t x = (uint64_t(index) << 8 | value) * 0x9E3779B97F4A7C15ull;
-    x ^= x >> 29;
-    return x * 0xBF58476D1CE4E5B9ull;
-}
-
-uint64_t gridHash(const uint8_t* grid, size_t cells) {
-    uint64_t h = 0;
-    for (size_t i = 0; i < cells; ++i) h += cellHash(static_cast<uint32_t>(i), grid[i]);
+uint64_t gridHash(const std::vector<uint8_t>& grid) {
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : grid) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
     return h;
 }
-
-uint64_t gridHash(const std::vector<uint8_t>& grid) { return gridHash(grid.data(), grid.size()); }
 
 std::vector<unsigned char> packWorld(const WorldSnapshot& world, int level) {
     std::vector<unsigned char> raw(MAGIC, MAGIC + 4);
@@ -86,24 +81,18 @@ std::vector<unsigned char> packWorld(const WorldSnapshot& world, int level) {
 
 std::vector<unsigned char> packGeneratedWorld(int32_t source, int32_t seed, const std::vector<uint32_t>& changedCells,
                                               const WorldSnapshot& world, int level) {
-    return packGeneratedWorld(source, seed, changedCells, world.grid.data(), world.grid.size(), gridHash(world.grid),
-                              world, level);
-}
-
-std::vector<unsigned char> packGeneratedWorld(int32_t source, int32_t seed, const std::vector<uint32_t>& changedCells,
-                                              const uint8_t* grid, size_t cells, uint64_t hash,
-                                              const WorldSnapshot& rest, int level) {
     std::vector<unsigned char> raw(GENERATED_MAGIC, GENERATED_MAGIC + 4);
     putU32(raw, static_cast<uint32_t>(source));
     putU32(raw, static_cast<uint32_t>(seed));
     putU32(raw, static_cast<uint32_t>(changedCells.size()));
     for (uint32_t cell : changedCells) {
         putU32(raw, cell);
-        raw.push_back(cell < cells ? grid[cell] : 0);
+        raw.push_back(cell < world.grid.size() ? world.grid[cell] : 0);
     }
+    const uint64_t hash = gridHash(world.grid);
     putU32(raw, static_cast<uint32_t>(hash));
     putU32(raw, static_cast<uint32_t>(hash >> 32));
-    putRest(raw, rest);
+    putRest(raw, world);
     return compress(raw, level);
 }
 

@@ -26,22 +26,13 @@ std::vector<unsigned char> packWorld(const WorldSnapshot& world, int level = WOR
 // from the same seed.
 std::vector<unsigned char> packGeneratedWorld(int32_t source, int32_t seed, const std::vector<uint32_t>& changedCells,
                                               const WorldSnapshot& world, int level = WORLD_PACK_LEVEL);
-// The same from a grid of `cells` values read at the changed cells only,
-// and its hash kept by the caller; rest's own grid is not read.
-std::vector<unsigned char> packGeneratedWorld(int32_t source, int32_t seed, const std::vector<uint32_t>& changedCells,
-                                              const uint8_t* grid, size_t cells, uint64_t hash,
-                                              const WorldSnapshot& rest, int level = WORLD_PACK_LEVEL);
 
 // Either kind. A generated world whose grid does not come out with its
 // hash here sets `regenerated` false and gives nothing: the caller asks
 // for the whole grid instead.
 std::optional<WorldSnapshot> unpackWorld(const unsigned char* bytes, size_t length, bool* regenerated = nullptr);
 
-// The grid's hash: the sum, modulo 2^64, of each cell's hash of its index
-// and value, so that a keeper of the hash follows a changed cell with the
-// difference of two cell hashes instead of reading the whole grid.
-uint64_t cellHash(uint32_t index, uint8_t value);
-uint64_t gridHash(const uint8_t* grid, size_t cells);
+// FNV-1a of the grid's bytes.
 uint64_t gridHash(const std::vector<uint8_t>& grid);
 
 }  // namespace kw

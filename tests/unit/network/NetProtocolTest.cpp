@@ -36,7 +36,7 @@ TEST(NetProtocol, HelloRoundTripAndLimits) {
     h.name = "Ada_1";
     h.password = "secret";
     const Bytes b = kw::encodeHello(h);
-    EXPECT_EQ(b, (Bytes{1, 3, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
+    EXPECT_EQ(b, (Bytes{1, 2, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
     const auto back = kw::decodeHello(b.data(), b.size());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->version, kw::PROTOCOL_VERSION);

@@ -90,19 +90,3 @@ TEST(WorldTransfer, AGeneratedWorldTravelsAsItsSeedAndItsChanges) {
 }
 
 }  // namespace
-
-namespace {
-
-// Pinned from an independent computation with integers of any size.
-TEST(WorldTransfer, TheGridsHashIsTheSumOfItsCellsHashes) {
-    EXPECT_EQ(kw::cellHash(5, 7), 0xc607bd4a25ce21c4ull);
-    EXPECT_EQ(kw::cellHash(4194303, 255), 0xfbaff57ddf898ccdull);
-    EXPECT_EQ(kw::gridHash(std::vector<uint8_t>{1, 2, 3}), 0x576c6c1106f32ad5ull);
-    // A cell's change moves the hash by the difference of its two cell hashes.
-    std::vector<uint8_t> grid = {1, 2, 3};
-    const uint64_t before = kw::gridHash(grid);
-    grid[1] = 9;
-    EXPECT_EQ(kw::gridHash(grid), before + kw::cellHash(1, 9) - kw::cellHash(1, 2));
-}
-
-}  // namespace
