@@ -5,8 +5,7 @@
 // invariants: at most its players joined, each name once whatever its case.
 //
 // One server serves every input, as a long-running one serves its peers:
-// making a world and packing it for each joiner costs milliseconds, too
-// slow for millions of inputs. Each input's peers hang up at its end, and
+// making a world costs milliseconds, too slow for millions of inputs. Each input's peers hang up at its end, and
 // the next starts ten minutes later, so that no limit of an address
 // carries over; the world keeps what was built.
 #include <cstddef>
@@ -63,6 +62,9 @@ Served& served() {
         made.net = owned.get();
         kw::ServerOptions options;
         options.maxPlayers = MAX_PLAYERS;
+        // Each input's clock jumps by minutes: a few steps of the world per
+        // jump keep the herd's work per input small.
+        options.catchUpMs = 2 * kw::SERVER_STEP_MS;
         // Never saved: the world is made for slot 64 and the server is never shut down.
         made.server = std::make_unique<kw::GameServer>(
             options,

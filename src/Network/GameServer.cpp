@@ -211,7 +211,6 @@ void GameServer::connect(const TransportEvent& e, uint32_t now) {
     p->host = e.host;
     p->address = e.address;
     p->connectedAt = now;
-    p->windowStart = now;
     players[e.peer] = std::move(p);
 }
 
@@ -272,12 +271,10 @@ const GameServer::HandlerEntry GameServer::HANDLERS[] = {
 };
 
 void GameServer::receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now) {
-    if (now - p.windowStart >= 1000) {
-        p.windowStart = now;
-        p.messages = 0;
-    }
+    while (!p.messages.empty() && now - p.messages.front() >= 1000) p.messages.pop_front();
     if (p.refused) return;
-    if (++p.messages > MESSAGES_PER_SECOND) return drop(p, "too many messages");
+    if (static_cast<int32_t>(p.messages.size()) >= MESSAGES_PER_SECOND) return drop(p, "too many messages");
+    p.messages.push_back(now);
     if (length > MAX_MESSAGE_BYTES) return drop(p, "message too long");
     if (!bytes || length == 0) return drop(p, "empty message");
     const MessageRule* rule = messageRule(bytes[0]);
@@ -632,8 +629,7 @@ void GameServer::step(uint32_t now) {
             savePosition = entry.second->body.position;
             break;
         }
-    // At most a second of steps at once: a stalled server does not race.
-    if (now - lastStep > 1000) lastStep = now - 1000;
+    if (now - lastStep > options.catchUpMs) lastStep = now - options.catchUpMs;
     autosaved = false;
     while (now - lastStep >= SERVER_STEP_MS) {
         lastStep += SERVER_STEP_MS;

@@ -46,10 +46,13 @@ struct ServerOptions {
     // before it is refused for ADDRESS_BAN_MS.
     int32_t connectionsPerAddress = 4;
     int32_t newConnectionsPerMinute = 10;
+    // At most this much of the world's time is stepped at once: a stalled
+    // server does not race to catch up.
+    uint32_t catchUpMs = 1000;
 };
 
-// Limits on what one player may send: edits in any one second (a sliding
-// window), messages in each second.
+// Limits on what one player may send in any one second (a sliding window):
+// edits applied, and messages.
 constexpr int32_t EDITS_PER_SECOND = 20;
 constexpr int32_t MESSAGES_PER_SECOND = 200;
 // A connection greets within this or is dropped.
@@ -181,10 +184,8 @@ private:
         uint32_t lastMoveAt = 0;
         uint32_t lastPlacedAt = 0;  // when the player was last put back
         bool hadFullWorld = false;
-        // Counts in the current second, for the limits.
-        uint32_t windowStart = 0;
-        int32_t messages = 0;
-        // When the edits of the last second came.
+        // When the messages and the edits of the last second came.
+        std::deque<uint32_t> messages;
         std::deque<uint32_t> edits;
         // When the chat lines of the last CHAT_WINDOW_MS came.
         std::deque<uint32_t> said;

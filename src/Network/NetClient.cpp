@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Network/OversizedDatagram.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/BurstCloud.h"
@@ -24,6 +25,19 @@ namespace {
 constexpr float SMOOTHING_PER_MS = 0.015f;
 // A ridden cart farther than this from where it is shown goes there at once.
 constexpr float CART_GLIDE_CELLS = 4.0f;
+
+// Sees every datagram before ENet does: one from the server that announces
+// a message too long for us marks the flag its peer's data points to.
+int ENET_CALLBACK watchLengths(ENetHost* h, ENetEvent*) {
+    if (h->peerCount == 0 || !h->peers[0].data) return 0;
+    const ENetAddress& from = h->receivedAddress;
+    const ENetAddress& server = h->peers[0].address;
+    if (from.host == server.host && from.port == server.port &&
+        announcesLongerThan(h->receivedData, h->receivedDataLength, MAX_MESSAGE_BYTES)) {
+        *static_cast<bool*>(h->peers[0].data) = true;
+    }
+    return 0;
+}
 }  // namespace
 
 NetClient::NetClient(IWorldEvents* events_) : events(events_) { enet_initialize(); }
@@ -51,11 +65,18 @@ bool NetClient::connect(const std::string& hostName, uint16_t port, const std::s
         end("Could not reach " + address);
         return false;
     }
+    // Nothing longer than the largest message is put together, nor more than
+    // that held waiting; a longer one ends the connection.
+    host->maximumPacketSize = MAX_MESSAGE_BYTES;
+    host->maximumWaitingData = MAX_MESSAGE_BYTES;
+    host->intercept = watchLengths;
+    longMessageSeen = false;
     peer = enet_host_connect(host, &a, CHANNEL_COUNT, 0);
     if (!peer) {
         end("Could not reach " + address);
         return false;
     }
+    peer->data = &longMessageSeen;
     // A server that stops answering is noticed within five seconds.
     enet_peer_timeout(peer, 0, 1500, 4000);
     currentPhase = ClientPhase::Connecting;
@@ -135,6 +156,11 @@ void NetClient::service(uint32_t now, uint32_t waitMs) {
         }
         if (currentPhase == ClientPhase::Ended) break;
         got = enet_host_check_events(host, &event);
+    }
+    if (longMessageSeen && currentPhase != ClientPhase::Ended) {
+        if (peer) enet_peer_disconnect_now(peer, 0);
+        peer = nullptr;
+        end("Connection lost");
     }
     if (host) enet_host_flush(host);
 }

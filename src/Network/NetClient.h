@@ -155,6 +155,8 @@ private:
     uint32_t editSequence = 0;
     uint16_t moveSequence = 0;
     bool closingHeard = false;
+    // The server announced a message longer than any we take.
+    bool longMessageSeen = false;
     bool askedWholeWorld = false;
     std::optional<Vec3> placement;
     // What the last pose said: the player rides the cart, with the eye there.

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Network/GameServer.h"
 #include "Network/NetProtocol.h"
+#include "Network/WorldTransfer.h"
 #include "World/AnimalHerd.h"
 #include "World/Items.h"
 #include "World/Terrain.h"
@@ -149,6 +151,82 @@ TEST(ServerSession, OnlyItemsThePickerOffersArePut) {
     // The ones a picker offers beyond the cubes, pinned.
     EXPECT_TRUE(kw::isPickerItem(70) && kw::isPickerItem(200) && kw::isPickerItem(201) && kw::isPickerItem(64));
     EXPECT_FALSE(kw::isPickerItem(71) || kw::isPickerItem(199) || kw::isPickerItem(202) || kw::isPickerItem(255));
+}
+
+// What a joiner downloaded, put together and unpacked.
+std::optional<kw::WorldSnapshot> downloaded(Session& s, PeerId p, bool* regenerated) {
+    std::vector<unsigned char> packed;
+    for (const auto& bytes : s.net->take(p, kw::MessageType::WorldPart)) {
+        const auto part = kw::decodeWorldPart(bytes.data(), bytes.size());
+        EXPECT_TRUE(part && part->offset == packed.size());
+        if (part) packed.insert(packed.end(), part->bytes.begin(), part->bytes.end());
+    }
+    return kw::unpackWorld(packed.data(), packed.size(), regenerated);
+}
+
+// The server follows the grid's hash cell by cell: a joiner after any change,
+// undone ones and repeated ones among them, makes exactly the server's grid.
+TEST(ServerSession, AJoinerAfterChangesMakesTheServersGridFromTheSeed) {
+    Session s;
+    const PeerId ada = s.join("Ada");
+    s.moveTo(ada, kw::Vec3(128.5f, 4.0f, 128.5f));
+    for (int i = 0; i < 6; ++i) {
+        s.pass(100);
+        s.send(ada, kw::encodeEdit(putOn(static_cast<int16_t>(126 + i), 1, 127, 3)));
+    }
+    kw::EditMessage dig = putOn(126, 2, 127, 0);
+    dig.kind = kw::EditKind::Dig;
+    s.pass(100);
+    s.send(ada, kw::encodeEdit(dig));  // back to what the generator made
+    dig.x = 130;
+    dig.y = 1;
+    s.pass(100);
+    s.send(ada, kw::encodeEdit(dig));  // the ground under a put block
+    ASSERT_EQ(s.terrain().getBlock(127, 2, 127), 4);
+    ASSERT_EQ(s.terrain().getBlock(130, 1, 127), kw::BLOCK_AIR);
+    for (const char* name : {"Bob", "Cy"}) {
+        const PeerId p = s.join(name);
+        bool regenerated = false;
+        const auto world = downloaded(s, p, &regenerated);
+        ASSERT_TRUE(world) << name;
+        EXPECT_TRUE(regenerated);
+        EXPECT_TRUE(world->grid == s.server->world().snapshot().grid) << name;
+        s.pass(100);
+        s.send(ada, kw::encodeEdit(putOn(126, 1, 127, 5)));
+    }
+}
+
+// Messages count in a sliding second: 200 late in one second and 200 early
+// in the next are 400 within 200 ms, which ends the connection, wherever a
+// second is taken to start; 200 in each of two seconds keep it.
+TEST(ServerSession, MessagesAreLimitedInAnyOneSecond) {
+    struct Burst {
+        uint32_t at;  // ms after the greeting's second
+        int count;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Burst> bursts;
+        bool stays;
+    };
+    const std::vector<Case> cases = {
+        {"straddling a second", {{0, 1}, {900, 199}, {1100, 200}}, false},
+        {"a second apart", {{0, 1}, {100, 199}, {1100, 200}}, true},
+        {"within one second", {{0, 1}, {100, 199}, {600, 1}}, false},
+    };
+    for (const Case& c : cases) {
+        Session s;
+        const PeerId ada = s.join("Ada");
+        const uint32_t joined = s.now;
+        const kw::MoveMessage still;
+        for (const Burst& b : c.bursts) {
+            s.now = joined + 1000 + b.at;
+            for (int i = 0; i < b.count; ++i) s.net->deliver(ada, kw::encodeMove(still));
+            s.server->receive(s.now, 0);
+        }
+        EXPECT_EQ(s.net->isOpen(ada), c.stays) << c.what;
+        EXPECT_EQ(s.linesWith("too many messages"), c.stays ? 0u : 1u) << c.what;
+    }
 }
 
 TEST(ServerSession, EditsAreLimitedInAnyOneSecond) {
