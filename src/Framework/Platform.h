@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "Framework/Input.h"
-#include "Framework/WindowSize.h"
 #include "Framework/TextField.h"
+#include "Framework/WindowSize.h"
 
 struct SDL_keysym;
 
