@@ -98,7 +98,8 @@ TEST(DiscoveryLoopback, AFloodOfQueriesIsAnsweredAFewTimesAndNeverWithMoreBytes)
     setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
     size_t sentBytes = 0, gotBytes = 0;
     int answers = 0;
-    // 200 queries within well under a second.
+    // 200 queries as fast as they go; on a busy machine they may take longer than a second.
+    const uint32_t start = nowMs();
     for (uint32_t i = 0; i < 200; ++i) {
         const auto q = kw::encodeDiscoveryQuery(i);
         sentBytes +=
@@ -114,7 +115,10 @@ TEST(DiscoveryLoopback, AFloodOfQueriesIsAnsweredAFewTimesAndNeverWithMoreBytes)
     }
     close(s);
     EXPECT_GE(answers, 1);
-    EXPECT_LE(answers, 2 * kw::DiscoveryLimiter::ANSWERS_PER_SECOND);
+    // At most the limit in each second the flood touched.
+    const int seconds = static_cast<int>((nowMs() - start) / 1000) + 2;
+    EXPECT_LE(answers, seconds * kw::DiscoveryLimiter::ANSWERS_PER_SECOND);
+    EXPECT_LT(answers, 200);
     EXPECT_LT(gotBytes, sentBytes);
 }
 
