@@ -80,7 +80,9 @@ void join(GameDriver& game, const std::string& who) {
                                 kwtest::SCREEN_WAIT_MS, &screen))
         << who << ": Connect opened no Join screen";
     // The address and the name come from the command line's words.
-    ASSERT_TRUE(game.holdKeyUntil("Return", kwtest::changedFrom(screen, screen.whole(), 5.0)))
+    // A tap: Return held on into play would open the item picker over the HUD.
+    ASSERT_TRUE(game.send("key Return"));
+    ASSERT_TRUE(game.waitForScreen(kwtest::changedFrom(screen, screen.whole(), 5.0), kwtest::SCREEN_WAIT_MS))
         << who << ": no connecting";
     ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << who << ": never played";
 }
