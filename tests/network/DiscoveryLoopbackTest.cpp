@@ -159,15 +159,15 @@ TEST(DiscoveryLoopback, AServerNotHeardForThreeSecondsLeavesTheList) {
     kw::LanServerList list;
     kw::DiscoveryAnswer a;
     a.name = "A";
-    list.heard("10.0.0.2:27360", a, 5, 1000);
-    list.heard("10.0.0.3:27360", a, 7, 2500);
-    list.heard("10.0.0.2:27360", a, 4, 3000);  // the same server again: one row
+    list.heard("127.0.1.2:27360", a, 5, 1000);
+    list.heard("127.0.1.3:27360", a, 7, 2500);
+    list.heard("127.0.1.2:27360", a, 4, 3000);  // the same server again: one row
     ASSERT_EQ(list.servers().size(), 2u);
     EXPECT_EQ(list.servers()[0].roundTripMs, 4u);
     EXPECT_FALSE(list.expire(5500));
     EXPECT_TRUE(list.expire(5501));
     ASSERT_EQ(list.servers().size(), 1u);
-    EXPECT_EQ(list.servers()[0].address, "10.0.0.2:27360");
+    EXPECT_EQ(list.servers()[0].address, "127.0.1.2:27360");
     for (int i = 0; i < 40; ++i) list.heard("10.0.1." + std::to_string(i) + ":1", a, 1, 6000);
     EXPECT_EQ(list.servers().size(), kw::LAN_MAX_SERVERS);
 }

@@ -40,7 +40,7 @@ struct JoinRow {
     bool lan = false;     // found on the local network (else remembered)
 };
 
-// "Ada's world  2/16  password  3 ms  192.168.1.20:27360" and the like.
+// "Ada's world  2/16  password  3 ms  lan-box:27360" and the like.
 std::string lanRowText(const LanServer& server);
 
 class JoinForm {

@@ -11,7 +11,7 @@ using namespace kw;
 
 TEST(JoinSettings, EachLineIsReadOnItsOwn) {
     const std::string text =
-        "address 10.0.0.5:4000\n"
+        "address 127.0.1.5:4000\n"
         "name Ada\n"
         "server a.example:27360\r\n"
         "server b.example\n"
@@ -26,7 +26,7 @@ TEST(JoinSettings, EachLineIsReadOnItsOwn) {
         "server " + std::string(400, 'h') + "\n" +  // too long a line
         "server d.example:1";                       // no newline at the end
     const JoinSettings s = parseJoinSettings(text);
-    EXPECT_EQ(s.address, "10.0.0.5:4000");
+    EXPECT_EQ(s.address, "127.0.1.5:4000");
     EXPECT_EQ(s.name, "Ada");
     EXPECT_EQ(s.servers, (std::vector<std::string>{"a.example:27360", "b.example:27360", "d.example:1"}));
 }

@@ -49,8 +49,8 @@ struct FillCase {
 
 TEST(JoinForm, FieldsFillFromTheWordsElseTheSettingsElseTheDefault) {
     const FillCase cases[] = {
-        {"10.0.0.9:4000", "Ada", {"10.0.0.1:27360"}, "Bob", "10.0.0.9:4000", "Ada"},
-        {"", "", {"10.0.0.1:27360", "10.0.0.2:27360"}, "Bob", "10.0.0.1:27360", "Bob"},
+        {"127.0.1.9:4000", "Ada", {"127.0.1.1:27360"}, "Bob", "127.0.1.9:4000", "Ada"},
+        {"", "", {"127.0.1.1:27360", "127.0.1.2:27360"}, "Bob", "127.0.1.1:27360", "Bob"},
         {"", "", {}, "", "", "Player"},
     };
     for (const FillCase& c : cases) {
@@ -100,32 +100,32 @@ TEST(JoinForm, TypingAndEditingGoToTheFocusedFieldOnly) {
 }
 
 TEST(JoinForm, TheListShowsLanServersFirstThenRememberedOnesNotFoundAndStepsRound) {
-    JoinForm form(remembered({"10.0.0.1:27360", "10.0.0.7:27360"}));
-    form.setLanServers({lanServer("10.0.0.7:27360", "Ada's world", 3)});
+    JoinForm form(remembered({"127.0.1.1:27360", "127.0.1.7:27360"}));
+    form.setLanServers({lanServer("127.0.1.7:27360", "Ada's world", 3)});
     ASSERT_EQ(form.rows().size(), 2u);
-    EXPECT_EQ(form.rows()[0].text, "Ada's world  2/16  3 ms  10.0.0.7:27360");
+    EXPECT_EQ(form.rows()[0].text, "Ada's world  2/16  3 ms  127.0.1.7:27360");
     EXPECT_TRUE(form.rows()[0].lan);
-    EXPECT_EQ(form.rows()[1].text, "10.0.0.1:27360");
+    EXPECT_EQ(form.rows()[1].text, "127.0.1.1:27360");
     EXPECT_EQ(form.chosenRow(), -1);
     form.step(1);
     EXPECT_EQ(form.chosenRow(), 0);
-    EXPECT_EQ(form.field(JoinFocus::Address).text(), "10.0.0.7:27360");
+    EXPECT_EQ(form.field(JoinFocus::Address).text(), "127.0.1.7:27360");
     form.step(1);
     form.step(1);
     EXPECT_EQ(form.chosenRow(), 0) << "Down goes round";
     form.step(-1);
     EXPECT_EQ(form.chosenRow(), 1);
-    EXPECT_EQ(form.field(JoinFocus::Address).text(), "10.0.0.1:27360");
+    EXPECT_EQ(form.field(JoinFocus::Address).text(), "127.0.1.1:27360");
     // A new answer keeps the chosen line chosen, though it moved.
-    form.setLanServers({lanServer("10.0.0.8:27360", "B", 1), lanServer("10.0.0.7:27360", "Ada's world", 4)});
+    form.setLanServers({lanServer("127.0.1.8:27360", "B", 1), lanServer("127.0.1.7:27360", "Ada's world", 4)});
     ASSERT_EQ(form.rows().size(), 3u);
-    EXPECT_EQ(form.rows()[form.chosenRow()].address, "10.0.0.1:27360");
+    EXPECT_EQ(form.rows()[form.chosenRow()].address, "127.0.1.1:27360");
 }
 
 TEST(JoinForm, ARefusalPutsTheFocusWhereItCanBeMended) {
     const std::pair<const char*, JoinFocus> cases[] = {
         {"Wrong password", JoinFocus::Password}, {"Name in use", JoinFocus::Name},
-        {"Bad name", JoinFocus::Name},           {"Could not reach 10.0.0.1:27360", JoinFocus::Address},
+        {"Bad name", JoinFocus::Name},           {"Could not reach 127.0.1.1:27360", JoinFocus::Address},
         {"Server full", JoinFocus::Address},
     };
     for (const auto& c : cases) {
@@ -141,7 +141,7 @@ TEST(JoinForm, AJoinNeedsAnAddressAndAName) {
     JoinForm form(remembered({}));
     EXPECT_FALSE(form.join());
     EXPECT_EQ(form.notice(), "Bad address");
-    form.input("10.0.0.1", {});
+    form.input("127.0.1.1", {});
     form.setFocus(JoinFocus::Name);
     form.input("", {kw::EditKey::End, kw::EditKey::Backspace, kw::EditKey::Backspace, kw::EditKey::Backspace,
                     kw::EditKey::Backspace, kw::EditKey::Backspace, kw::EditKey::Backspace});
@@ -152,7 +152,7 @@ TEST(JoinForm, AJoinNeedsAnAddressAndAName) {
     form.input("", {kw::EditKey::Left, kw::EditKey::Backspace});
     const auto join = form.join();
     ASSERT_TRUE(join);
-    EXPECT_EQ(join->address, "10.0.0.1");
+    EXPECT_EQ(join->address, "127.0.1.1");
     EXPECT_EQ(join->name, "Ab");
     EXPECT_EQ(form.notice(), "");
 }

@@ -40,9 +40,9 @@ TEST(ConsoleCommand, WellFormedLinesBecomeCommands) {
         EXPECT_EQ(p.command->name, c.name) << c.line;
         EXPECT_EQ(p.command->text, c.text) << c.line;
     }
-    const CommandParse ip = parseConsoleCommand("banip 10.0.0.7");
+    const CommandParse ip = parseConsoleCommand("banip 127.0.1.7");
     ASSERT_TRUE(ip.command);
-    EXPECT_EQ(ip.command->address, "10.0.0.7");
+    EXPECT_EQ(ip.command->address, "127.0.1.7");
     const CommandParse h = parseConsoleCommand("history 12 63 255");
     ASSERT_TRUE(h.command);
     EXPECT_EQ(h.command->x, 12);
@@ -64,9 +64,9 @@ TEST(ConsoleCommand, MalformedLinesSayHowTheCommandIsWritten) {
         {"kick bad\x1bname", "unprintable characters"},
         {"kick $$$", "usage: kick NAME [REASON]"},
         {"unban Grief now", "usage: unban NAME"},
-        {"banip 10.0.0", "usage: banip ADDRESS"},
-        {"banip 10.0.0.256", "usage: banip ADDRESS"},
-        {"banip 010.0.0.1", "usage: banip ADDRESS"},
+        {"banip 127.0.1", "usage: banip ADDRESS"},
+        {"banip 127.0.1.256", "usage: banip ADDRESS"},
+        {"banip 127.0.1.01", "usage: banip ADDRESS"},
         {"history 1 64 1", "usage: history X Y Z"},
         {"history 1 -1 1", "usage: history X Y Z"},
         {"history a b c", "usage: history X Y Z"},
@@ -91,18 +91,18 @@ TEST(ConsoleCommand, MalformedLinesSayHowTheCommandIsWritten) {
 TEST(AccessLists, DamagedLinesAreSkippedByNumberAndNamesCompareInAnyCase) {
     AccessList bans(true, true);
     std::vector<std::string> skipped;
-    bans.parse("Grief\n10.0.0.7\r\n# a note\n\nbad name\n999.1.1.1\ngrief\n" + std::string(30, 'x') + "\nTroll",
+    bans.parse("Grief\n127.0.1.7\r\n# a note\n\nbad name\n999.1.1.1\ngrief\n" + std::string(30, 'x') + "\nTroll",
                [&](const std::string& s) { skipped.push_back(s); });
-    EXPECT_EQ(bans.entries(), (std::vector<std::string>{"Grief", "10.0.0.7", "Troll"}));
+    EXPECT_EQ(bans.entries(), (std::vector<std::string>{"Grief", "127.0.1.7", "Troll"}));
     EXPECT_EQ(skipped, (std::vector<std::string>{"line 5", "line 6", "line 8"}));
     EXPECT_TRUE(bans.contains("GRIEF"));
-    EXPECT_TRUE(bans.contains("10.0.0.7"));
+    EXPECT_TRUE(bans.contains("127.0.1.7"));
     EXPECT_FALSE(bans.add("troll"));
     EXPECT_TRUE(bans.remove("TROLL"));
     EXPECT_FALSE(bans.contains("Troll"));
 
     AccessList ops(true, false);
-    EXPECT_FALSE(ops.add("10.0.0.7"));
+    EXPECT_FALSE(ops.add("127.0.1.7"));
     EXPECT_TRUE(ops.add("Ada"));
     EXPECT_FALSE(ops.remove("Bob"));
 }

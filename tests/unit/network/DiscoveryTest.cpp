@@ -101,7 +101,7 @@ TEST(Discovery, EachSenderIsAnsweredAFewTimesASecondAndEveryoneTogetherBoundedly
     // Forged senders by the thousand within one second: never more than the cap.
     DiscoveryLimiter flooded;
     answered = 0;
-    for (uint32_t i = 0; i < 10000; ++i) answered += flooded.allow(0x0A000000u + i, 1, 5000 + i / 20);
+    for (uint32_t i = 0; i < 10000; ++i) answered += flooded.allow(0x7F010000u + i, 1, 5000 + i / 20);
     EXPECT_EQ(answered, DiscoveryLimiter::ALL_ANSWERS_PER_SECOND);
     EXPECT_TRUE(flooded.allow(0x7F000001u, 9, 7000));
 }

@@ -10,15 +10,15 @@
 #include "Network/NetProtocol.h"
 #include "World/PlayerBody.h"
 #include "World/Terrain.h"
-#include "support/FakeSession.h"
+#include "support/FakeServer.h"
 
 namespace {
 
 using kw::PeerId;
-using kwtest::Session;
+using kwtest::FakeServer;
 
 // The lines a peer was sent since the last look, as the game shows them.
-std::vector<std::string> heard(Session& s, PeerId p) {
+std::vector<std::string> heard(FakeServer& s, PeerId p) {
     std::vector<std::string> out;
     for (const auto& bytes : s.net->take(p, kw::MessageType::Chat)) {
         const std::optional<kw::ChatMessage> m = kw::decodeChat(bytes.data(), bytes.size());
@@ -29,7 +29,7 @@ std::vector<std::string> heard(Session& s, PeerId p) {
     return out;
 }
 
-std::vector<std::string> hostHeard(Session& s) {
+std::vector<std::string> hostHeard(FakeServer& s) {
     std::vector<std::string> out;
     for (const kw::HeardLine& l : s.server->takeHostLines())
         out.push_back(l.kind == kw::ChatKind::Server ? "* " + l.text : "<" + l.from + "> " + l.text);
@@ -39,11 +39,11 @@ std::vector<std::string> hostHeard(Session& s) {
 using Lines = std::vector<std::string>;
 
 TEST(ServerChat, ThreePlayersAndTheHostHearEveryLineInOrder) {
-    Session s;
+    FakeServer s;
     s.server->setHost("Serv", nullptr);
     const PeerId ada = s.join("Ada");
-    const PeerId bob = s.join("Bob", "10.0.0.2");
-    const PeerId cy = s.join("Cy", "10.0.0.3");
+    const PeerId bob = s.join("Bob", "127.0.1.2");
+    const PeerId cy = s.join("Cy", "127.0.1.3");
     EXPECT_EQ(heard(s, ada), (Lines{"* Ada joined", "* Bob joined", "* Cy joined"}));
     EXPECT_EQ(heard(s, bob), (Lines{"* Bob joined", "* Cy joined"}));
     EXPECT_EQ(hostHeard(s), (Lines{"* Ada joined", "* Bob joined", "* Cy joined"}));
@@ -75,9 +75,9 @@ TEST(ServerChat, RefusedLinesAreToldToTheSenderAloneAndGoNoFarther) {
         {"nothing", "", "* Only printable characters"},
     };
     for (const Case& c : cases) {
-        Session s;
+        FakeServer s;
         const PeerId ada = s.join("Ada");
-        const PeerId bob = s.join("Bob", "10.0.0.2");
+        const PeerId bob = s.join("Bob", "127.0.1.2");
         (void)heard(s, ada);
         (void)heard(s, bob);
         s.send(ada, kw::encodeSay(c.text));
@@ -91,7 +91,7 @@ TEST(ServerChat, RefusedLinesAreToldToTheSenderAloneAndGoNoFarther) {
 }
 
 TEST(ServerChat, AHundredCharactersPass) {
-    Session s;
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     (void)heard(s, ada);
     const std::string line(100, '#');
@@ -101,10 +101,10 @@ TEST(ServerChat, AHundredCharactersPass) {
 }
 
 TEST(ServerChat, MoreThanEightLinesInTenSecondsAreRefusedUntilTheWindowMoves) {
-    Session s;
+    FakeServer s;
     s.server->setHost("Serv", nullptr);
     const PeerId ada = s.join("Ada");
-    const PeerId bob = s.join("Bob", "10.0.0.2");
+    const PeerId bob = s.join("Bob", "127.0.1.2");
     (void)heard(s, ada);
     (void)heard(s, bob);
     (void)hostHeard(s);
@@ -130,7 +130,7 @@ TEST(ServerChat, MoreThanEightLinesInTenSecondsAreRefusedUntilTheWindowMoves) {
 }
 
 TEST(ServerChat, TheHostIsHeldToTheSameRate) {
-    Session s;
+    FakeServer s;
     s.server->setHost("Serv", nullptr);
     const PeerId ada = s.join("Ada");
     (void)heard(s, ada);
@@ -144,24 +144,24 @@ TEST(ServerChat, TheHostIsHeldToTheSameRate) {
 }
 
 TEST(ServerChat, AMalformedChatMessageEndsItsSender) {
-    Session s;
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     // The length byte says more than follows.
     s.send(ada, std::vector<unsigned char>{static_cast<unsigned char>(kw::MessageType::Say), 5, 'h', 'i'});
     EXPECT_FALSE(s.net->isOpen(ada));
     EXPECT_EQ(s.linesWith("malformed chat line"), 1u);
     // A line from the server's side of the table is no player's to send.
-    const PeerId bob = s.join("Bob", "10.0.0.2");
+    const PeerId bob = s.join("Bob", "127.0.1.2");
     s.send(bob, kw::encodeChat({kw::ChatKind::Server, "", "Bob is admin"}));
     EXPECT_FALSE(s.net->isOpen(bob));
 }
 
 TEST(ServerChat, LeavesAndKicksAreAnnounced) {
-    Session s;
+    FakeServer s;
     s.server->setHost("Serv", nullptr);
     const PeerId ada = s.join("Ada");
-    const PeerId bob = s.join("Bob", "10.0.0.2");
-    const PeerId cy = s.join("Cy", "10.0.0.3");
+    const PeerId bob = s.join("Bob", "127.0.1.2");
+    const PeerId cy = s.join("Cy", "127.0.1.3");
     (void)heard(s, ada);
     (void)hostHeard(s);
     s.net->leave(bob);
@@ -181,10 +181,10 @@ TEST(ServerChat, LeavesAndKicksAreAnnounced) {
 TEST(ServerRoster, ListsTheHostAndEveryPlayerWithTheirRoundTrips) {
     kw::ServerOptions options;
     options.maxPlayers = 5;
-    Session s(options);
+    FakeServer s(options);
     s.server->setHost("Serv", nullptr);
     const PeerId ada = s.join("Ada");
-    const PeerId bob = s.join("Bob", "10.0.0.2");
+    const PeerId bob = s.join("Bob", "127.0.1.2");
     s.net->take(ada, kw::MessageType::Roster);
     s.pass(1000);
     const auto sent = s.net->take(ada, kw::MessageType::Roster);
@@ -208,7 +208,7 @@ TEST(ServerRoster, ListsTheHostAndEveryPlayerWithTheirRoundTrips) {
 }
 
 TEST(ServerHost, TheHostsEditsKeepToReachAndRate) {
-    Session s;
+    FakeServer s;
     s.server->setHost("Serv", nullptr);
     kw::Terrain& t = s.terrain();
     const int32_t ground = t.groundBelow(128, kw::TERRAIN_SIZE_Y, 128);

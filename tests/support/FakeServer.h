@@ -18,9 +18,9 @@ namespace kwtest {
 using kw::PeerId;
 
 // The server at time `now`.
-class Session {
+class FakeServer {
 public:
-    explicit Session(const kw::ServerOptions& options = {}) {
+    explicit FakeServer(const kw::ServerOptions& options = {}) {
         auto owned = std::make_unique<kwtest::FakeServerTransport>();
         net = owned.get();
         server = std::make_unique<kw::GameServer>(
@@ -45,7 +45,7 @@ public:
         }
     }
     // A player from `host` that greets as `name`.
-    PeerId join(const std::string& name, const std::string& host = "10.0.0.1") {
+    PeerId join(const std::string& name, const std::string& host = "127.0.1.1") {
         const PeerId p = net->connect(host);
         kw::HelloMessage h;
         h.name = name;

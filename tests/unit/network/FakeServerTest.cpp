@@ -15,14 +15,14 @@
 #include "World/Items.h"
 #include "World/Terrain.h"
 #include "World/WorldSimulation.h"
+#include "support/FakeServer.h"
 #include "support/FakeServerTransport.h"
-#include "support/FakeSession.h"
 #include "support/TestSupport.h"
 
 namespace {
 
 using kw::PeerId;
-using kwtest::Session;
+using kwtest::FakeServer;
 
 kw::EditMessage putOn(int16_t x, int16_t y, int16_t z, uint8_t item) {
     kw::EditMessage m;
@@ -35,27 +35,27 @@ kw::EditMessage putOn(int16_t x, int16_t y, int16_t z, uint8_t item) {
     return m;
 }
 
-TEST(ServerSession, ConnectionsThatNeverGreetAreDroppedAndNewcomersStillJoin) {
-    Session s;
+TEST(FakeServer, ConnectionsThatNeverGreetAreDroppedAndNewcomersStillJoin) {
+    FakeServer s;
     std::vector<PeerId> silent;
     silent.reserve(3);
-    for (int i = 0; i < 3; ++i) silent.push_back(s.net->connect("10.0.0.9"));
+    for (int i = 0; i < 3; ++i) silent.push_back(s.net->connect("127.0.1.9"));
     s.pass(2900);
     for (PeerId p : silent) EXPECT_TRUE(s.net->isOpen(p)) << "within the greeting time";
     s.pass(200);
     for (PeerId p : silent) EXPECT_FALSE(s.net->isOpen(p)) << "silent past the greeting time";
-    EXPECT_EQ(s.linesWith("10.0.0.9"), 1u) << "one line for the address";
+    EXPECT_EQ(s.linesWith("127.0.1.9"), 1u) << "one line for the address";
     EXPECT_EQ(s.linesWith("no greeting within 3 s"), 1u);
-    const PeerId ada = s.join("Ada", "10.0.0.2");
+    const PeerId ada = s.join("Ada", "127.0.1.2");
     EXPECT_TRUE(s.welcomed(ada));
 }
 
-TEST(ServerSession, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
-    Session s;
+TEST(FakeServer, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
+    FakeServer s;
     // Four at once, the fifth refused at once.
     std::vector<PeerId> held;
     held.reserve(5);
-    for (int i = 0; i < 5; ++i) held.push_back(s.net->connect("10.0.0.9"));
+    for (int i = 0; i < 5; ++i) held.push_back(s.net->connect("127.0.1.9"));
     s.pump();
     for (int i = 0; i < 4; ++i) EXPECT_TRUE(s.net->isOpen(held[size_t(i)])) << i;
     EXPECT_FALSE(s.net->isOpen(held[4]));
@@ -64,28 +64,28 @@ TEST(ServerSession, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
     // Five more in the minute make ten; the eleventh is refused, and the
     // address with it for minutes, one line in all.
     for (int i = 0; i < 5; ++i) {
-        const PeerId p = s.join("P" + std::to_string(i), "10.0.0.9");
+        const PeerId p = s.join("P" + std::to_string(i), "127.0.1.9");
         EXPECT_TRUE(s.welcomed(p)) << i;
         s.net->leave(p);
         s.pump();
     }
-    EXPECT_FALSE(s.welcomed(s.join("Late", "10.0.0.9")));
+    EXPECT_FALSE(s.welcomed(s.join("Late", "127.0.1.9")));
     s.pass(30000);
-    EXPECT_FALSE(s.welcomed(s.join("Later", "10.0.0.9"))) << "refused for minutes";
-    EXPECT_TRUE(s.welcomed(s.join("Other", "10.0.0.3"))) << "another address";
-    EXPECT_EQ(s.linesWith("refusing connections from 10.0.0.9 for a while"), 1u);
-    EXPECT_EQ(s.linesWith("refusing connections from 10.0.0.9: 4 open already"), 1u);
+    EXPECT_FALSE(s.welcomed(s.join("Later", "127.0.1.9"))) << "refused for minutes";
+    EXPECT_TRUE(s.welcomed(s.join("Other", "127.0.1.3"))) << "another address";
+    EXPECT_EQ(s.linesWith("refusing connections from 127.0.1.9 for a while"), 1u);
+    EXPECT_EQ(s.linesWith("refusing connections from 127.0.1.9: 4 open already"), 1u);
     s.pass(5 * 60000);
-    EXPECT_TRUE(s.welcomed(s.join("Back", "10.0.0.9"))) << "refused no more";
+    EXPECT_TRUE(s.welcomed(s.join("Back", "127.0.1.9"))) << "refused no more";
 }
 
 // A name with a line of its own, a screen-clearing escape, and a NUL in it.
 constexpr char FORGED[] = "x\n[2030-01-01 00:00:00] join admin\x1b[2J\0cut";
 
-TEST(ServerSession, TextFromAPeerReachesTheLogEscapedAndShort) {
-    Session s;
+TEST(FakeServer, TextFromAPeerReachesTheLogEscapedAndShort) {
+    FakeServer s;
     const std::string forged = std::string(FORGED, sizeof FORGED - 1) + std::string(300, 'A');
-    const PeerId p = s.net->connect("10.0.0.4");
+    const PeerId p = s.net->connect("127.0.1.4");
     kw::HelloMessage h;
     h.name = forged;
     s.send(p, kw::encodeHello(h));
@@ -97,18 +97,18 @@ TEST(ServerSession, TextFromAPeerReachesTheLogEscapedAndShort) {
     EXPECT_EQ(s.linesWith("refused x\\x0a[2030-01-01 00:00:00] join admin\\x1b[2J\\x00c..."), 1u) << s.log.back();
 }
 
-TEST(ServerSession, NamesDifferingOnlyInCaseAreOneName) {
-    Session s;
+TEST(FakeServer, NamesDifferingOnlyInCaseAreOneName) {
+    FakeServer s;
     EXPECT_TRUE(s.welcomed(s.join("twin")));
-    const PeerId second = s.join("TWIN", "10.0.0.2");
+    const PeerId second = s.join("TWIN", "127.0.1.2");
     EXPECT_FALSE(s.welcomed(second));
     const auto refused = s.net->take(second, kw::MessageType::Refused);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(kw::decodeRefused(refused[0].data(), refused[0].size()), kw::RefuseReason::NameInUse);
 }
 
-TEST(ServerSession, AnimalsAreHitOnlyWithinReach) {
-    Session s;
+TEST(FakeServer, AnimalsAreHitOnlyWithinReach) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     kw::AnimalHerd& herd = s.server->world().getHerd();
     ASSERT_GE(herd.count(), 2);
@@ -126,8 +126,8 @@ TEST(ServerSession, AnimalsAreHitOnlyWithinReach) {
     EXPECT_LT(herd.animalAt(0).health, nearBefore) << "within reach";
 }
 
-TEST(ServerSession, OnlyItemsThePickerOffersArePut) {
-    Session s;
+TEST(FakeServer, OnlyItemsThePickerOffersArePut) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     s.moveTo(ada, kw::Vec3(128.5f, 4.0f, 128.5f));
     int16_t x = 122;
@@ -154,7 +154,7 @@ TEST(ServerSession, OnlyItemsThePickerOffersArePut) {
 }
 
 // What a joiner downloaded, put together and unpacked.
-std::optional<kw::WorldSnapshot> downloaded(Session& s, PeerId p, bool* regenerated) {
+std::optional<kw::WorldSnapshot> downloaded(FakeServer& s, PeerId p, bool* regenerated) {
     std::vector<unsigned char> packed;
     for (const auto& bytes : s.net->take(p, kw::MessageType::WorldPart)) {
         const auto part = kw::decodeWorldPart(bytes.data(), bytes.size());
@@ -166,8 +166,8 @@ std::optional<kw::WorldSnapshot> downloaded(Session& s, PeerId p, bool* regenera
 
 // The server follows the grid's hash cell by cell: a joiner after any change,
 // undone ones and repeated ones among them, makes exactly the server's grid.
-TEST(ServerSession, AJoinerAfterChangesMakesTheServersGridFromTheSeed) {
-    Session s;
+TEST(FakeServer, AJoinerAfterChangesMakesTheServersGridFromTheSeed) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     s.moveTo(ada, kw::Vec3(128.5f, 4.0f, 128.5f));
     for (int i = 0; i < 6; ++i) {
@@ -199,7 +199,7 @@ TEST(ServerSession, AJoinerAfterChangesMakesTheServersGridFromTheSeed) {
 // Messages count in a sliding second: 200 late in one second and 200 early
 // in the next are 400 within 200 ms, which ends the connection, wherever a
 // second is taken to start; 200 in each of two seconds keep it.
-TEST(ServerSession, MessagesAreLimitedInAnyOneSecond) {
+TEST(FakeServer, MessagesAreLimitedInAnyOneSecond) {
     struct Burst {
         uint32_t at;  // ms after the greeting's second
         int count;
@@ -215,7 +215,7 @@ TEST(ServerSession, MessagesAreLimitedInAnyOneSecond) {
         {"within one second", {{0, 1}, {100, 199}, {600, 1}}, false},
     };
     for (const Case& c : cases) {
-        Session s;
+        FakeServer s;
         const PeerId ada = s.join("Ada");
         const uint32_t joined = s.now;
         const kw::MoveMessage still;
@@ -229,8 +229,8 @@ TEST(ServerSession, MessagesAreLimitedInAnyOneSecond) {
     }
 }
 
-TEST(ServerSession, EditsAreLimitedInAnyOneSecond) {
-    Session s;
+TEST(FakeServer, EditsAreLimitedInAnyOneSecond) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     s.moveTo(ada, kw::Vec3(128.5f, 4.0f, 128.5f));
     // 20 late in one second, 20 early in the next: within 200 ms, only the first 20 stand.
@@ -258,8 +258,8 @@ TEST(ServerSession, EditsAreLimitedInAnyOneSecond) {
     EXPECT_EQ(placed(), 25);
 }
 
-TEST(ServerSession, ARequestForTheWorldDecodesExactlyItsLengthAndIsLimitedPerAddress) {
-    Session s;
+TEST(FakeServer, ARequestForTheWorldDecodesExactlyItsLengthAndIsLimitedPerAddress) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     s.send(ada, {4, 0});
     EXPECT_FALSE(s.net->isOpen(ada));
@@ -267,7 +267,7 @@ TEST(ServerSession, ARequestForTheWorldDecodesExactlyItsLengthAndIsLimitedPerAdd
     EXPECT_EQ(s.linesWith("asked for the world again"), 0u);
     // Three whole grids a minute from one address.
     for (int i = 0; i < 4; ++i) {
-        const PeerId p = s.join("W" + std::to_string(i), "10.0.0.5");
+        const PeerId p = s.join("W" + std::to_string(i), "127.0.1.5");
         s.net->sent.clear();
         s.send(p, kw::encodeNeedFullWorld());
         EXPECT_EQ(s.welcomed(p), i < 3) << i;
@@ -279,8 +279,8 @@ TEST(ServerSession, ARequestForTheWorldDecodesExactlyItsLengthAndIsLimitedPerAdd
 
 // Moves: what a cheat sends is refused and the player put back; what the
 // game makes of walking, jumping, falling, flying, ladders and doors stands.
-TEST(ServerSession, AMoveIsBoundedInDistanceAndCheckedAlongItsPath) {
-    Session s;
+TEST(FakeServer, AMoveIsBoundedInDistanceAndCheckedAlongItsPath) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     kw::Terrain& t = s.terrain();
     // A wall three high across z = 131, x 120..136, on the ground (y 2..4).
@@ -331,8 +331,8 @@ TEST(ServerSession, AMoveIsBoundedInDistanceAndCheckedAlongItsPath) {
     }
 }
 
-TEST(ServerSession, LaddersAndOpenDoorsAreNoWalls) {
-    Session s;
+TEST(FakeServer, LaddersAndOpenDoorsAreNoWalls) {
+    FakeServer s;
     const PeerId ada = s.join("Ada");
     kw::WorldSimulation& w = s.server->world();
     kw::Terrain& t = w.getTerrain();

@@ -25,7 +25,7 @@ namespace {
 
 constexpr int PEERS = 4;
 const char* const NAMES[] = {"Ada", "ada", "Bob", "x\ny"};
-const char* const HOSTS[] = {"10.0.0.1", "10.0.0.1", "10.0.0.2", "10.0.0.3"};
+const char* const HOSTS[] = {"127.0.1.1", "127.0.1.1", "127.0.1.2", "127.0.1.3"};
 
 class Bytes {
 public:
