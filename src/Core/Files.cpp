@@ -18,7 +18,10 @@ std::string directoryPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
-bool writeAll(int fd, const unsigned char* bytes, size_t length) {
+}  // namespace
+
+bool writeAll(int fd, const void* data, size_t length) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
     while (length > 0) {
         const ssize_t n = ::write(fd, bytes, length);
         if (n < 0) {
@@ -30,6 +33,8 @@ bool writeAll(int fd, const unsigned char* bytes, size_t length) {
     }
     return true;
 }
+
+namespace {
 
 // Makes the rename itself durable. Some file systems refuse to sync a
 // directory; the file's content is already safe then, so that is no failure.

@@ -20,6 +20,8 @@ namespace kw {
 // not be written; the old content and no temporary file are left then,
 // and errno tells why.
 bool writeFile(const char* path, const void* bytes, size_t length);
+// Writes all the bytes to an open descriptor, again after a signal; false on an error.
+bool writeAll(int fd, const void* bytes, size_t length);
 // The temporary name writeFile uses for path in this process.
 std::string temporaryFileName(const char* path);
 // Reads up to `length` bytes; returns how many were read (0 when absent).

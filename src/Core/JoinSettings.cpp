@@ -4,6 +4,7 @@
 
 #include "Core/Files.h"
 #include "Core/ServerAddress.h"
+#include "Core/TextLines.h"
 
 namespace kw {
 
@@ -34,17 +35,10 @@ bool validAddress(const std::string& text) {
 
 JoinSettings parseJoinSettings(const std::string& text) {
     JoinSettings s;
-    size_t start = 0;
-    const std::string input = text.substr(0, JOIN_SETTINGS_MAX_BYTES);
-    while (start < input.size()) {
-        size_t end = input.find('\n', start);
-        if (end == std::string::npos) end = input.size();
-        std::string line = input.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.size() > MAX_LINE_CHARS || !printableLine(line)) continue;
+    forEachLine(text.substr(0, JOIN_SETTINGS_MAX_BYTES), [&](const std::string& line, int) {
+        if (line.size() > MAX_LINE_CHARS || !printableLine(line)) return;
         const size_t space = line.find(' ');
-        if (space == std::string::npos) continue;
+        if (space == std::string::npos) return;
         const std::string key = line.substr(0, space), value = line.substr(space + 1);
         if (key == "address" && validAddress(value)) {
             s.address = value;
@@ -56,7 +50,7 @@ JoinSettings parseJoinSettings(const std::string& text) {
                 s.servers.push_back(server);
             }
         }
-    }
+    });
     return s;
 }
 

@@ -1,5 +1,7 @@
 #include "Framework/KeyBindings.h"
 
+#include "Core/TextLines.h"
+
 namespace kw {
 
 namespace {
@@ -104,16 +106,8 @@ KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, 
         int32_t key;  // 0: "none", the action named with no key
     };
     std::vector<Line> lines;
-    size_t start = 0;
-    int number = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    forEachLine(text, [&](const std::string& line, int number) {
+        if (line.empty() || line[0] == '#') return;
         const size_t space = line.find(' ');
         const std::string name = line.substr(0, space);
         const std::optional<Action> action = actionNamed(name);
@@ -126,10 +120,10 @@ KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, 
         }
         if (!action || !key || (*key != 0 && !validKey(*key))) {
             skipped.push_back("line " + std::to_string(number) + ": " + (!action ? "unknown action" : "unknown key"));
-            continue;
+            return;
         }
         lines.push_back({*action, *key});
-    }
+    });
     KeyBindings b = KeyBindings::defaults();
     for (const Line& l : lines) b.clear(l.action);
     for (const Line& l : lines)

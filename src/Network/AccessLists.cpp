@@ -4,6 +4,7 @@
 
 #include "Core/Files.h"
 #include "Core/ServerAddress.h"
+#include "Core/TextLines.h"
 
 namespace kw {
 
@@ -36,22 +37,14 @@ std::string AccessList::key(const std::string& entry) {
 void AccessList::parse(const std::string& text, const std::function<void(const std::string&)>& skipped) {
     list.clear();
     keys.clear();
-    size_t start = 0;
-    int number = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
+    forEachLine(text, [&](const std::string& line, int number) {
+        if (line.empty() || line[0] == '#') return;
         if (!takes(line)) {
             skipped("line " + std::to_string(number));
-            continue;
+            return;
         }
         add(line);  // a repeat is no damage: it is simply there once
-    }
+    });
 }
 
 std::string AccessList::encode() const {

@@ -39,19 +39,6 @@ uint64_t getLe(const uint8_t* in, int bytes) {
 
 bool knownKind(uint8_t k) { return k >= 1 && k <= 4; }
 
-bool writeAll(int fd, const uint8_t* bytes, size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, bytes, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        bytes += n;
-        length -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
 }  // namespace
 
 bool JournalRecord::operator==(const JournalRecord& o) const {
