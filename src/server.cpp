@@ -71,19 +71,16 @@ int main(int argc, char** argv) {
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
                 .count());
     };
-    if (command.slot > 0) {
-        const std::string file = kw::worldFileName(command.slot);
-        if (!kw::slotExists(command.slot)) {
-            std::fprintf(stderr, "kwaderholm-server: no world in slot %d (%s)\n", command.slot, file.c_str());
-            return 2;
-        }
+    const bool load = command.slot > 0 && kw::slotExists(command.slot);
+    if (command.slot > 0 && !load && !command.makeIfEmpty) {
+        std::fprintf(stderr, "kwaderholm-server: no world in slot %d (%s)\n", command.slot,
+                     kw::worldFileName(command.slot).c_str());
+        return 2;
     }
     const auto makeWorld = [&](kw::IWorldEvents* events) {
-        if (command.slot > 0) {
-            return std::make_unique<kw::WorldSimulation>(kw::worldFileName(command.slot), rules, nowMs(), events);
-        }
-        auto world = std::make_unique<kw::WorldSimulation>(command.source, command.seed, kw::firstFreeSlot(), rules,
-                                                           nowMs(), events);
+        if (load) return std::make_unique<kw::WorldSimulation>(kw::worldFileName(command.slot), rules, nowMs(), events);
+        auto world = std::make_unique<kw::WorldSimulation>(
+            command.source, command.seed, command.slot > 0 ? command.slot : kw::firstFreeSlot(), rules, nowMs(), events);
         world->spawnHerd(
             kw::Vec3(kw::TERRAIN_SIZE_X / 2.0f, static_cast<float>(kw::TERRAIN_SIZE_Y), kw::TERRAIN_SIZE_Z / 2.0f));
         // Written at once, so that a server killed before its first autosave
@@ -93,10 +90,10 @@ int main(int argc, char** argv) {
     };
     kw::GameServer server(command.options, makeWorld, nowMs(), logLine);
     if (!server.listen()) return 1;
-    if (command.slot > 0) {
+    if (load) {
         logLine("replay " + std::to_string(server.world().getReplayedEdits()) + " edits from the journal");
     }
-    if (command.slot == 0) {
+    if (!load) {
         const kw::Vec3 middle(kw::TERRAIN_SIZE_X / 2.0f, 40.0f, kw::TERRAIN_SIZE_Z / 2.0f);
         if (server.world().save(middle, nowMs()) == kw::SaveOutcome::Saved)
             logLine("new world saved in slot " + std::to_string(server.world().getKeeper().ownedSlot()));

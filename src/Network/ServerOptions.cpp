@@ -43,10 +43,11 @@ constexpr SourceName SOURCES[] = {{"noise", TERRAIN_NOISE},
 }  // namespace
 
 const char* serverUsage() {
-    return "usage: kwaderholm-server [--port N] [--world N | --source noise|random|flat|sphere|pyramid [--seed S]]\n"
-           "                         [--max-players N] [--name TEXT] [--journal-days N] [--journal-mb N] [--help]\n"
+    return "usage: kwaderholm-server [--port N] [--world N | [--slot N] --source noise|random|flat|sphere|pyramid\n"
+           "                         [--seed S]] [--max-players N] [--name TEXT] [--journal-days N] [--journal-mb N] [--help]\n"
            "  --port N          UDP port to listen on (default 27360)\n"
            "  --world N         host the saved world of slot N (1..64), written back to it\n"
+           "  --slot N          host the world of slot N (1..64); an empty slot gets a new one\n"
            "  --source NAME     host a new world of this terrain (default noise)\n"
            "  --seed S          the new world's seed (default: the clock)\n"
            "  --max-players N   at most N players at once (1..255, default 16)\n"
@@ -73,7 +74,14 @@ bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, s
             ++i;
         } else if (word == "--world") {
             if (!wholeNumber(value, 1, MAX_WORLD_SLOTS, n)) return fail(error, "--world needs a slot 1..64");
+            if (out.makeIfEmpty) return fail(error, "--world and --slot exclude each other");
             out.slot = static_cast<int32_t>(n);
+            ++i;
+        } else if (word == "--slot") {
+            if (!wholeNumber(value, 1, MAX_WORLD_SLOTS, n)) return fail(error, "--slot needs a slot 1..64");
+            if (out.slot > 0 && !out.makeIfEmpty) return fail(error, "--world and --slot exclude each other");
+            out.slot = static_cast<int32_t>(n);
+            out.makeIfEmpty = true;
             ++i;
         } else if (word == "--source") {
             bool known = false;
@@ -111,7 +119,7 @@ bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, s
             return fail(error, "unknown word " + word);
         }
     }
-    if (out.slot > 0 && (sourceGiven || seedGiven))
+    if (out.slot > 0 && !out.makeIfEmpty && (sourceGiven || seedGiven))
         return fail(error, "--world and --source/--seed exclude each other");
     return true;
 }

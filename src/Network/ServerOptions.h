@@ -1,5 +1,6 @@
 // The server's command line: --port N, --world N or --source NAME with
-// --seed S, --max-players N, --name TEXT, --journal-days N, --journal-mb N, --help. Pure: words in, a command
+// --seed S (or --slot N with them: the saved world of slot N, made new there
+// when the slot is empty, as a service started again and again wants), --max-players N, --name TEXT, --journal-days N, --journal-mb N, --help. Pure: words in, a command
 // or the reason it is refused out. The password never comes from here.
 #pragma once
 
@@ -13,6 +14,7 @@ namespace kw {
 struct ServerCommand {
     ServerOptions options;
     int32_t slot = 0;  // a saved world to host; 0: a new one
+    bool makeIfEmpty = false;  // an empty slot gets a new world of source and seed
     int32_t source = 0;
     int32_t seed = 0;
     // The edit journal keeps records this many days and at most this many MiB.

@@ -44,9 +44,13 @@ expect_file share/man/man6/kwaderholm.6
 if [ "$has_server" = 1 ]; then
     expect_exe bin/kwaderholm-server
     expect_file share/man/man6/kwaderholm-server.6
+    expect_file lib/systemd/system/kwaderholm-server@.service
+    expect_file share/doc/kwaderholm/examples/kwaderholm-server.conf
+    "$here/service-unit-check.sh" "$prefix/lib/systemd/system/kwaderholm-server@.service" \
+        "$prefix/bin/kwaderholm-server" "$prefix/share/man" || fail "the installed service unit"
 fi
 # Nothing else: no tests, tools or benchmarks in the install.
-unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin/kwaderholm(-server)?|libexec/kwaderholm/kwaderholm|share/kwaderholm/data/.*|share/applications/kwaderholm\.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/kwaderholm\.png|share/man/man6/kwaderholm(-server)?\.6)$' || true)
+unexpected=$(cd "$prefix" && find . -type f | grep -v -E '^\./(bin/kwaderholm(-server)?|libexec/kwaderholm/kwaderholm|share/kwaderholm/data/.*|share/applications/kwaderholm\.desktop|share/icons/hicolor/[0-9]+x[0-9]+/apps/kwaderholm\.png|share/man/man6/kwaderholm(-server)?\.6|lib/systemd/system/kwaderholm-server@\.service|share/doc/kwaderholm/examples/kwaderholm-server\.conf)$' || true)
 [ -z "$unexpected" ] || fail "unexpected files installed: $unexpected"
 
 desktop=$prefix/share/applications/kwaderholm.desktop
@@ -109,7 +113,17 @@ else
         echo "$contents" | awk '{print $6}' | grep -qxF "$f" || fail "package lacks $f"
     done
     if [ "$has_server" = 1 ]; then
-        echo "$contents" | awk '{print $6}' | grep -qxF ./usr/bin/kwaderholm-server || fail "package lacks the server"
+        for f in ./usr/bin/kwaderholm-server ./usr/lib/systemd/system/kwaderholm-server@.service \
+            ./usr/share/doc/kwaderholm/examples/kwaderholm-server.conf; do
+            echo "$contents" | awk '{print $6}' | grep -qxF "$f" || fail "package lacks $f"
+        done
+        # The unit as the package carries it, and systemd told of it on install and removal.
+        dpkg-deb -x "$deb" "$scratch/debroot"
+        "$here/service-unit-check.sh" "$scratch/debroot/usr/lib/systemd/system/kwaderholm-server@.service" \
+            "$scratch/debroot/usr/bin/kwaderholm-server" "$scratch/debroot/usr/share/man" || fail "the package's service unit"
+        for script in postinst postrm; do
+            dpkg-deb -I "$deb" "$script" | grep -q 'systemctl daemon-reload' || fail "the package's $script does not reload systemd"
+        done
     fi
     depends=$(dpkg-deb -f "$deb" Depends)
     echo "Depends: $depends"

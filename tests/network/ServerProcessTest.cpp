@@ -132,7 +132,8 @@ TEST(ServerProcess, WordsItRefuses) {
     } cases[] = {
         {{"--world", "3"}, "no world in slot 3"},     {{"--max-players", "256"}, "--max-players"},
         {{"--source", "lava"}, "--source"},           {{"--frobnicate"}, "unknown word"},
-        {{"--world", "1", "--seed", "4"}, "exclude"},
+        {{"--world", "1", "--seed", "4"}, "exclude"},  {{"--world", "1", "--slot", "2"}, "exclude"},
+        {{"--slot", "65"}, "--slot needs a slot"},
     };
     for (const auto& c : cases) {
         kwtest::ScratchDir dir;
@@ -187,6 +188,50 @@ TEST(ServerProcess, KilledBeforeItsFirstAutosaveItStartsAgainFromItsSlotWithItsS
     ASSERT_TRUE(pumpClients(
         {&ada}, [&] { return ada.phase() == kw::ClientPhase::Playing; }, 10000));
     EXPECT_LT(ada.bytesIn(), 20000u) << "the seed and the herd, not the grid";
+}
+
+// A service starts the server with the same words every time: --slot makes
+// the world on the first start and hosts that same world after it.
+TEST(ServerProcess, StartedAgainWithTheSameSlotItHostsTheSameWorld) {
+    kwtest::ScratchDir dir;
+    const uint16_t port = kwtest::freeUdpPort();
+    const std::vector<std::string> words = {"--slot", "5", "--source", "flat", "--seed", "1"};
+    {
+        ServerProcess first(port, words);
+        ASSERT_TRUE(first.waitForLine("new world saved in slot 5")) << first.output;
+        ASSERT_TRUE(first.waitForLine("Listening on port")) << first.output;
+        kw::NetClient ada(nullptr);
+        ada.connect("127.0.0.1", port, "Ada", "", kwtest::nowMs());
+        ASSERT_TRUE(pumpClients(
+            {&ada}, [&] { return ada.phase() == kw::ClientPhase::Playing; }, 10000));
+        ada.sendPose(kw::Vec3(128.5f, 4.0f, 128.5f), 0, 0);
+        pumpClients(
+            {&ada}, [] { return false; }, 100);
+        kw::EditMessage put;
+        put.kind = kw::EditKind::Put;
+        put.x = 129;
+        put.y = 1;
+        put.z = 128;
+        put.face = kw::FACE_TOP;
+        put.item = 7;
+        ada.sendEdit(put);
+        ASSERT_TRUE(pumpClients(
+            {&ada}, [&] { return ada.world()->getTerrain().getBlock(129, 2, 128) == 8; }, 5000));
+        EXPECT_EQ(first.stop(SIGTERM), 0);
+    }
+    ASSERT_TRUE(kw::fileExists("World5.dump"));
+    EXPECT_FALSE(kw::fileExists("World1.dump"));
+    ServerProcess again(port, words);
+    ASSERT_TRUE(again.waitForLine("Listening on port")) << again.output;
+    EXPECT_NE(again.output.find("replay 0 edits"), std::string::npos) << again.output;
+    EXPECT_EQ(again.output.find("new world saved"), std::string::npos) << again.output;
+    kw::NetClient bob(nullptr);
+    bob.connect("127.0.0.1", port, "Bob", "", kwtest::nowMs());
+    ASSERT_TRUE(pumpClients(
+        {&bob}, [&] { return bob.phase() == kw::ClientPhase::Playing; }, 10000));
+    EXPECT_EQ(bob.world()->getTerrain().getBlock(129, 2, 128), 8) << "the block built before the restart";
+    EXPECT_FALSE(kw::fileExists("World6.dump"));
+    EXPECT_FALSE(kw::fileExists("World1.dump"));
 }
 
 TEST(ServerProcess, AFailedSaveAtStopLeavesTheStatusNonZeroAndSaysSoOnce) {
