@@ -79,8 +79,9 @@ int main(int argc, char** argv) {
     }
     const auto makeWorld = [&](kw::IWorldEvents* events) {
         if (load) return std::make_unique<kw::WorldSimulation>(kw::worldFileName(command.slot), rules, nowMs(), events);
-        auto world = std::make_unique<kw::WorldSimulation>(
-            command.source, command.seed, command.slot > 0 ? command.slot : kw::firstFreeSlot(), rules, nowMs(), events);
+        auto world = std::make_unique<kw::WorldSimulation>(command.source, command.seed,
+                                                           command.slot > 0 ? command.slot : kw::firstFreeSlot(), rules,
+                                                           nowMs(), events);
         world->spawnHerd(
             kw::Vec3(kw::TERRAIN_SIZE_X / 2.0f, static_cast<float>(kw::TERRAIN_SIZE_Y), kw::TERRAIN_SIZE_Z / 2.0f));
         // Written at once, so that a server killed before its first autosave

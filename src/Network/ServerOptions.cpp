@@ -44,7 +44,8 @@ constexpr SourceName SOURCES[] = {{"noise", TERRAIN_NOISE},
 
 const char* serverUsage() {
     return "usage: kwaderholm-server [--port N] [--world N | [--slot N] --source noise|random|flat|sphere|pyramid\n"
-           "                         [--seed S]] [--max-players N] [--name TEXT] [--journal-days N] [--journal-mb N] [--help]\n"
+           "                         [--seed S]] [--max-players N] [--name TEXT] [--journal-days N] [--journal-mb N] "
+           "[--help]\n"
            "  --port N          UDP port to listen on (default 27360)\n"
            "  --world N         host the saved world of slot N (1..64), written back to it\n"
            "  --slot N          host the world of slot N (1..64); an empty slot gets a new one\n"

@@ -13,7 +13,7 @@ namespace kw {
 
 struct ServerCommand {
     ServerOptions options;
-    int32_t slot = 0;  // a saved world to host; 0: a new one
+    int32_t slot = 0;          // a saved world to host; 0: a new one
     bool makeIfEmpty = false;  // an empty slot gets a new world of source and seed
     int32_t source = 0;
     int32_t seed = 0;

@@ -132,7 +132,7 @@ TEST(ServerProcess, WordsItRefuses) {
     } cases[] = {
         {{"--world", "3"}, "no world in slot 3"},     {{"--max-players", "256"}, "--max-players"},
         {{"--source", "lava"}, "--source"},           {{"--frobnicate"}, "unknown word"},
-        {{"--world", "1", "--seed", "4"}, "exclude"},  {{"--world", "1", "--slot", "2"}, "exclude"},
+        {{"--world", "1", "--seed", "4"}, "exclude"}, {{"--world", "1", "--slot", "2"}, "exclude"},
         {{"--slot", "65"}, "--slot needs a slot"},
     };
     for (const auto& c : cases) {

@@ -414,6 +414,12 @@ int GameDriver::stop() {
     return waitForExit();
 }
 
+bool GameDriver::killNow() {
+    if (pid > 0 && running()) kill(pid, SIGKILL);
+    waitForExit();
+    return !running();
+}
+
 std::string GameDriver::output() { return fileText(gameDir + "/out.txt"); }
 
 std::string GameDriver::errors() { return fileText(gameDir + "/err.txt"); }

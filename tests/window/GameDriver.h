@@ -155,6 +155,9 @@ public:
     int waitForExit(int timeoutMs = EXIT_WAIT_MS);
     // Sends SIGTERM (a quit event inside SDL) and waits.
     int stop();
+    // Sends SIGKILL, as the kernel or a crash ends a game: none of its own
+    // code runs. True once it has ended.
+    bool killNow();
     std::string output();
     // What the game wrote on standard error (sanitizer reports land here).
     std::string errors();
