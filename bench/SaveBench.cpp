@@ -10,32 +10,15 @@
 #include <memory>
 #include <string>
 
+#include "BenchScratch.h"
 #include "Core/Files.h"
 #include "World/Terrain.h"
 #include "World/WorldKeeper.h"
 
 namespace {
 
-// A scratch working directory beside the build, on the disk the game uses.
-class ScratchDir {
-public:
-    ScratchDir() {
-        char tmpl[] = "kwsavebench.XXXXXX";
-        dir = std::filesystem::absolute(mkdtemp(tmpl));
-        previous = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-    }
-    ~ScratchDir() {
-        std::filesystem::current_path(previous);
-        std::filesystem::remove_all(dir);
-    }
-
-private:
-    std::filesystem::path dir, previous;
-};
-
 void BM_SaveWholeWorld(benchmark::State& state) {
-    ScratchDir scratch;
+    kwbench::ScratchDir scratch("kwsavebench");
     auto world = std::make_unique<kw::Terrain>(kw::TERRAIN_NOISE, 1723797527);
     for (int i = 0; i < 200; ++i) world->addEntity(kw::Entity(i, 40, 7, kw::ENTITY_GLASS, kw::FACE_TOP));
     kw::WorldKeeper keeper = kw::WorldKeeper::forSlot(1, 0);
@@ -56,7 +39,7 @@ BENCHMARK(BM_SaveWholeWorld)->Unit(benchmark::kMillisecond)->UseRealTime()->Repe
 // The same 4 MiB through stdio without a flush to the disk: the part of a
 // save that is copying, not waiting for the disk.
 void BM_WriteGridUnflushed(benchmark::State& state) {
-    ScratchDir scratch;
+    kwbench::ScratchDir scratch("kwsavebench");
     auto world = std::make_unique<kw::Terrain>(kw::TERRAIN_NOISE, 1723797527);
     for (auto _ : state) {
         FILE* f = std::fopen("World1.dump", "wb");

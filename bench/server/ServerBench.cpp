@@ -11,6 +11,8 @@
 // down and up on the wire, and then the join of a noise world, new and
 // after a restart from its slot.
 // `kwserverbench [seconds] [K ...]` runs the counts given and no join.
+// `--journal` keeps the edit journal, as the server program does, and adds
+// to each line its bytes per edit and its syncs to the disk per second.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -27,12 +29,14 @@
 #include <pthread.h>
 #include <sched.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "Network/GameServer.h"
 #include "Network/NetClient.h"
 #include "World/Terrain.h"
+#include "World/WorldJournal.h"
 #include "World/WorldSimulation.h"
 #include "World/WorldSlots.h"
 
@@ -64,6 +68,7 @@ struct Edit {
 struct TickTimes {
     std::mutex lock;
     std::vector<double> wall, cpu;
+    std::vector<uint64_t> journalSyncs;  // the journal's syncs so far, at the tick's end
     size_t count() {
         std::lock_guard<std::mutex> hold(lock);
         return wall.size();
@@ -101,12 +106,29 @@ void pinToGiven(size_t n) {
     pthread_setaffinity_np(pthread_self(), sizeof set, &set);
 }
 
-std::unique_ptr<kw::WorldSimulation> noiseWorld(kw::IWorldEvents* events) {
-    // No autosave during the run: the world is made for slot 64 and saved only at the end.
+kw::WorldOptions benchWorldOptions(bool journal) {
+    kw::WorldOptions options{true, true};
+    options.journal = journal;
+    options.wallClockMs = [] {
+        return uint64_t(
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+                .count());
+    };
+    return options;
+}
+
+std::unique_ptr<kw::WorldSimulation> noiseWorld(kw::IWorldEvents* events, bool journal) {
+    // No autosave during the run: the world is made for slot 64 and saved
+    // only at the end, or at the start when it keeps a journal.
     auto world =
-        std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, kw::WorldOptions{true, true}, nowMs(), events);
+        std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, benchWorldOptions(journal), nowMs(), events);
     world->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
     return world;
+}
+
+uint64_t fileBytes(const std::string& path) {
+    struct stat s {};
+    return stat(path.c_str(), &s) == 0 ? static_cast<uint64_t>(s.st_size) : 0;
 }
 
 // Every player comes from this machine: the limits per address are lifted.
@@ -136,22 +158,34 @@ void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks
             std::lock_guard<std::mutex> hold(ticks.lock);
             ticks.wall.push_back(wall);
             ticks.cpu.push_back(cpu);
+            ticks.journalSyncs.push_back(server.world().getJournalSyncs());
         }
     }
 }
 
-void players(int k, uint32_t seconds) {
+void players(int k, uint32_t seconds, bool journal) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
+    std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     std::filesystem::current_path(scratch);
     const kw::ServerOptions options = benchOptions(benchPort(k));
-    kw::GameServer server(options, noiseWorld, nowMs(), [](const std::string& line) {
-        if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
-    });
+    kw::GameServer server(
+        options, [journal](kw::IWorldEvents* events) { return noiseWorld(events, journal); }, nowMs(),
+        [](const std::string& line) {
+            if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
+        });
     if (!server.listen()) {
         std::fprintf(stderr, "kwserverbench: cannot listen on %d\n", options.port);
         std::exit(1);
+    }
+    // As the server program does: the new world saved at once, which
+    // starts its journal beside the slot.
+    std::string journalFile;
+    if (journal) {
+        server.world().getKeeper().markChanged();
+        server.world().save(kw::Vec3(128.5f, 40.0f, 128.5f), nowMs());
+        journalFile = kw::journalFileName(kw::worldFileName(server.world().getKeeper().ownedSlot()));
     }
     std::atomic<bool> stop{false};
     TickTimes ticks;
@@ -247,6 +281,8 @@ void players(int k, uint32_t seconds) {
         for (auto& c : clients) lostOnTheWay += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
         if (lostOnTheWay > 0) std::printf("K=%3d  %d lost walking home\n", k, lostOnTheWay);
         const size_t ticksBefore = ticks.count();
+        const uint64_t journalBefore = fileBytes(journalFile);
+        size_t editsSent = 0;
         uint64_t inBefore = 0, outBefore = 0;
         for (auto& c : clients) {
             inBefore += c->wireBytesIn();
@@ -283,6 +319,7 @@ void players(int k, uint32_t seconds) {
                     }
                     placed[size_t(i)] = !placed[size_t(i)];
                     c.sendEdit(m);
+                    ++editsSent;
                 }
             }
             // An edit has landed when every player shows it.
@@ -305,6 +342,7 @@ void players(int k, uint32_t seconds) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         const double elapsed = static_cast<double>(nowMs() - start) / 1000.0;
+        const uint64_t journalAfter = fileBytes(journalFile);
         int ended = 0;
         for (auto& c : clients) ended += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
         if (ended > 0) std::printf("K=%3d  %d players lost their connection\n", k, ended);
@@ -322,11 +360,20 @@ void players(int k, uint32_t seconds) {
             "K=%3d  tick median %.3f ms p99 %.3f ms, its processor time %.3f / %.3f ms (%zu ticks) | edit latency "
             "median "
             "%.1f ms p99 %.1f ms "
-            "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s\n",
+            "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s",
             k, percentile(steady, 0.5), percentile(steady, 0.99), percentile(steadyCpu, 0.5),
             percentile(steadyCpu, 0.99), steady.size(), percentile(latencies, 0.5), percentile(latencies, 0.99),
             latencies.size(), pending.size(), static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
             static_cast<double>(out - outBefore) / elapsed / k / 1000.0);
+        if (journal && !steady.empty()) {
+            // The syncs of the measured ticks: from the last tick before them to the last one.
+            const uint64_t syncs = ticks.journalSyncs.back() - ticks.journalSyncs[from > 0 ? size_t(from) - 1 : 0];
+            std::printf(
+                " | journal %.1f B/edit %.2f fsync/s",
+                editsSent ? static_cast<double>(journalAfter - journalBefore) / static_cast<double>(editsSent) : 0.0,
+                static_cast<double>(syncs) / elapsed);
+        }
+        std::printf("\n");
         std::fflush(stdout);
         clients.clear();
     });
@@ -356,7 +403,8 @@ void noiseJoin() {
     {
         std::atomic<bool> stop{false};
         TickTimes ticks;
-        kw::GameServer server(options, noiseWorld, nowMs(), nullptr);
+        kw::GameServer server(
+            options, [](kw::IWorldEvents* events) { return noiseWorld(events, false); }, nowMs(), nullptr);
         if (!server.listen()) return;
         std::thread serverThread(runServer, std::ref(server), std::ref(stop), std::ref(ticks));
         for (int round = 0; round < 3; ++round)
@@ -387,20 +435,31 @@ void noiseJoin() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --journal may stand anywhere; the other words keep their places.
+    bool journal = false;
+    std::vector<char*> words;
+    for (int i = 0; i < argc; ++i) {
+        if (std::string(argv[i]) == "--journal")
+            journal = true;
+        else
+            words.push_back(argv[i]);
+    }
+    const int count = static_cast<int>(words.size());
     uint32_t seconds = 10;
-    if (argc > 1) seconds = static_cast<uint32_t>(std::max(1, std::atoi(argv[1])));
+    if (count > 1) seconds = static_cast<uint32_t>(std::max(1, std::atoi(words[1])));
     // Player counts after the seconds run alone, without the join of a noise world.
     std::vector<int> counts;
-    for (int i = 2; i < argc; ++i) {
-        const int k = std::atoi(argv[i]);
+    for (int i = 2; i < count; ++i) {
+        const int k = std::atoi(words[size_t(i)]);
         if (k < 1 || k > kw::MAX_PLAYERS_LIMIT) {
-            std::fprintf(stderr, "kwserverbench: a player count is 1..%d, not %s\n", kw::MAX_PLAYERS_LIMIT, argv[i]);
+            std::fprintf(stderr, "kwserverbench: a player count is 1..%d, not %s\n", kw::MAX_PLAYERS_LIMIT,
+                         words[size_t(i)]);
             return 2;
         }
         counts.push_back(k);
     }
     if (counts.empty()) counts = {16, 64, 128};
-    for (int k : counts) players(k, seconds);
-    if (argc <= 2) noiseJoin();
+    for (int k : counts) players(k, seconds, journal);
+    if (count <= 2) noiseJoin();
     return 0;
 }

@@ -176,6 +176,7 @@ bool JournalWriter::sync(uint64_t nowMs, uint64_t syncEveryMs, bool force) {
     if (fd < 0 || !unsynced) return fd >= 0;
     if (!force && nowMs - lastSync < syncEveryMs) return true;
     lastSync = nowMs;
+    ++syncs;
     if (::fdatasync(fd) != 0) return false;
     unsynced = false;
     return true;

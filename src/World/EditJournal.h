@@ -100,12 +100,15 @@ public:
     bool rewrite(const std::vector<JournalRecord>& records);
     void close();
     const std::string& filePath() const { return path; }
+    // The fdatasync calls made since the writer was made.
+    uint64_t syncCount() const { return syncs; }
 
 private:
     std::string path;
     int fd = -1;
     uint64_t lastSync = 0;
     bool unsynced = false;
+    uint64_t syncs = 0;
 };
 
 }  // namespace kw

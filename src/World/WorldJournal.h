@@ -58,6 +58,8 @@ public:
     void saved();
     // Syncs when the last sync is a second old.
     void sync();
+    // The file's syncs so far (none before it is attached).
+    uint64_t syncCount() const { return writer ? writer->syncCount() : 0; }
 
 private:
     void append(const JournalRecord& record);

@@ -119,6 +119,8 @@ public:
     const std::optional<BlockPos>& getSavedSpawn() const { return savedSpawn; }
     // The journal's records replayed when the slot was loaded.
     size_t getReplayedEdits() const { return replayedEdits; }
+    // The journal file's syncs to the disk so far.
+    uint64_t getJournalSyncs() const { return journal ? journal->syncCount() : 0; }
 
 private:
     void build(bool animals);
