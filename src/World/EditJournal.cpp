@@ -173,13 +173,14 @@ bool JournalWriter::append(const JournalRecord& record) {
 }
 
 bool JournalWriter::sync(uint64_t nowMs, uint64_t syncEveryMs, bool force) {
-    if (fd < 0 || !unsynced) return fd >= 0;
-    if (!force && nowMs - lastSync < syncEveryMs) return true;
-    lastSync = nowMs;
-    ++syncs;
-    if (::fdatasync(fd) != 0) return false;
-    unsynced = false;
-    return true;
+    if (fd < 0) return false;
+    if (unsynced && (force || nowMs - lastSync >= syncEveryMs)) {
+        lastSync = nowMs;
+        ++syncs;
+        unsynced = false;
+        syncer.request(fd);
+    }
+    return !syncer.takeFailure();
 }
 
 bool JournalWriter::rewrite(const std::vector<JournalRecord>& records) {
@@ -199,6 +200,7 @@ bool JournalWriter::rewrite(const std::vector<JournalRecord>& records) {
 
 void JournalWriter::close() {
     if (fd < 0) return;
+    syncer.drain();
     if (unsynced) ::fdatasync(fd);
     ::close(fd);
     fd = -1;

@@ -2,7 +2,8 @@
 // one fixed-size record each, appended to a file beside the world's slot
 // files. A process killed at any instant has handed every record to the
 // kernel already (each append is one write); a power cut loses at most what
-// came after the last sync, which the owner asks for about once a second.
+// came after the last sync, which the owner asks for about once a second
+// and which runs on a thread of its own (JournalSyncer.h).
 //
 // A record says when, who, which cell, and the cell's value and entities
 // before and after. Applying "after" is idempotent, so replaying records a
@@ -21,6 +22,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "World/JournalSyncer.h"
 
 namespace kw {
 
@@ -92,15 +95,16 @@ public:
     bool isOpen() const { return fd >= 0; }
     // One write of the record; false when it failed.
     bool append(const JournalRecord& record);
-    // fdatasync when syncEveryMs have passed since the last one (or force);
-    // false when the sync failed.
+    // Asks for an fdatasync when syncEveryMs have passed since the last
+    // one (or force) and returns at once; false when a sync failed since
+    // the last call.
     bool sync(uint64_t nowMs, uint64_t syncEveryMs, bool force = false);
     // Replaces the file, crash-safely, by the records given (the kept ones
     // after a save) and opens it again for appending.
     bool rewrite(const std::vector<JournalRecord>& records);
     void close();
     const std::string& filePath() const { return path; }
-    // The fdatasync calls made since the writer was made.
+    // The syncs asked for since the writer was made.
     uint64_t syncCount() const { return syncs; }
 
 private:
@@ -109,6 +113,7 @@ private:
     uint64_t lastSync = 0;
     bool unsynced = false;
     uint64_t syncs = 0;
+    JournalSyncer syncer;
 };
 
 }  // namespace kw
