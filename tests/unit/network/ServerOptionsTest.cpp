@@ -14,6 +14,7 @@ namespace {
 bool parse(std::vector<std::string> words, kw::ServerCommand& out, std::string& error) {
     words.insert(words.begin(), "kwaderholm-server");
     std::vector<const char*> argv;
+    argv.reserve(words.size());
     for (const std::string& w : words) argv.push_back(w.c_str());
     return kw::parseServerCommand(static_cast<int>(argv.size()), argv.data(), out, error);
 }
