@@ -1,7 +1,9 @@
 // The server's command line: --port N, --world N or --source NAME with
 // --seed S (or --slot N with them: the saved world of slot N, made new there
-// when the slot is empty, as a service started again and again wants), --max-players N, --name TEXT, --journal-days N, --journal-mb N, --help. Pure: words in, a command
-// or the reason it is refused out. The password never comes from here.
+// when the slot is empty, as a service started again and again wants),
+// --max-players N, --name TEXT, --journal-days N, --journal-mb N, --help.
+// Pure: words in, a command or the reason it is refused out. The password
+// never comes from here.
 #pragma once
 
 #include <cstdint>
