@@ -132,7 +132,8 @@ TEST(ServerProcess, WordsItRefuses) {
     } cases[] = {
         {{"--world", "3"}, "no world in slot 3"},     {{"--max-players", "256"}, "--max-players"},
         {{"--source", "lava"}, "--source"},           {{"--frobnicate"}, "unknown word"},
-        {{"--world", "1", "--seed", "4"}, "exclude"},
+        {{"--world", "1", "--seed", "4"}, "exclude"}, {{"--per-address", "0"}, "--per-address"},
+        {{"--per-address", "1001"}, "--per-address"},
     };
     for (const auto& c : cases) {
         kwtest::ScratchDir dir;
