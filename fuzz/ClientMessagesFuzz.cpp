@@ -10,6 +10,7 @@
 #include "Network/NetClient.h"
 #include "Network/NetProtocol.h"
 #include "World/AnimalFiles.h"
+#include "World/AnimalHerd.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
@@ -64,6 +65,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (auto roster = kw::decodeRoster(data, size)) {
         if (kw::encodeRoster(*roster) != std::vector<unsigned char>(data, data + size)) std::abort();
+    }
+    if (auto moves = kw::decodeHerdMoves(data, size)) {
+        if (kw::encodeHerdMoves(*moves) != std::vector<unsigned char>(data, data + size)) std::abort();
+        // Moved as a player moves its herd, every animal stays one the game can hold.
+        kw::AnimalHerd& herd = world().getHerd();
+        for (size_t i = 0; i < moves->size() && static_cast<int32_t>(i) < herd.count(); ++i) {
+            kw::applyAnimalMove((*moves)[i], herd.animalAt(static_cast<int32_t>(i)));
+            if (!kw::isValidAnimal(herd.animalAt(static_cast<int32_t>(i)))) std::abort();
+        }
     }
     if (auto cart = kw::decodeCart(data, size)) {
         if (kw::encodeCart(*cart) != std::vector<unsigned char>(data, data + size)) std::abort();

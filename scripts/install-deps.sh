@@ -8,7 +8,7 @@ PKGS=(build-essential cmake pkg-config
       libgtest-dev libbenchmark-dev
       xvfb xauth libgl1-mesa-dri xdotool x11-apps
       clang libclang-rt-dev clang-tidy clang-format
-      libenet-dev libzstd-dev zlib1g-dev
+      libenet-dev libzstd-dev libxxhash-dev zlib1g-dev
       dpkg-dev man-db systemd)
 missing=()
 for p in "${PKGS[@]}"; do

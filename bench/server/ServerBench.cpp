@@ -288,10 +288,12 @@ void players(int k, uint32_t seconds, bool journal) {
             inBefore += c->wireBytesIn();
             outBefore += c->wireBytesOut();
         }
-        while (nowMs() - start < seconds * 1000) {
-            const uint32_t now = nowMs();
+        // One round of play: every player's pose and edits, and the edits that landed.
+        std::vector<bool> left(static_cast<size_t>(k), false);
+        const auto play = [&](uint32_t now) {
             for (int i = 0; i < k; ++i) {
                 kw::NetClient& c = *clients[size_t(i)];
+                if (left[size_t(i)]) continue;
                 c.service(now, 0);
                 if (c.phase() != kw::ClientPhase::Playing) continue;
                 if (static_cast<int32_t>(now - nextPose[size_t(i)]) >= 0) {
@@ -325,8 +327,9 @@ void players(int k, uint32_t seconds, bool journal) {
             // An edit has landed when every player shows it.
             for (auto it = pending.begin(); it != pending.end();) {
                 bool everywhere = true;
-                for (auto& c : clients) {
-                    if (c->phase() != kw::ClientPhase::Playing) continue;  // lost: counted apart
+                for (size_t j = 0; j < clients.size(); ++j) {
+                    const auto& c = clients[j];
+                    if (left[j] || c->phase() != kw::ClientPhase::Playing) continue;  // lost: counted apart
                     if (c->world()->getTerrain().getBlock(it->x, it->y, it->z) != it->value) {
                         everywhere = false;
                         break;
@@ -339,6 +342,9 @@ void players(int k, uint32_t seconds, bool journal) {
                     ++it;
                 }
             }
+        };
+        while (nowMs() - start < seconds * 1000) {
+            play(nowMs());
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         const double elapsed = static_cast<double>(nowMs() - start) / 1000.0;
@@ -351,15 +357,63 @@ void players(int k, uint32_t seconds, bool journal) {
             in += c->wireBytesIn();
             out += c->wireBytesOut();
         }
+        const size_t ticksAfter = ticks.count();
+        const std::vector<double> steadyLatencies = latencies;
+        const size_t unfinished = pending.size();
+
+        // Joining a full server: while the others play on, the last player
+        // leaves, and then one player at a time joins in its place and
+        // leaves again, four a second; each join is timed from its connect
+        // to its world being ready.
+        std::vector<double> joins;
+        int joinsFailed = 0;
+        std::vector<std::unique_ptr<kw::NetClient>> gone;
+        left[size_t(k - 1)] = true;
+        clients[size_t(k - 1)]->disconnect();
+        std::unique_ptr<kw::NetClient> joiner;
+        uint32_t joinAt = 0;
+        int joiners = 0;
+        const uint32_t churnStart = nowMs();
+        uint32_t nextJoin = churnStart + 250;
+        while (nowMs() - churnStart < seconds * 1000) {
+            const uint32_t now = nowMs();
+            play(now);
+            clients[size_t(k - 1)]->service(now, 0);
+            for (auto& g : gone) g->service(now, 0);
+            if (joiner) {
+                joiner->service(now, 0);
+                if (joiner->phase() == kw::ClientPhase::Playing) {
+                    joins.push_back(static_cast<double>(nowMs() - joinAt));
+                    joiner->disconnect();
+                    gone.push_back(std::move(joiner));
+                } else if (joiner->phase() == kw::ClientPhase::Ended) {
+                    ++joinsFailed;
+                    joiner.reset();
+                }
+            }
+            if (!joiner && static_cast<int32_t>(now - nextJoin) >= 0) {
+                nextJoin += 250;
+                joiner = std::make_unique<kw::NetClient>(nullptr);
+                joinAt = nowMs();
+                joiner->connect("127.0.0.1", options.port, "J" + std::to_string(joiners++), "", joinAt);
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        const size_t ticksJoining = ticks.count();
         stop = true;
         serverThread.join();
         const auto from = static_cast<std::ptrdiff_t>(ticksBefore);
-        const std::vector<double> steady(ticks.wall.begin() + from, ticks.wall.end());
-        const std::vector<double> steadyCpu(ticks.cpu.begin() + from, ticks.cpu.end());
+        const auto to = static_cast<std::ptrdiff_t>(ticksAfter);
+        const std::vector<double> steady(ticks.wall.begin() + from, ticks.wall.begin() + to);
+        const std::vector<double> steadyCpu(ticks.cpu.begin() + from, ticks.cpu.begin() + to);
+        const std::vector<double> joiningTicks(ticks.wall.begin() + to,
+                                               ticks.wall.begin() + static_cast<std::ptrdiff_t>(ticksJoining));
+        if (joinsFailed > 0) std::printf("K=%3d  %d joins refused or lost\n", k, joinsFailed);
         std::printf(
             "K=%3d  tick median %.3f ms p99 %.3f ms, its processor time %.3f / %.3f ms (%zu ticks) | edit latency "
             "median "
             "%.1f ms p99 %.1f ms "
+<<<<<<< HEAD
             "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s",
             k, percentile(steady, 0.5), percentile(steady, 0.99), percentile(steadyCpu, 0.5),
             percentile(steadyCpu, 0.99), steady.size(), percentile(latencies, 0.5), percentile(latencies, 0.99),
@@ -374,6 +428,16 @@ void players(int k, uint32_t seconds, bool journal) {
                 static_cast<double>(syncs) / elapsed);
         }
         std::printf("\n");
+=======
+            "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s | joining 4 a second: join median "
+            "%.0f ms p99 %.0f ms (%zu joins), tick p99 %.3f ms\n",
+            k, percentile(steady, 0.5), percentile(steady, 0.99), percentile(steadyCpu, 0.5),
+            percentile(steadyCpu, 0.99), steady.size(), percentile(steadyLatencies, 0.5),
+            percentile(steadyLatencies, 0.99), steadyLatencies.size(), unfinished,
+            static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
+            static_cast<double>(out - outBefore) / elapsed / k / 1000.0, percentile(joins, 0.5),
+            percentile(joins, 0.99), joins.size(), percentile(joiningTicks, 0.99));
+>>>>>>> i40
         std::fflush(stdout);
         clients.clear();
     });

@@ -226,6 +226,7 @@ void GameServer::removePlayer(PeerId peer, bool sayLeft) {
     }
     auto a = addresses.find(p.host);
     if (a != addresses.end()) --a->second.open;
+    if (wasOn) poseSchedule.forget(p.id);
     players.erase(it);
     if (wasOn && sayLeft) announce(name + " left");
 }
@@ -431,6 +432,7 @@ void GameServer::onHello(Player& p, const unsigned char* bytes, size_t length, u
         sendTo(p, encodePlayerJoined({other.id, other.name}));
     }
     broadcast(encodePlayerJoined({p.id, p.name}), &p);
+    herdNewcomer = true;
     announce(p.name + " joined");
     sendRoster();
 }
@@ -656,6 +658,36 @@ void GameServer::sendWorldChanges(uint32_t now) {
     bursts.clear();
 }
 
+void GameServer::sendPoses(uint32_t now) {
+    if (getenv("KW_NOPOSE")) return;
+    std::vector<PoseSubject> subjects;
+    const auto standing = [](const PlayerPose& pose) {
+        return Vec3(positionOf(pose.x), positionOf(pose.y), positionOf(pose.z));
+    };
+    if (!hostName.empty()) subjects.push_back({hostPose, standing(hostPose)});
+    for (const auto& entry : players) {
+        const Player& p = *entry.second;
+        if (!p.joined) continue;
+        PlayerPose pose;
+        pose.id = p.id;
+        pose.x = quantisePosition(p.body.position.x);
+        pose.y = quantisePosition(p.body.position.y);
+        pose.z = quantisePosition(p.body.position.z);
+        pose.yaw = p.yaw;
+        pose.pitch = p.pitch;
+        subjects.push_back({pose, standing(pose)});
+    }
+    // Each player hears in every other slot, half of them in each, so that
+    // one tick does not carry everyone's poses to everyone.
+    const uint32_t slot = now / POSE_SLOT_MS;
+    for (const auto& entry : players) {
+        Player& p = *entry.second;
+        if (!p.joined || p.refused || (slot + p.id) % 2 != 0) continue;
+        const std::vector<PlayerPose> due = poseSchedule.due(p.id, p.body.position, subjects, now);
+        if (!due.empty()) sendTo(p, encodePlayers(due));
+    }
+}
+
 void GameServer::sendChanges(uint32_t now) {
     sendWorldChanges(now);
     // The cart, whenever it moved, was placed or taken away, or changed riders.
@@ -669,24 +701,7 @@ void GameServer::sendChanges(uint32_t now) {
         sentDaylight = simulation->getDaylight();
         broadcast(encodeDaylight(sentDaylight));
     }
-    if (now - lastPoses >= POSES_EVERY_MS) {
-        lastPoses = now;
-        std::vector<PlayerPose> poses;
-        if (!hostName.empty()) poses.push_back(hostPose);
-        for (const auto& entry : players) {
-            const Player& p = *entry.second;
-            if (!p.joined) continue;
-            PlayerPose pose;
-            pose.id = p.id;
-            pose.x = quantisePosition(p.body.position.x);
-            pose.y = quantisePosition(p.body.position.y);
-            pose.z = quantisePosition(p.body.position.z);
-            pose.yaw = p.yaw;
-            pose.pitch = p.pitch;
-            poses.push_back(pose);
-        }
-        if (!poses.empty()) broadcast(encodePlayers(poses));
-    }
+    sendPoses(now);
     if (now - lastRoster >= ROSTER_EVERY_MS) {
         lastRoster = now;
         sendRoster();
@@ -697,8 +712,25 @@ void GameServer::sendChanges(uint32_t now) {
         std::vector<Animal> animals;
         animals.reserve(static_cast<size_t>(herd.count()));
         for (int32_t i = 0; i < herd.count(); ++i) animals.push_back(herd.animalAt(i));
-        herdRecords = encodeAnimals(animals);
-        broadcast(encodeAnimalsMessage(herdRecords, static_cast<uint16_t>(animals.size())));
+        // The whole herd (names and all) when it changed in number, when
+        // someone joined, and now and then; in between only where each
+        // animal went, as each player then shows it.
+        if (animals.size() != sentHerd.size() || herdNewcomer || now - lastWholeHerd >= WHOLE_HERD_EVERY_MS) {
+            sentHerd = animals;
+            herdRecords = encodeAnimals(sentHerd);
+            broadcast(encodeAnimalsMessage(herdRecords, static_cast<uint16_t>(sentHerd.size())));
+            herdNewcomer = false;
+            lastWholeHerd = now;
+        } else {
+            std::vector<AnimalMove> moves;
+            moves.reserve(animals.size());
+            for (size_t i = 0; i < animals.size(); ++i) {
+                moves.push_back(animalMoveOf(animals[i]));
+                applyAnimalMove(moves.back(), sentHerd[i]);
+            }
+            herdRecords = encodeAnimals(sentHerd);
+            broadcast(encodeHerdMoves(moves));
+        }
     }
 }
 

@@ -25,6 +25,7 @@
 
 #include "Core/Observer.h"
 #include "Network/NetProtocol.h"
+#include "Network/PoseSchedule.h"
 #include "Network/ServerTransport.h"
 #include "World/IWorldEvents.h"
 #include "World/IWorldLink.h"
@@ -68,13 +69,17 @@ constexpr uint32_t REFUSAL_LOG_MS = 60 * 1000;
 constexpr uint32_t SERVER_STEP_MS = 12;
 // The server program's tick: the world stepped and its changes sent.
 constexpr uint32_t SERVER_TICK_MS = 50;
-// Players send their pose 20 times a second; the others' poses go out 10
-// times a second, and each player's view moves them smoothly in between.
-constexpr uint32_t POSES_EVERY_MS = 100;
+// Players send their pose 20 times a second; the others' poses go out at
+// most 10 times a second, far ones less often (PoseSchedule), each player
+// hearing in every other slot of this length; each player's view moves
+// them smoothly in between.
+constexpr uint32_t POSE_SLOT_MS = 50;
 // The cells and bursts of the players' actions go out this often at most
 // between ticks.
 constexpr uint32_t CHANGES_EVERY_MS = 25;
 constexpr uint32_t HERD_EVERY_MS = 500;
+// The whole herd goes out at least this often; the moves in between.
+constexpr uint32_t WHOLE_HERD_EVERY_MS = 5000;
 // A player whose moves are refused is put back at most this often.
 constexpr uint32_t PLACED_EVERY_MS = 500;
 // The host's id among the players.
@@ -166,7 +171,8 @@ public:
     uint16_t boundPort() const { return boundPortNumber; }
     // Who rides the cart: a player's id, the host's, or none.
     std::optional<uint8_t> cartRider() const { return rider; }
-    // The herd as it was last sent (its records, as the animal files hold them).
+    // The herd as the players show it after the last herd message (its
+    // records, as the animal files hold them).
     const std::vector<unsigned char>& lastHerdRecords() const { return herdRecords; }
 
 private:
@@ -249,6 +255,8 @@ private:
     void sendTo(Player& p, const std::vector<unsigned char>& bytes);
     void step(uint32_t now);
     void sendChanges(uint32_t now);
+    // The other players' poses due to each player.
+    void sendPoses(uint32_t now);
     // The changed cells and the bursts, in the order they happened.
     void sendWorldChanges(uint32_t now);
     CellState cellState(const BlockPos& pos) const;
@@ -281,8 +289,12 @@ private:
     std::set<uint64_t> changedKeys;
     std::vector<BurstMessage> bursts;
     uint32_t lastStep;
-    uint32_t lastPoses = 0;
+    PoseSchedule poseSchedule;
     uint32_t lastHerd = 0;
+    uint32_t lastWholeHerd = 0;
+    // The herd as the players show it: the last whole one, moved since.
+    std::vector<Animal> sentHerd;
+    bool herdNewcomer = false;
     uint32_t lastChangesSent = 0;
     uint32_t lastRoster = 0;
     float sentDaylight = -1.0f;

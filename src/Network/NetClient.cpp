@@ -8,6 +8,7 @@
 #include "Network/OversizedDatagram.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
+#include "World/AnimalHerd.h"
 #include "World/BurstCloud.h"
 #include "World/IWorldEvents.h"
 #include "World/RailManager.h"
@@ -174,6 +175,7 @@ const NetClient::HandlerEntry NetClient::HANDLERS[] = {
     {MessageType::Roster, &NetClient::onRoster, false},
     {MessageType::Cells, &NetClient::onCells, true},
     {MessageType::Animals, &NetClient::onAnimals, true},
+    {MessageType::HerdMoves, &NetClient::onHerdMoves, true},
     {MessageType::Players, &NetClient::onPlayers, true},
     {MessageType::PlayerJoined, &NetClient::onPlayerJoined, true},
     {MessageType::PlayerLeft, &NetClient::onPlayerLeft, true},
@@ -294,6 +296,16 @@ bool NetClient::onAnimals(const unsigned char* bytes, size_t length) {
     unsigned char head[ANIMAL_COUNT_BYTES];
     encodeInt32(count, head);
     mirror->replaceAnimals(parseAnimals(head, sizeof head, records->data(), records->size()));
+    return true;
+}
+
+bool NetClient::onHerdMoves(const unsigned char* bytes, size_t length) {
+    const std::optional<std::vector<AnimalMove>> moves = decodeHerdMoves(bytes, length);
+    if (!moves) return false;
+    // Moves of another herd than the one here wait for the next whole herd.
+    AnimalHerd& herd = mirror->getHerd();
+    if (static_cast<size_t>(herd.count()) != moves->size()) return true;
+    for (size_t i = 0; i < moves->size(); ++i) applyAnimalMove((*moves)[i], herd.animalAt(static_cast<int32_t>(i)));
     return true;
 }
 

@@ -122,6 +122,7 @@ private:
     bool onRoster(const unsigned char* bytes, size_t length);
     bool onCells(const unsigned char* bytes, size_t length);
     bool onAnimals(const unsigned char* bytes, size_t length);
+    bool onHerdMoves(const unsigned char* bytes, size_t length);
     bool onPlayers(const unsigned char* bytes, size_t length);
     bool onPlayerJoined(const unsigned char* bytes, size_t length);
     bool onPlayerLeft(const unsigned char* bytes, size_t length);

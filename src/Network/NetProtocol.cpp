@@ -1,5 +1,6 @@
 #include "Network/NetProtocol.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -14,6 +15,7 @@ namespace {
 constexpr float TWO_PI = 6.2831853f;
 constexpr size_t CELL_HEAD_BYTES = 8;  // x, y, z, value, entity count
 constexpr size_t POSE_BYTES = 11;
+constexpr size_t ANIMAL_MOVE_BYTES = 13;
 
 // Appends little-endian numbers and text to one message.
 class Writer {
@@ -481,6 +483,7 @@ constexpr MessageRule RULES[] = {
     {MessageType::Cart, P, R, true, 11, 11, true, "cart"},
     {MessageType::Chat, P, R, true, 4, 4 + NAME + MAX_CHAT_CHARS, false, "chat"},
     {MessageType::Roster, P, M, false, 3, 3 + 255 * ROSTER_ENTRY_BYTES, false, "roster"},
+    {MessageType::HerdMoves, P, M, false, 3, 3 + MAX_LOADED_ANIMALS* ANIMAL_MOVE_BYTES, true, "herd moves"},
 };
 
 }  // namespace
@@ -540,6 +543,61 @@ std::vector<unsigned char> encodeRoster(const RosterMessage& m) {
     w.u8(m.maxPlayers).u8(static_cast<uint8_t>(m.players.size()));
     for (const RosterEntry& e : m.players) w.u8(e.id).u16(e.roundTripMs);
     return w.bytes;
+}
+
+AnimalMove animalMoveOf(const Animal& a) {
+    AnimalMove m;
+    m.x = quantisePosition(a.pos.x);
+    m.y = quantisePosition(a.pos.y);
+    m.z = quantisePosition(a.pos.z);
+    m.heading = quantiseDegrees(a.heading);
+    m.targetHeading = quantiseDegrees(a.targetHeading);
+    m.health = static_cast<uint8_t>(std::clamp<int>(a.health, 0, ANIMAL_FULL_HEALTH));
+    m.flags = static_cast<uint8_t>((a.falling ? ANIMAL_FALLING : 0) | (a.dying ? ANIMAL_DYING : 0));
+    m.deathAngle = static_cast<uint8_t>(std::clamp(std::lround(a.deathAngle), 0L, 255L));
+    return m;
+}
+
+bool applyAnimalMove(const AnimalMove& m, Animal& a) {
+    Animal moved = a;
+    moved.pos = Vec3(positionOf(m.x), positionOf(m.y), positionOf(m.z));
+    moved.heading = degreesOf(m.heading);
+    moved.targetHeading = degreesOf(m.targetHeading);
+    moved.health = static_cast<int16_t>(std::min<int>(m.health, ANIMAL_FULL_HEALTH));
+    moved.falling = (m.flags & ANIMAL_FALLING) ? 1 : 0;
+    moved.dying = (m.flags & ANIMAL_DYING) ? 1 : 0;
+    moved.deathAngle = static_cast<float>(m.deathAngle);
+    if (!isValidAnimal(moved)) return false;
+    a = moved;
+    return true;
+}
+
+std::vector<unsigned char> encodeHerdMoves(const std::vector<AnimalMove>& moves) {
+    Writer w(MessageType::HerdMoves);
+    w.u16(static_cast<uint16_t>(moves.size()));
+    for (const AnimalMove& m : moves)
+        w.i16(m.x).i16(m.y).i16(m.z).u16(m.heading).u16(m.targetHeading).u8(m.health).u8(m.flags).u8(m.deathAngle);
+    return w.bytes;
+}
+
+std::optional<std::vector<AnimalMove>> decodeHerdMoves(const unsigned char* bytes, size_t length) {
+    Reader r(bytes, length, MessageType::HerdMoves);
+    const uint16_t count = r.u16();
+    if (!r.good() || count > MAX_LOADED_ANIMALS || r.left() != size_t(count) * ANIMAL_MOVE_BYTES) return std::nullopt;
+    std::vector<AnimalMove> moves(count);
+    for (AnimalMove& m : moves) {
+        m.x = r.i16();
+        m.y = r.i16();
+        m.z = r.i16();
+        m.heading = r.u16();
+        m.targetHeading = r.u16();
+        m.health = r.u8();
+        m.flags = r.u8();
+        m.deathAngle = r.u8();
+        if (m.flags > (ANIMAL_FALLING | ANIMAL_DYING)) return std::nullopt;
+    }
+    if (!r.done()) return std::nullopt;
+    return moves;
 }
 
 std::optional<RosterMessage> decodeRoster(const unsigned char* bytes, size_t length) {

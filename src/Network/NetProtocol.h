@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "Core/ServerAddress.h"
+#include "World/Animal.h"
 #include "World/Entity.h"
 
 namespace kw {
 
-constexpr uint16_t PROTOCOL_VERSION = 3;
+constexpr uint16_t PROTOCOL_VERSION = 4;
 constexpr uint16_t DEFAULT_PORT = DEFAULT_SERVER_PORT;
 constexpr int32_t DEFAULT_MAX_PLAYERS = 16;
 constexpr int32_t MAX_PLAYERS_LIMIT = 255;
@@ -58,8 +59,9 @@ enum class MessageType : uint8_t {
     Closing = 30,
     Placed = 31,
     Cart = 32,
-    Chat = 33,    // a chat line, with who said it
-    Roster = 34,  // who is on, with their round trips
+    Chat = 33,       // a chat line, with who said it
+    Roster = 34,     // who is on, with their round trips
+    HerdMoves = 40,  // where the animals are, between whole herds
 };
 
 enum class Direction : uint8_t { ToServer, ToPlayer };
@@ -190,6 +192,23 @@ bool isChatText(const std::string& text);
 
 // Who is on: each player's id and round trip in milliseconds, the host's
 // among them, and how many may be.
+// Where one animal stands, looks and how it fares, between whole herds: a
+// whole herd is 76 bytes an animal, this is 13. The n-th move is the n-th
+// animal of the last whole herd.
+struct AnimalMove {
+    int16_t x = 0, y = 0, z = 0;              // quantised
+    uint16_t heading = 0, targetHeading = 0;  // quantised degrees
+    uint8_t health = 0;                       // 0..ANIMAL_FULL_HEALTH
+    uint8_t flags = 0;                        // ANIMAL_FALLING, ANIMAL_DYING
+    uint8_t deathAngle = 0;                   // whole degrees
+};
+constexpr uint8_t ANIMAL_FALLING = 1;
+constexpr uint8_t ANIMAL_DYING = 2;
+AnimalMove animalMoveOf(const Animal& a);
+// a as the move has it; false (and a unchanged) when the animal so moved is
+// not one the game can hold.
+bool applyAnimalMove(const AnimalMove& m, Animal& a);
+
 struct RosterEntry {
     uint8_t id = 0;
     uint16_t roundTripMs = 0;
@@ -227,6 +246,7 @@ std::vector<unsigned char> encodeCart(const CartMessage& m);
 std::vector<unsigned char> encodeSay(const std::string& text);
 std::vector<unsigned char> encodeChat(const ChatMessage& m);
 std::vector<unsigned char> encodeRoster(const RosterMessage& m);
+std::vector<unsigned char> encodeHerdMoves(const std::vector<AnimalMove>& moves);
 
 // The type of a message, when it has one byte at least.
 std::optional<MessageType> messageType(const unsigned char* bytes, size_t length);
@@ -256,6 +276,7 @@ std::optional<std::string> decodeSay(const unsigned char* bytes, size_t length);
 // Only lines a server may send: chat text, and a valid name for a player's.
 std::optional<ChatMessage> decodeChat(const unsigned char* bytes, size_t length);
 std::optional<RosterMessage> decodeRoster(const unsigned char* bytes, size_t length);
+std::optional<std::vector<AnimalMove>> decodeHerdMoves(const unsigned char* bytes, size_t length);
 
 // Equal in time that does not depend on where they differ.
 bool samePassword(const std::string& a, const std::string& b);

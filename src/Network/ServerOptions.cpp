@@ -1,5 +1,6 @@
 #include "Network/ServerOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -44,14 +45,16 @@ constexpr SourceName SOURCES[] = {{"noise", TERRAIN_NOISE},
 
 const char* serverUsage() {
     return "usage: kwaderholm-server [--port N] [--world N | [--slot N] --source noise|random|flat|sphere|pyramid\n"
-           "                         [--seed S]] [--max-players N] [--name TEXT] [--journal-days N] [--journal-mb N] "
-           "[--help]\n"
+           "                         [--seed S]] [--max-players N] [--per-address N] [--name TEXT] [--journal-days N]\n"
+           "                         [--journal-mb N] [--help]\n"
            "  --port N          UDP port to listen on (default 27360)\n"
            "  --world N         host the saved world of slot N (1..64), written back to it\n"
            "  --slot N          host the world of slot N (1..64); an empty slot gets a new one\n"
            "  --source NAME     host a new world of this terrain (default noise)\n"
            "  --seed S          the new world's seed (default: the clock)\n"
            "  --max-players N   at most N players at once (1..255, default 16)\n"
+           "  --per-address N   connections one address may hold at once (1..1000, default 4),\n"
+           "                    and open in a minute (10, or N when more)\n"
            "  --name TEXT       the server's name, shown to players\n"
            "  --journal-days N  keep the edit journal's records N days (1..3650, default 14)\n"
            "  --journal-mb N    keep at most N MiB of the edit journal (1..4096, default 64)\n"
@@ -103,6 +106,13 @@ bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, s
         } else if (word == "--max-players") {
             if (!wholeNumber(value, 1, MAX_PLAYERS_LIMIT, n)) return fail(error, "--max-players needs a number 1..255");
             out.options.maxPlayers = static_cast<int32_t>(n);
+            ++i;
+        } else if (word == "--per-address") {
+            if (!wholeNumber(value, 1, 1000, n)) return fail(error, "--per-address needs a number 1..1000");
+            // Many players behind one address (a school, a LAN party) join at once.
+            out.options.connectionsPerAddress = static_cast<int32_t>(n);
+            out.options.newConnectionsPerMinute =
+                std::max<int32_t>(out.options.newConnectionsPerMinute, static_cast<int32_t>(n));
             ++i;
         } else if (word == "--journal-days") {
             if (!wholeNumber(value, 1, 3650, n)) return fail(error, "--journal-days needs a number 1..3650");

@@ -1,5 +1,6 @@
 #include "Network/WorldTransfer.h"
 
+#include <xxhash.h>
 #include <zstd.h>
 
 #include <cstring>
@@ -62,14 +63,7 @@ bool takeRest(const unsigned char*& p, const unsigned char* end, WorldSnapshot& 
 
 }  // namespace
 
-uint64_t gridHash(const std::vector<uint8_t>& grid) {
-    uint64_t h = 1469598103934665603ull;
-    for (uint8_t b : grid) {
-        h ^= b;
-        h *= 1099511628211ull;
-    }
-    return h;
-}
+uint64_t gridHash(const std::vector<uint8_t>& grid) { return XXH3_64bits(grid.data(), grid.size()); }
 
 std::vector<unsigned char> packWorld(const WorldSnapshot& world, int level) {
     std::vector<unsigned char> raw(MAGIC, MAGIC + 4);

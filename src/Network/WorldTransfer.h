@@ -32,7 +32,8 @@ std::vector<unsigned char> packGeneratedWorld(int32_t source, int32_t seed, cons
 // for the whole grid instead.
 std::optional<WorldSnapshot> unpackWorld(const unsigned char* bytes, size_t length, bool* regenerated = nullptr);
 
-// FNV-1a of the grid's bytes.
+// XXH3 (64 bits, no seed) of the grid's bytes: a join hashes the whole grid
+// on the server's thread, and XXH3 takes a tenth of a millisecond for it.
 uint64_t gridHash(const std::vector<uint8_t>& grid);
 
 }  // namespace kw

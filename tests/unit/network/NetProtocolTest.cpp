@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "Network/NetProtocol.h"
@@ -36,7 +37,7 @@ TEST(NetProtocol, HelloRoundTripAndLimits) {
     h.name = "Ada_1";
     h.password = "secret";
     const Bytes b = kw::encodeHello(h);
-    EXPECT_EQ(b, (Bytes{1, 3, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
+    EXPECT_EQ(b, (Bytes{1, 4, 0, 5, 'A', 'd', 'a', '_', '1', 6, 's', 'e', 'c', 'r', 'e', 't'}));
     const auto back = kw::decodeHello(b.data(), b.size());
     ASSERT_TRUE(back);
     EXPECT_EQ(back->version, kw::PROTOCOL_VERSION);
@@ -76,6 +77,9 @@ TEST(NetProtocol, HostileBytesDecodeToNothing) {
         {"cart ridden but not placed", {32, 2, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"cart with an unknown flag", {32, 5, 1, 0, 0, 0, 0, 0, 0, 0, 0}},
         {"cart cut short", {32, 3, 1, 0, 0, 0, 0, 0, 0, 0}},
+        {"herd moves cut short", {40, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 100, 0}},
+        {"herd moves past their count", {40, 0, 0, 1}},
+        {"herd moves with an unknown flag", {40, 1, 0, 1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 100, 4, 0}},
     };
     for (const Case& c : cases) {
         const unsigned char* p = c.bytes.data();
@@ -90,6 +94,7 @@ TEST(NetProtocol, HostileBytesDecodeToNothing) {
         EXPECT_FALSE(kw::decodeBurst(p, n)) << c.what;
         EXPECT_FALSE(kw::decodeMove(p, n)) << c.what;
         EXPECT_FALSE(kw::decodeCart(p, n)) << c.what;
+        EXPECT_FALSE(kw::decodeHerdMoves(p, n)) << c.what;
     }
 }
 
@@ -187,6 +192,65 @@ TEST(NetProtocol, CartHeadingsWrapIntoOneTurn) {
     for (const Case& c : cases) EXPECT_EQ(kw::quantiseDegrees(c.degrees), c.q) << c.degrees;
     EXPECT_FLOAT_EQ(kw::degreesOf(49152), 270.0f);
     EXPECT_FLOAT_EQ(kw::degreesOf(0), 0.0f);
+}
+
+TEST(NetProtocol, HerdMovesBytesArePinned) {
+    kw::AnimalMove m;
+    m.x = 1;
+    m.y = 2;
+    m.z = -1;
+    m.heading = 0x0102;
+    m.targetHeading = 0x0304;
+    m.health = 75;
+    m.flags = kw::ANIMAL_FALLING | kw::ANIMAL_DYING;
+    m.deathAngle = 45;
+    const Bytes b = kw::encodeHerdMoves({m});
+    EXPECT_EQ(b, (Bytes{40, 1, 0, 1, 0, 2, 0, 0xff, 0xff, 2, 1, 4, 3, 75, 3, 45}));
+    const auto back = kw::decodeHerdMoves(b.data(), b.size());
+    ASSERT_TRUE(back);
+    ASSERT_EQ(back->size(), 1u);
+    EXPECT_EQ((*back)[0].z, -1);
+    EXPECT_EQ((*back)[0].targetHeading, 0x0304);
+    EXPECT_EQ((*back)[0].deathAngle, 45);
+    const Bytes none = kw::encodeHerdMoves({});
+    EXPECT_EQ(none, (Bytes{40, 0, 0}));
+    EXPECT_TRUE(kw::decodeHerdMoves(none.data(), none.size()));
+}
+
+TEST(NetProtocol, AnAnimalMovedAsTheWireCarriesIt) {
+    kw::Animal a;
+    a.pos = kw::Vec3(100.3f, 20.5f, 7.97f);
+    a.heading = 90.0f;
+    a.targetHeading = 270.0f;
+    a.health = 50;
+    a.dying = 1;
+    a.deathAngle = 30.4f;
+    std::strcpy(a.name, "Mo");
+    kw::Animal shown;
+    shown.kind = 1;
+    std::strcpy(shown.name, "Lu");
+    ASSERT_TRUE(kw::applyAnimalMove(kw::animalMoveOf(a), shown));
+    EXPECT_NEAR(shown.pos.x, 100.3f, 1.0f / 64);
+    EXPECT_NEAR(shown.pos.z, 7.97f, 1.0f / 64);
+    EXPECT_FLOAT_EQ(shown.heading, 90.0f);
+    EXPECT_FLOAT_EQ(shown.targetHeading, 270.0f);
+    EXPECT_EQ(shown.health, 50);
+    EXPECT_EQ(shown.dying, 1);
+    EXPECT_EQ(shown.falling, 0);
+    EXPECT_FLOAT_EQ(shown.deathAngle, 30.0f);
+    EXPECT_STREQ(shown.name, "Lu") << "the name and kind stay those of the whole herd";
+    EXPECT_EQ(shown.kind, 1);
+
+    // A move out of the world, or a health past full, is not taken as it came.
+    kw::AnimalMove outside = kw::animalMoveOf(a);
+    outside.x = kw::quantisePosition(-40.0f);
+    const kw::Animal before = shown;
+    EXPECT_FALSE(kw::applyAnimalMove(outside, shown));
+    EXPECT_EQ(shown.pos.x, before.pos.x);
+    kw::AnimalMove strong = kw::animalMoveOf(a);
+    strong.health = 200;
+    ASSERT_TRUE(kw::applyAnimalMove(strong, shown));
+    EXPECT_EQ(shown.health, kw::ANIMAL_FULL_HEALTH);
 }
 
 TEST(NetProtocol, PasswordsCompareWhole) {
