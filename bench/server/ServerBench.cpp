@@ -358,6 +358,7 @@ void players(int k, uint32_t seconds, bool journal) {
             out += c->wireBytesOut();
         }
         const size_t ticksAfter = ticks.count();
+        const size_t editsSteady = editsSent;
         const std::vector<double> steadyLatencies = latencies;
         const size_t unfinished = pending.size();
 
@@ -413,31 +414,25 @@ void players(int k, uint32_t seconds, bool journal) {
             "K=%3d  tick median %.3f ms p99 %.3f ms, its processor time %.3f / %.3f ms (%zu ticks) | edit latency "
             "median "
             "%.1f ms p99 %.1f ms "
-<<<<<<< HEAD
-            "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s",
-            k, percentile(steady, 0.5), percentile(steady, 0.99), percentile(steadyCpu, 0.5),
-            percentile(steadyCpu, 0.99), steady.size(), percentile(latencies, 0.5), percentile(latencies, 0.99),
-            latencies.size(), pending.size(), static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
-            static_cast<double>(out - outBefore) / elapsed / k / 1000.0);
-        if (journal && !steady.empty()) {
-            // The syncs of the measured ticks: from the last tick before them to the last one.
-            const uint64_t syncs = ticks.journalSyncs.back() - ticks.journalSyncs[from > 0 ? size_t(from) - 1 : 0];
-            std::printf(
-                " | journal %.1f B/edit %.2f fsync/s",
-                editsSent ? static_cast<double>(journalAfter - journalBefore) / static_cast<double>(editsSent) : 0.0,
-                static_cast<double>(syncs) / elapsed);
-        }
-        std::printf("\n");
-=======
             "(%zu edits, %zu unfinished) | per player down %.1f kB/s up %.1f kB/s | joining 4 a second: join median "
-            "%.0f ms p99 %.0f ms (%zu joins), tick p99 %.3f ms\n",
+            "%.0f ms p99 %.0f ms (%zu joins), tick p99 %.3f ms",
             k, percentile(steady, 0.5), percentile(steady, 0.99), percentile(steadyCpu, 0.5),
             percentile(steadyCpu, 0.99), steady.size(), percentile(steadyLatencies, 0.5),
             percentile(steadyLatencies, 0.99), steadyLatencies.size(), unfinished,
             static_cast<double>(in - inBefore) / elapsed / k / 1000.0,
             static_cast<double>(out - outBefore) / elapsed / k / 1000.0, percentile(joins, 0.5),
             percentile(joins, 0.99), joins.size(), percentile(joiningTicks, 0.99));
->>>>>>> i40
+        if (journal && !steady.empty()) {
+            // The syncs of the measured ticks: from the last tick before them to the last one.
+            const uint64_t syncs =
+                ticks.journalSyncs[size_t(to) - 1] - ticks.journalSyncs[from > 0 ? size_t(from) - 1 : 0];
+            std::printf(" | journal %.1f B/edit %.2f fsync/s",
+                        editsSteady
+                            ? static_cast<double>(journalAfter - journalBefore) / static_cast<double>(editsSteady)
+                            : 0.0,
+                        static_cast<double>(syncs) / elapsed);
+        }
+        std::printf("\n");
         std::fflush(stdout);
         clients.clear();
     });
