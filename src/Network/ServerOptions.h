@@ -1,6 +1,8 @@
 // The server's command line: --port N, --world N or --source NAME with
-// --seed S, --max-players N, --name TEXT, --journal-days N, --journal-mb N, --help. Pure: words in, a command
-// or the reason it is refused out. The password never comes from here.
+// --seed S, --max-players N, --name TEXT, --journal-days N, --journal-mb N,
+// --console-fifo PATH, --help; or --command PATH CMD..., which only hands a
+// command to a running server. Pure: words in, a command or the reason it
+// is refused out. The password never comes from here.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,11 @@ struct ServerCommand {
     // The edit journal keeps records this many days and at most this many MiB.
     int32_t journalDays = 14;
     int32_t journalMb = 64;
+    // A FIFO the server reads commands from, beside its standard input.
+    std::string consoleFifo;
+    // --command: the FIFO and the command line to write into it.
+    std::string commandFifo;
+    std::string commandLine;
     bool help = false;
 };
 

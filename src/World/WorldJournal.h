@@ -58,6 +58,9 @@ public:
     void saved();
     // Syncs when the last sync is a second old.
     void sync();
+    // Every record the file holds now, oldest first (none before it is attached).
+    std::vector<JournalRecord> records();
+    uint64_t nowMs() const { return wallClock(); }
 
 private:
     void append(const JournalRecord& record);

@@ -5,6 +5,8 @@
 
 #include "Core/Random.h"
 #include "World/AnimalHerd.h"
+#include "World/Entity.h"
+#include "World/JournalCells.h"
 #include "World/IWorldEvents.h"
 #include "World/MovementWorld.h"
 #include "World/RailManager.h"
@@ -192,6 +194,28 @@ void WorldSimulation::journalSaved() {
     // A new world journals from its first save on, when it owns its slot.
     attachJournal();
     journal->saved();
+}
+
+bool WorldSimulation::hasJournal() const { return journal && journal->isAttached(); }
+
+std::vector<JournalRecord> WorldSimulation::cellHistory(const BlockPos& cell, size_t count) {
+    if (!journal) return {};
+    return kw::cellHistory(journal->records(), cell.x, cell.y, cell.z, count);
+}
+
+UndoPlan WorldSimulation::undo(const std::string& player, int32_t minutes) {
+    if (!journal) return {};
+    const uint64_t now = journal->nowMs();
+    const uint64_t span = uint64_t(minutes > 0 ? minutes : 0) * 60 * 1000;
+    UndoPlan plan = planUndo(journal->records(), *terrain, player, now > span ? now - span : 0);
+    for (const CellRestore& r : plan.restores) {
+        setJournalCell(*terrain, r.pos.x, r.pos.y, r.pos.z, r.value, r.entities);
+        // The rail set follows the cell's rail entity, as the click rules keep it.
+        rails->removeRail(r.pos);
+        if (!terrain->entitiesAt(r.pos.x, r.pos.y, r.pos.z, ENTITY_RAIL).empty()) rails->addRail(r.pos);
+    }
+    journal->commit("");
+    return plan;
 }
 
 void WorldSimulation::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {

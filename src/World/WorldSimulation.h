@@ -16,6 +16,7 @@
 #include "Core/Random.h"
 #include "World/DayClock.h"
 #include "World/IBurstSink.h"
+#include "World/JournalUndo.h"
 #include "World/PlayerBody.h"
 #include "World/WorldEdit.h"
 #include "World/WorldJournal.h"
@@ -119,6 +120,15 @@ public:
     const std::optional<BlockPos>& getSavedSpawn() const { return savedSpawn; }
     // The journal's records replayed when the slot was loaded.
     size_t getReplayedEdits() const { return replayedEdits; }
+    // Whether changes are journaled (a world with a journal that owns its slot).
+    bool hasJournal() const;
+    // The last `count` changes of the cell, newest first, from the journal.
+    std::vector<JournalRecord> cellHistory(const BlockPos& cell, size_t count);
+    // Takes back what player changed in the last `minutes` (by the journal's
+    // clock), newest first, on the cells that still hold what the player
+    // left; the rails follow the cells. The restores are journaled as the
+    // server's own change ("" names the server), so an undo can be undone.
+    UndoPlan undo(const std::string& player, int32_t minutes);
 
 private:
     void build(bool animals);
