@@ -58,8 +58,9 @@ public:
     void saved();
     // Syncs when the last sync is a second old.
     void sync();
-    // Every record the file holds now, oldest first (none before it is attached).
-    std::vector<JournalRecord> records();
+    // The records the file holds now that the filter lets through, oldest
+    // first (none before it is attached).
+    std::vector<JournalRecord> records(const JournalFilter& filter);
     uint64_t nowMs() const { return wallClock(); }
 
 private:

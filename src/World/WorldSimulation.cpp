@@ -199,15 +199,24 @@ void WorldSimulation::journalSaved() {
 bool WorldSimulation::hasJournal() const { return journal && journal->isAttached(); }
 
 std::vector<JournalRecord> WorldSimulation::cellHistory(const BlockPos& cell, size_t count) {
-    if (!journal) return {};
-    return kw::cellHistory(journal->records(), cell.x, cell.y, cell.z, count);
+    if (!journal || !Terrain::inBounds(cell.x, cell.y, cell.z)) return {};
+    JournalFilter only;
+    only.byCell = true;
+    only.x = static_cast<uint8_t>(cell.x);
+    only.y = static_cast<uint8_t>(cell.y);
+    only.z = static_cast<uint8_t>(cell.z);
+    return kw::cellHistory(journal->records(only), cell.x, cell.y, cell.z, count);
 }
 
 UndoPlan WorldSimulation::undo(const std::string& player, int32_t minutes) {
     if (!journal) return {};
     const uint64_t now = journal->nowMs();
     const uint64_t span = uint64_t(minutes > 0 ? minutes : 0) * 60 * 1000;
-    UndoPlan plan = planUndo(journal->records(), *terrain, player, now > span ? now - span : 0);
+    JournalFilter only;
+    only.sinceMs = now > span ? now - span : 0;
+    only.byPlayer = true;
+    only.player = player;
+    UndoPlan plan = planUndo(journal->records(only), *terrain, player, only.sinceMs);
     for (const CellRestore& r : plan.restores) {
         setJournalCell(*terrain, r.pos.x, r.pos.y, r.pos.z, r.value, r.entities);
         // The rail set follows the cell's rail entity, as the click rules keep it.
