@@ -8,9 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/LineInput.h"
 #include "Network/GameServer.h"
@@ -85,6 +85,7 @@ int main(int argc, char** argv) {
     rules.journalLimits.maxAgeMs = uint64_t(command.journalDays) * 24 * 60 * 60 * 1000;
     rules.journalLimits.maxBytes = size_t(command.journalMb) * 1024 * 1024;
     rules.wallClockMs = wallClockMs;
+    rules.report = [](const std::string& line) { logLine("replay " + line); };
     if (command.slot > 0) {
         const std::string file = kw::worldFileName(command.slot);
         if (!kw::slotExists(command.slot)) {

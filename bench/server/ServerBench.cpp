@@ -23,9 +23,9 @@
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <string>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -469,13 +469,15 @@ void undoRun(int journalMb) {
             kw::WorldOptions rules{true, true};
             rules.journal = true;
             rules.wallClockMs = wallMs;
-            if (journalMb > 0) return std::make_unique<kw::WorldSimulation>(kw::worldFileName(64), rules, nowMs(), events);
+            if (journalMb > 0)
+                return std::make_unique<kw::WorldSimulation>(kw::worldFileName(64), rules, nowMs(), events);
             auto world = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, rules, nowMs(), events);
             world->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
             world->getKeeper().markChanged();
             return world;
         },
-        nowMs(), [](const std::string& line) {
+        nowMs(),
+        [](const std::string& line) {
             if (line.rfind("join", 0) != 0 && line.rfind("chat", 0) != 0 && line.rfind("command", 0) != 0)
                 std::fprintf(stderr, "server: %s\n", line.c_str());
         });
@@ -560,12 +562,13 @@ void undoRun(int journalMb) {
     serverThread.join();
     int lost = 0;
     for (auto& c : clients) lost += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
-    std::printf("undo of %d changes, %d players, %d MiB of older journal%s%s%s: the undo %.1f ms, the update sending it %.1f ms, the "
-                "tick %.1f ms (the ticks before it: p99 %.2f ms); every player shows it after %.0f ms; \"%s\"\n",
-                UNDO_SIDE * UNDO_SIDE, UNDO_PLAYERS, journalMb, joined ? "" : " (not all joined)",
-                griefSeen ? "" : " (changes not seen)", lost > 0 ? " (some lost)" : "", undoMs, sendMs,
-                undoMs + sendMs, percentile(otherTicks, 0.99), undoSeen ? seenMs : -1.0,
-                answer.empty() ? "" : answer.front().c_str());
+    std::printf(
+        "undo of %d changes, %d players, %d MiB of older journal%s%s%s: the undo %.1f ms, the update sending it %.1f "
+        "ms, the "
+        "tick %.1f ms (the ticks before it: p99 %.2f ms); every player shows it after %.0f ms; \"%s\"\n",
+        UNDO_SIDE * UNDO_SIDE, UNDO_PLAYERS, journalMb, joined ? "" : " (not all joined)",
+        griefSeen ? "" : " (changes not seen)", lost > 0 ? " (some lost)" : "", undoMs, sendMs, undoMs + sendMs,
+        percentile(otherTicks, 0.99), undoSeen ? seenMs : -1.0, answer.empty() ? "" : answer.front().c_str());
     std::fflush(stdout);
     clients.clear();
 }

@@ -393,9 +393,13 @@ void GameServer::sendRoster() {
 
 void GameServer::endPlay(Player& p, RefuseReason reason, const std::string& why) {
     const bool kicked = reason == RefuseReason::Kicked, banned = reason == RefuseReason::Banned;
-    const std::string said = p.name + (kicked ? " was kicked" : banned ? " was banned" : " left: not on the allow list");
-    logLine(std::string(kicked ? "kick " : banned ? "ban " : "leave ") + who(p) + ": " + refuseText(reason) +
-            (why.empty() ? "" : ", " + printable(why, MAX_CHAT_CHARS)));
+    const std::string said = p.name + (kicked   ? " was kicked"
+                                       : banned ? " was banned"
+                                                : " left: not on the allow list");
+    logLine(std::string(kicked   ? "kick "
+                        : banned ? "ban "
+                                 : "leave ") +
+            who(p) + ": " + refuseText(reason) + (why.empty() ? "" : ", " + printable(why, MAX_CHAT_CHARS)));
     sendTo(p, encodeClosing(reason, kicked ? why : ""));
     transport->disconnectLater(p.peer);
     const PeerId peer = p.peer;

@@ -111,7 +111,7 @@ struct RosterRow {
     uint8_t id = 0;
     std::string name;
     uint32_t roundTripMs = 0;
-    std::string address;     // with the port; empty for the host
+    std::string address;       // with the port; empty for the host
     uint32_t connectedAt = 0;  // the server's time when it connected
 };
 

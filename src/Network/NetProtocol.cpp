@@ -344,7 +344,8 @@ std::optional<WelcomeMessage> decodeWelcome(const unsigned char* bytes, size_t l
 
 namespace {
 bool knownReason(uint8_t v) {
-    return v >= static_cast<uint8_t>(RefuseReason::WrongPassword) && v <= static_cast<uint8_t>(RefuseReason::NotAllowed);
+    return v >= static_cast<uint8_t>(RefuseReason::WrongPassword) &&
+           v <= static_cast<uint8_t>(RefuseReason::NotAllowed);
 }
 
 std::optional<RefuseReason> reasonFrom(const unsigned char* bytes, size_t length, MessageType type) {

@@ -6,8 +6,8 @@
 #include "Core/Random.h"
 #include "World/AnimalHerd.h"
 #include "World/Entity.h"
-#include "World/JournalCells.h"
 #include "World/IWorldEvents.h"
+#include "World/JournalCells.h"
 #include "World/MovementWorld.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
@@ -16,6 +16,18 @@
 #include "World/WorldSlots.h"
 
 namespace kw {
+
+namespace {
+
+void tell(const std::function<void(const std::string&)>& report, const std::string& line) {
+    if (report) {
+        report(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+}  // namespace
 
 WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, const WorldOptions& options,
                                  uint32_t now, IWorldEvents* events_)
@@ -42,7 +54,7 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
     JournalReplay replay;
     if (options.journal && worldIndex > 0) {
         replay = replayJournal(journalFileName(slotFileName), *terrain,
-                               [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+                               [&options](const std::string& line) { tell(options.report, line); });
     }
     keeper = std::make_unique<WorldKeeper>(worldIndex > 0 ? WorldKeeper::forSlot(worldIndex, now)
                                                           : WorldKeeper::forNewWorld(firstFreeSlot(), now));
@@ -110,6 +122,7 @@ WorldSimulation::~WorldSimulation() {
 
 void WorldSimulation::startJournal(const WorldOptions& options) {
     defaultActor = options.actor;
+    report = options.report;
     if (!options.journal || mirror) return;
     std::function<uint64_t()> clock = options.wallClockMs ? options.wallClockMs : [] { return uint64_t(0); };
     journal = std::make_unique<WorldJournal>(*terrain, options.journalLimits, std::move(clock));
@@ -119,7 +132,7 @@ void WorldSimulation::startJournal(const WorldOptions& options) {
 void WorldSimulation::attachJournal() {
     if (!journal || journal->isAttached() || keeper->ownedSlot() <= 0) return;
     const std::string path = journalFileName(worldFileName(keeper->ownedSlot()));
-    if (!journal->attach(path, !loadedFromSlot)) std::printf("Edit journal not kept: cannot open %s\n", path.c_str());
+    if (!journal->attach(path, !loadedFromSlot)) tell(report, "Edit journal not kept: cannot open " + path);
 }
 
 void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }

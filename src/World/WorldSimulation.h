@@ -56,6 +56,9 @@ struct WorldOptions {
     // The name actions are journaled in when the caller names nobody (the
     // player of a world played alone).
     std::string actor;
+    // Where the journal's lines go (a skipped record, a journal that cannot
+    // be kept); standard output when empty.
+    std::function<void(const std::string&)> report;
 };
 
 class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
@@ -170,6 +173,7 @@ private:
     std::optional<WorldOrigin> origin;
     std::unique_ptr<WorldJournal> journal;
     std::string defaultActor;
+    std::function<void(const std::string&)> report;
     size_t replayedEdits = 0;
     bool loadedFromSlot = false;  // its journal, if any, is its own
     // Whether the slot holds the origin's file.

@@ -55,7 +55,8 @@ TEST(ServerConsole, CommandsOnStandardInputAndTheFifoActWhileThePlayersPlay) {
         const kw::Terrain& t = bob.world()->getTerrain();
         return t.getBlock(126, 2, 131) == v && t.getBlock(128, 2, 131) == v && t.getBlock(130, 2, 131) == v;
     };
-    ASSERT_TRUE(pumpClients({&ada, &bob}, [&] { return built(4); }, 5000));
+    ASSERT_TRUE(pumpClients(
+        {&ada, &bob}, [&] { return built(4); }, 5000));
 
     // Standard input at its end is no reason to stop: a service has none.
     server.type("list");
@@ -70,12 +71,14 @@ TEST(ServerConsole, CommandsOnStandardInputAndTheFifoActWhileThePlayersPlay) {
     server.type("undo ada 5");
     ASSERT_TRUE(server.waitForLine("3 cells restored, 0 left as others changed them since")) << server.output;
     // Every player sees the cells back at once.
-    EXPECT_TRUE(pumpClients({&ada, &bob}, [&] { return built(kw::BLOCK_AIR); }, 2000));
+    EXPECT_TRUE(pumpClients(
+        {&ada, &bob}, [&] { return built(kw::BLOCK_AIR); }, 2000));
     server.type("ban Cy being rude");
     ASSERT_TRUE(server.waitForLine("banned Cy")) << server.output;
     server.type("kick Bob take a break");
     ASSERT_TRUE(server.waitForLine("kicked Bob")) << server.output;
-    EXPECT_TRUE(pumpClients({&ada, &bob}, [&] { return bob.phase() == kw::ClientPhase::Ended; }, 3000));
+    EXPECT_TRUE(pumpClients(
+        {&ada, &bob}, [&] { return bob.phase() == kw::ClientPhase::Ended; }, 3000));
     EXPECT_EQ(bob.endReason(), "Kicked: take a break");
     server.endInput();
 
@@ -90,7 +93,8 @@ TEST(ServerConsole, CommandsOnStandardInputAndTheFifoActWhileThePlayersPlay) {
     const std::vector<unsigned char> bans = kw::readWholeFile("bans.txt", 4096);
     EXPECT_EQ(std::string(bans.begin(), bans.end()), "Cy\n");
     // Each log line: the local time in ISO 8601, its event word, what happened.
-    const std::regex logLine(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d{4} (start|join|leave|refuse|chat|command|kick|ban|undo|save|replay|stop)( .*)?)");
+    const std::regex logLine(
+        R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d{4} (start|join|leave|refuse|chat|command|kick|ban|undo|save|replay|stop)( .*)?)");
     for (const char* part : {" join Ada", " command console: list", " ban Cy", " save world saved", " stop"}) {
         const size_t at = server.output.find(part);
         ASSERT_NE(at, std::string::npos) << part << server.output;

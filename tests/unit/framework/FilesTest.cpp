@@ -129,8 +129,9 @@ TEST(Files, AWholeFileIsReadAtAnySizeUpToItsLimit) {
         size_t size, limit, read;
     };
     // Exactly the size of the first read, one more, below and above the first buffer, and cut at the limit.
-    const Case cases[] = {{0, 100, 0},       {1, 100, 1},         {4096, 1 << 20, 4096}, {4097, 1 << 20, 4097},
-                          {70000, 1 << 20, 70000}, {70000, 65536, 65536}, {5000, 5000, 5000}};
+    const Case cases[] = {
+        {0, 100, 0},           {1, 100, 1},       {4096, 1 << 20, 4096}, {4097, 1 << 20, 4097}, {70000, 1 << 20, 70000},
+        {70000, 65536, 65536}, {5000, 5000, 5000}};
     for (const Case& c : cases) {
         std::vector<unsigned char> bytes(c.size);
         for (size_t i = 0; i < c.size; ++i) bytes[i] = static_cast<unsigned char>(i * 7);

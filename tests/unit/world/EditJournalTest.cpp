@@ -267,8 +267,8 @@ TEST(EditJournal, ACellSetFromARecordHoldsItsValueAndEntitiesAndAgainChangesNoth
 
 TEST(EditJournal, AFilteredReadKeepsOnlyTheRecordsAskedForAndStillSkipsDamagedOnes) {
     kwtest::ScratchDir dir;
-    std::vector<JournalRecord> records = {cellRecord(100, "Ada", 1, 0, 3), cellRecord(200, "ADA", 2, 0, 3),
-                                          cellRecord(300, "Bob", 1, 3, 0), cellRecord(400, "", 1, 0, 5),
+    std::vector<JournalRecord> records = {cellRecord(100, "Ada", 1, 0, 3),  cellRecord(200, "ADA", 2, 0, 3),
+                                          cellRecord(300, "Bob", 1, 3, 0),  cellRecord(400, "", 1, 0, 5),
                                           cellRecord(500, "Adam", 1, 0, 6), cellRecord(600, "ada", 1, 6, 0)};
     JournalRecord mark;
     mark.kind = JournalKind::Save;
