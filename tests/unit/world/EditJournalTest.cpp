@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -281,8 +282,8 @@ TEST(EditJournal, AFilteredReadKeepsOnlyTheRecordsAskedForAndStillSkipsDamagedOn
     bytes.push_back(7);
     ASSERT_TRUE(writeFile("j", bytes.data(), bytes.size()));
     const auto times = [](const std::vector<JournalRecord>& got) {
-        std::vector<uint64_t> out;
-        for (const JournalRecord& r : got) out.push_back(r.timeMs);
+        std::vector<uint64_t> out(got.size());
+        std::transform(got.begin(), got.end(), out.begin(), [](const JournalRecord& r) { return r.timeMs; });
         return out;
     };
     struct Case {
