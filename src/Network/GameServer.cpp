@@ -466,25 +466,24 @@ bool GameServer::saveNow(uint32_t now) {
 }
 
 void GameServer::command(Player& p, const std::string& text, uint32_t now) {
-    const std::string name = isHost(p) ? hostName : p.name;
-    logLine("command " + (isHost(p) ? printable(name) + " (host)" : who(p)) + ": " + printable(text, MAX_CHAT_CHARS));
+    const bool byHost = isHost(p);
+    const PeerId peer = p.peer;
+    const std::string name = byHost ? hostName : p.name;
+    logLine("command " + (byHost ? printable(name) + " (host)" : who(p)) + ": " + printable(text, MAX_CHAT_CHARS));
     const CommandParse parsed = parseConsoleCommand(text);
     std::vector<std::string> answer;
     if (!parsed.command) {
         answer.push_back(parsed.error);
-    } else if (!isHost(p) && !everyoneMayUse(parsed.command->kind) && !lists->isOp(name)) {
+    } else if (!byHost && !everyoneMayUse(parsed.command->kind) && !lists->isOp(name)) {
         answer.push_back(CHAT_NOT_ALLOWED);
     } else {
         // The host and the operators see what the console sees.
-        const bool trusted = isHost(p) || lists->isOp(name);
-        answer = runServerCommand(*this, *parsed.command, trusted, now);
+        answer = runServerCommand(*this, *parsed.command, byHost || lists->isOp(name), now);
     }
-    // p may be gone now (an operator who banned itself).
-    Player* still = isHost(p) ? &p : nullptr;
-    for (const auto& entry : players)
-        if (entry.second.get() == &p) still = &p;
-    if (!still) return;
-    for (const std::string& line : chatLines(answer)) chatTo(p, ChatMessage{ChatKind::Server, "", line});
+    // The player may be gone now (an operator who banned itself).
+    Player* to = byHost ? &host : playerOf(peer);
+    if (!to) return;
+    for (const std::string& line : chatLines(answer)) chatTo(*to, ChatMessage{ChatKind::Server, "", line});
 }
 
 bool GameServer::passwordTried(Player& p, const std::string& password, uint32_t now) {
