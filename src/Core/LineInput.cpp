@@ -58,10 +58,19 @@ void LineBuffer::add(const char* bytes, size_t length, std::vector<std::string>&
     }
 }
 
+void LineBuffer::finish(std::vector<std::string>& lines) {
+    if (!partial.empty() && !overlong) lines.push_back(partial);
+    partial.clear();
+    overlong = false;
+}
+
 void LineReader::take(std::vector<std::string>& lines) {
     for (int i = 0; i < READS_PER_TAKE && !atEnd; ++i) {
         const ReadResult r = readSome(fd, buffer, lines);
-        if (r == ReadResult::End) atEnd = true;
+        if (r == ReadResult::End) {
+            atEnd = true;
+            buffer.finish(lines);
+        }
         if (r != ReadResult::Bytes) break;
     }
 }
@@ -71,6 +80,8 @@ FifoLines::~FifoLines() {
 }
 
 bool FifoLines::open(std::string& error) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
     if (!fileExists(path.c_str()) && ::mkfifo(path.c_str(), 0600) != 0 && errno != EEXIST) {
         error = "cannot make the FIFO " + path + ": " + std::strerror(errno);
         return false;
@@ -79,7 +90,6 @@ bool FifoLines::open(std::string& error) {
         error = path + " is not a FIFO";
         return false;
     }
-    if (fd >= 0) ::close(fd);
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         error = "cannot open the FIFO " + path + ": " + std::strerror(errno);
@@ -93,12 +103,11 @@ void FifoLines::take(std::vector<std::string>& lines) {
         const ReadResult r = readSome(fd, buffer, lines);
         if (r == ReadResult::End) {
             // The last writer closed: a fresh open waits for the next one
-            // (an end once seen would be seen at every poll).
+            // (an end once seen would be seen at every poll). A FIFO gone
+            // since is read no more.
+            buffer.finish(lines);
             std::string error;
-            if (!open(error)) {
-                ::close(fd);
-                fd = -1;
-            }
+            open(error);
             break;
         }
         if (r != ReadResult::Bytes) break;

@@ -18,6 +18,8 @@ class LineBuffer {
 public:
     // Appends the bytes; each whole line goes to lines.
     void add(const char* bytes, size_t length, std::vector<std::string>& lines);
+    // The writer ended: what it left without a line end is a line too.
+    void finish(std::vector<std::string>& lines);
 
 private:
     std::string partial;
