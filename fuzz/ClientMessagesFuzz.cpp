@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "Network/NetClient.h"
 #include "Network/NetProtocol.h"
@@ -51,7 +53,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     (void)kw::decodeWelcome(data, size);
     (void)kw::decodeRefused(data, size);
-    (void)kw::decodeClosing(data, size);
+    std::string why;
+    if (auto closing = kw::decodeClosing(data, size, &why)) {
+        // The words, when any, are a line the game can show, and encode back to the same bytes.
+        if (!why.empty() && !kw::isChatText(why)) std::abort();
+        if (kw::encodeClosing(*closing, why) != std::vector<unsigned char>(data, data + size)) std::abort();
+        if (kw::endText(*closing, why).empty()) std::abort();
+    }
     (void)kw::decodeWorldPart(data, size);
     (void)kw::decodePlayers(data, size);
     (void)kw::decodePlayerJoined(data, size);

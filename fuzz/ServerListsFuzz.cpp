@@ -1,11 +1,15 @@
-// Arbitrary bytes as an operator's list file and as a console line: a list
-// keeps only names and addresses, each once, and reads back the same once
-// written; a command parsed has valid names, addresses and numbers.
+// Arbitrary bytes as an operator's list file, as what arrives on the
+// console and as a console line: a list keeps only names and addresses,
+// each once, and reads back the same once written; the console's lines
+// hold no line end and are never longer than kept; a command parsed has
+// valid names, addresses and numbers.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "Core/LineInput.h"
 #include "Core/ServerAddress.h"
 #include "Network/AccessLists.h"
 #include "Network/ConsoleCommand.h"
@@ -21,6 +25,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kw::AccessList again(true, true);
     again.parse(list.encode(), [](const std::string&) { std::abort(); });
     if (again.entries() != list.entries()) std::abort();
+
+    // In two pieces cut anywhere, as reads may come.
+    kw::LineBuffer buffer;
+    std::vector<std::string> lines;
+    const size_t cut = size > 0 ? data[0] % (size + 1) : 0;
+    buffer.add(text.data(), cut, lines);
+    buffer.add(text.data() + cut, size - cut, lines);
+    size_t ends = 0;
+    for (char ch : text) ends += ch == '\n' ? 1 : 0;
+    if (lines.size() > ends) std::abort();
+    for (const std::string& l : lines)
+        if (l.size() > kw::LINE_INPUT_MAX_CHARS || l.find('\n') != std::string::npos) std::abort();
 
     const kw::CommandParse p = kw::parseConsoleCommand(text);
     if (p.command) {

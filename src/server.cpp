@@ -1,15 +1,20 @@
 // kwaderholm-server: hosts one world for players over the network, with no
-// window, no GL and no audio, in the working directory that holds its worlds.
+// window, no GL and no audio, in the working directory that holds its worlds
+// and its lists. Commands come one a line on standard input and, with
+// --console-fifo, from a FIFO; their answers go to standard output.
 #include <signal.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "Core/LineInput.h"
 #include "Network/GameServer.h"
+#include "Network/ServerCommands.h"
 #include "Network/ServerOptions.h"
 #include "World/Terrain.h"
 #include "World/WorldSimulation.h"
@@ -26,15 +31,21 @@ uint32_t nowMs() {
     return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-// Every line goes out at once with the time of day, so that a log read
-// while the server runs is complete.
+uint64_t wallClockMs() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// Every line goes out at once with the local time and its event word, so
+// that a log read while the server runs is complete.
 void logLine(const std::string& text) {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    std::printf("[%s] %s\n", stamp, text.c_str());
+    std::printf("%s %s\n", kw::isoLocalTime(wallClockMs()).c_str(), text.c_str());
+    std::fflush(stdout);
+}
+
+// A command's answer, a line each, on standard output between the log's lines.
+void answer(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) std::printf("%s\n", line.c_str());
     std::fflush(stdout);
 }
 
@@ -49,6 +60,13 @@ int main(int argc, char** argv) {
     }
     if (command.help) {
         std::printf("%s", kw::serverUsage());
+        return 0;
+    }
+    if (!command.commandFifo.empty()) {
+        if (!kw::sendLineToFifo(command.commandFifo, command.commandLine, error)) {
+            std::fprintf(stderr, "kwaderholm-server: %s\n", error.c_str());
+            return 1;
+        }
         return 0;
     }
     if (const char* password = std::getenv("KWADERHOLM_PASSWORD")) command.options.password = password;
@@ -66,11 +84,8 @@ int main(int argc, char** argv) {
     rules.journal = true;
     rules.journalLimits.maxAgeMs = uint64_t(command.journalDays) * 24 * 60 * 60 * 1000;
     rules.journalLimits.maxBytes = size_t(command.journalMb) * 1024 * 1024;
-    rules.wallClockMs = [] {
-        return uint64_t(
-            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
-                .count());
-    };
+    rules.wallClockMs = wallClockMs;
+    rules.report = [](const std::string& line) { logLine("replay " + line); };
     const bool load = command.slot > 0 && kw::slotExists(command.slot);
     if (command.slot > 0 && !load && !command.makeIfEmpty) {
         std::fprintf(stderr, "kwaderholm-server: no world in slot %d (%s)\n", command.slot,
@@ -89,15 +104,26 @@ int main(int argc, char** argv) {
         world->getKeeper().markChanged();
         return world;
     };
+    // The lists live beside the worlds.
+    command.options.listsDirectory = ".";
     kw::GameServer server(command.options, makeWorld, nowMs(), logLine);
     if (!server.listen()) return 1;
+    std::unique_ptr<kw::FifoLines> fifo;
+    if (!command.consoleFifo.empty()) {
+        fifo = std::make_unique<kw::FifoLines>(command.consoleFifo);
+        if (!fifo->open(error)) {
+            logLine("start " + error);
+            return 2;
+        }
+    }
+    kw::LineReader console(STDIN_FILENO);
     if (load) {
         logLine("replay " + std::to_string(server.world().getReplayedEdits()) + " edits from the journal");
     }
     if (!load) {
         const kw::Vec3 middle(kw::TERRAIN_SIZE_X / 2.0f, 40.0f, kw::TERRAIN_SIZE_Z / 2.0f);
         if (server.world().save(middle, nowMs()) == kw::SaveOutcome::Saved)
-            logLine("new world saved in slot " + std::to_string(server.world().getKeeper().ownedSlot()));
+            logLine("save new world saved in slot " + std::to_string(server.world().getKeeper().ownedSlot()));
     }
 
     struct sigaction stop {};
@@ -106,18 +132,26 @@ int main(int argc, char** argv) {
     sigaction(SIGINT, &stop, nullptr);
     sigaction(SIGTERM, &stop, nullptr);
 
-    logLine("Listening on port " + std::to_string(server.boundPort()));
+    logLine("start Listening on port " + std::to_string(server.boundPort()));
     // Actions are applied as they arrive; the world steps and its changes go
-    // out 20 times a second.
+    // out 20 times a second. Commands are read without waiting, between them.
     uint32_t lastTick = nowMs();
-    while (!stopRequested) {
+    std::vector<std::string> lines;
+    while (!stopRequested && !server.stopAsked()) {
         server.receive(nowMs(), 5);
         if (nowMs() - lastTick >= kw::SERVER_TICK_MS) {
             lastTick = nowMs();
             server.update(lastTick);
         }
+        lines.clear();
+        console.take(lines);
+        if (fifo) fifo->take(lines);
+        for (const std::string& line : lines) {
+            if (line.find_first_not_of(' ') == std::string::npos) continue;
+            answer(kw::runConsoleLine(server, line, nowMs()));
+        }
     }
-    logLine("stopping");
+    logLine("stop");
     // A world that could not be written leaves the status non-zero.
     return server.shutdown(nowMs()) ? 0 : 1;
 }

@@ -13,6 +13,9 @@
 // `kwserverbench [seconds] [K ...]` runs the counts given and no join.
 // `--journal` keeps the edit journal, as the server program does, and adds
 // to each line its bytes per edit and its syncs to the disk per second.
+// `kwserverbench undo [RUNS [MB]]` times instead the undo of 10,000 changes
+// of one player, journaled, while 64 players are on, after MB MiB of older
+// changes in the journal.
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -21,8 +24,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,6 +40,8 @@
 
 #include "Network/GameServer.h"
 #include "Network/NetClient.h"
+#include "Network/ServerCommands.h"
+#include "World/EditJournal.h"
 #include "World/Terrain.h"
 #include "World/WorldJournal.h"
 #include "World/WorldSimulation.h"
@@ -491,9 +498,196 @@ void noiseJoin() {
     serverThread.join();
 }
 
+// Joins k players a few at a time, as players() does; false when some did not get in.
+bool joinPlayers(std::vector<std::unique_ptr<kw::NetClient>>& clients, int k, uint16_t port) {
+    const uint32_t joinStart = nowMs();
+    while (nowMs() - joinStart < 60000) {
+        int joining = 0;
+        bool all = static_cast<int>(clients.size()) == k;
+        for (auto& c : clients) {
+            c->service(nowMs(), 0);
+            const bool playing = c->phase() == kw::ClientPhase::Playing;
+            joining += (!playing && c->phase() != kw::ClientPhase::Ended) ? 1 : 0;
+            all = all && playing;
+        }
+        if (all) return true;
+        if (joining < 4 && static_cast<int>(clients.size()) < k) {
+            clients.push_back(std::make_unique<kw::NetClient>(nullptr));
+            clients.back()->connect("127.0.0.1", port, "P" + std::to_string(clients.size() - 1), "", nowMs());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The undo of UNDO_CHANGES changes one player made (a 100 x 100 layer put
+// on the ground), from the console, on a journaled noise world with
+// UNDO_PLAYERS players on: the tick it runs in (the undo, then the update
+// that sends the cells), and how long until every player shows the ground again.
+constexpr int UNDO_PLAYERS = 64;
+constexpr int UNDO_SIDE = 100;
+
+uint64_t wallMs() {
+    using namespace std::chrono;
+    return uint64_t(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+// A noise world saved in slot 64 whose journal holds `mb` MiB of other
+// players' changes of yesterday before its last save mark.
+void oldJournal(int mb) {
+    kw::WorldOptions rules{false, false};
+    rules.journal = true;
+    rules.wallClockMs = wallMs;
+    {
+        kw::WorldSimulation world(kw::TERRAIN_NOISE, 1, 64, rules, nowMs(), nullptr);
+        world.getKeeper().markChanged();
+        world.save(kw::Vec3(128.5f, 40.0f, 128.5f), nowMs());
+    }
+    kw::JournalWriter writer(kw::journalFileName(kw::worldFileName(64)));
+    if (!writer.open()) return;
+    kw::JournalRecord r;
+    r.timeMs = wallMs() - 24 * 60 * 60 * 1000;
+    r.player = "Old";
+    const size_t count = size_t(mb) * 1024 * 1024 / kw::JOURNAL_RECORD_BYTES;
+    for (size_t i = 0; i < count; ++i) {
+        r.x = static_cast<uint8_t>(i % 256);
+        r.z = static_cast<uint8_t>(i / 256 % 256);
+        r.y = 63;
+        writer.append(r);
+    }
+    kw::JournalRecord mark;
+    mark.kind = kw::JournalKind::Save;
+    mark.timeMs = wallMs();
+    writer.append(mark);
+    writer.sync(mark.timeMs, 0, true);
+}
+
+void undoRun(int journalMb) {
+    const std::filesystem::path scratch = std::filesystem::temp_directory_path() / "kwserverbench-undo";
+    std::filesystem::remove_all(scratch);
+    std::filesystem::create_directories(scratch);
+    std::filesystem::current_path(scratch);
+    if (journalMb > 0) oldJournal(journalMb);
+    const kw::ServerOptions options = benchOptions(static_cast<uint16_t>(40999));
+    kw::GameServer server(
+        options,
+        [journalMb](kw::IWorldEvents* events) {
+            kw::WorldOptions rules{true, true};
+            rules.journal = true;
+            rules.wallClockMs = wallMs;
+            if (journalMb > 0)
+                return std::make_unique<kw::WorldSimulation>(kw::worldFileName(64), rules, nowMs(), events);
+            auto world = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_NOISE, 1, 64, rules, nowMs(), events);
+            world->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
+            world->getKeeper().markChanged();
+            return world;
+        },
+        nowMs(),
+        [](const std::string& line) {
+            if (line.rfind("join", 0) != 0 && line.rfind("chat", 0) != 0 && line.rfind("command", 0) != 0)
+                std::fprintf(stderr, "server: %s\n", line.c_str());
+        });
+    // Saved once, so that the world owns its slot and journals.
+    server.world().getKeeper().markChanged();
+    server.saveNow(nowMs());
+    if (!server.listen()) return;
+    // 0 playing, 1 grief asked, 2 grief done, 3 undo asked, 4 undo done.
+    std::atomic<int> stage{0};
+    double undoMs = 0, sendMs = 0;
+    std::vector<std::string> answer;
+    std::vector<double> otherTicks;
+    std::thread serverThread([&] {
+        pinToGiven(0);
+        uint32_t lastTick = nowMs();
+        while (stage != 5) {
+            server.receive(nowMs(), 2);
+            if (nowMs() - lastTick < kw::SERVER_TICK_MS) continue;
+            lastTick = nowMs();
+            if (stage == 1) {
+                // Outside the figures: the changes as many puts in one player's name.
+                kw::PlayerBody body;
+                body.position = kw::Vec3(2.5f, 63.0f, 2.5f);
+                kw::WorldSimulation& w = server.world();
+                for (int x = 78; x < 78 + UNDO_SIDE; ++x)
+                    for (int z = 78; z < 78 + UNDO_SIDE; ++z) {
+                        uint8_t item = 2;
+                        const int top = w.getTerrain().groundBelow(x, kw::TERRAIN_SIZE_Y, z);
+                        w.put(body, kw::BlockPos(x, top, z), kw::FACE_TOP, item, lastTick, "Grief");
+                    }
+                stage = 2;
+            }
+            const auto t0 = Clock::now();
+            if (stage == 3) answer = kw::runConsoleLine(server, "undo Grief 60", lastTick);
+            const auto t1 = Clock::now();
+            server.update(lastTick);
+            const auto t2 = Clock::now();
+            if (stage == 3) {
+                undoMs = std::chrono::duration<double, std::milli>(t1 - t0).count();
+                sendMs = std::chrono::duration<double, std::milli>(t2 - t1).count();
+                stage = 4;
+            } else if (stage == 0) {
+                otherTicks.push_back(std::chrono::duration<double, std::milli>(t2 - t0).count());
+            }
+        }
+    });
+    std::vector<std::unique_ptr<kw::NetClient>> clients;
+    pinToGiven(1);
+    const bool joined = joinPlayers(clients, UNDO_PLAYERS, options.port);
+    // The ground of every ninth column as the first player was given it.
+    std::vector<int> ground;
+    for (int x = 78; x < 78 + UNDO_SIDE; x += 9)
+        for (int z = 78; z < 78 + UNDO_SIDE; z += 9)
+            ground.push_back(clients.front()->world()->getTerrain().groundBelow(x, kw::TERRAIN_SIZE_Y, z));
+    const auto everyoneShows = [&](bool grief) {
+        for (auto& c : clients) {
+            if (c->phase() != kw::ClientPhase::Playing) continue;
+            const kw::Terrain& t = c->world()->getTerrain();
+            size_t i = 0;
+            for (int x = 78; x < 78 + UNDO_SIDE; x += 9)
+                for (int z = 78; z < 78 + UNDO_SIDE; z += 9)
+                    if (t.groundBelow(x, kw::TERRAIN_SIZE_Y, z) != ground[i++] + (grief ? 1 : 0)) return false;
+        }
+        return true;
+    };
+    const auto pumpUntil = [&](const std::function<bool()>& done, uint32_t ms) {
+        const uint32_t start = nowMs();
+        while (!done() && nowMs() - start < ms) {
+            for (auto& c : clients) c->service(nowMs(), 0);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    stage = 1;
+    const bool griefSeen = pumpUntil([&] { return stage == 2 && everyoneShows(true); }, 20000);
+    pumpUntil([] { return false; }, 500);
+    const auto asked = Clock::now();
+    stage = 3;
+    const bool undoSeen = pumpUntil([&] { return stage == 4 && everyoneShows(false); }, 20000);
+    const double seenMs = std::chrono::duration<double, std::milli>(Clock::now() - asked).count();
+    stage = 5;
+    serverThread.join();
+    int lost = 0;
+    for (auto& c : clients) lost += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
+    std::printf(
+        "undo of %d changes, %d players, %d MiB of older journal%s%s%s: the undo %.1f ms, the update sending it %.1f "
+        "ms, the "
+        "tick %.1f ms (the ticks before it: p99 %.2f ms); every player shows it after %.0f ms; \"%s\"\n",
+        UNDO_SIDE * UNDO_SIDE, UNDO_PLAYERS, journalMb, joined ? "" : " (not all joined)",
+        griefSeen ? "" : " (changes not seen)", lost > 0 ? " (some lost)" : "", undoMs, sendMs, undoMs + sendMs,
+        percentile(otherTicks, 0.99), undoSeen ? seenMs : -1.0, answer.empty() ? "" : answer.front().c_str());
+    std::fflush(stdout);
+    clients.clear();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "undo") {
+        const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+        const int mb = argc > 3 ? std::clamp(std::atoi(argv[3]), 0, 4096) : 0;
+        for (int i = 0; i < runs; ++i) undoRun(mb);
+        return 0;
+    }
     // --journal may stand anywhere; the other words keep their places.
     bool journal = false;
     std::vector<char*> words;

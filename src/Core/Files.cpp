@@ -96,7 +96,12 @@ std::vector<unsigned char> readWholeFile(const char* path, size_t maxBytes) {
     for (;;) {
         used += std::fread(out.data() + used, 1, out.size() - used, f);
         if (used < out.size() || out.size() == maxBytes) break;
+        // Filled exactly: only a file that grew since is read on (a byte
+        // more, not a buffer twice the file's size).
+        const int next = std::fgetc(f);
+        if (next == EOF) break;
         out.resize(std::min(out.size() * 2, maxBytes));
+        out[used++] = static_cast<unsigned char>(next);
     }
     out.resize(used);
     std::fclose(f);

@@ -6,6 +6,8 @@
 
 #include "Core/ViewDistance.h"
 #include "Network/LogText.h"
+#include "Network/ServerAccess.h"
+#include "Network/ServerCommands.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"
@@ -63,11 +65,16 @@ GameServer::GameServer(const ServerOptions& options_,
 GameServer::GameServer(const ServerOptions& options_,
                        const std::function<std::unique_ptr<WorldSimulation>(IWorldEvents*)>& makeWorld, uint32_t now,
                        LogLine log_, std::unique_ptr<IServerTransport> transport_)
-    : options(options_), log(std::move(log_)), transport(std::move(transport_)), lastStep(now) {
+    : options(options_),
+      log(std::move(log_)),
+      lists(std::make_unique<ServerAccess>(options.listsDirectory, [this](const std::string& l) { logLine(l); })),
+      transport(std::move(transport_)),
+      lastStep(now) {
+    lists->load();
     simulation = makeWorld(static_cast<IWorldEvents*>(this));
     simulation->getTerrain().addObserver(static_cast<Observer<BlockPos>*>(this));
     // A failed save says so once, with the log's time.
-    simulation->getKeeper().setReport([this](const std::string& line) { logLine(line); });
+    simulation->getKeeper().setReport([this](const std::string& line) { logLine("save " + line); });
     noteCellsSinceGenerated();
 }
 
@@ -96,7 +103,7 @@ bool GameServer::listen() {
     for (int32_t i = 0; i < std::max(options.portsToTry, 1) && !listening; ++i) {
         const auto port = static_cast<uint16_t>(options.port + i);
         listening = transport->listen(port, peers);
-        if (!listening) logLine("cannot listen on port " + std::to_string(port));
+        if (!listening) logLine("start cannot listen on port " + std::to_string(port));
     }
     if (!listening) return false;
     boundPortNumber = transport->port();
@@ -184,7 +191,7 @@ void GameServer::connect(const TransportEvent& e, uint32_t now) {
     keepLastMinute(a.opened, now);
     if (a.banned && now - a.bannedUntil < ADDRESS_BAN_MS) {
         if (firstTimeIn(e.host, "banned", now))
-            logLine("refusing connections from " + e.host + " for a while: too many new connections");
+            logLine("refuse connections from " + e.host + " for a while: too many new connections");
         transport->disconnectNow(e.peer);
         return;
     }
@@ -194,14 +201,14 @@ void GameServer::connect(const TransportEvent& e, uint32_t now) {
         a.banned = true;
         a.bannedUntil = now;
         if (firstTimeIn(e.host, "banned", now))
-            logLine("refusing connections from " + e.host + " for a while: too many new connections");
+            logLine("refuse connections from " + e.host + " for a while: too many new connections");
         transport->disconnectNow(e.peer);
         return;
     }
     a.opened.push_back(now);
     if (a.open >= options.connectionsPerAddress) {
         if (firstTimeIn(e.host, "open", now))
-            logLine("refusing connections from " + e.host + ": " + std::to_string(a.open) + " open already");
+            logLine("refuse connections from " + e.host + ": " + std::to_string(a.open) + " open already");
         transport->disconnectNow(e.peer);
         return;
     }
@@ -240,7 +247,7 @@ void GameServer::dropSilent(uint32_t now) {
     for (PeerId peer : late) {
         Player& p = *players[peer];
         if (firstTimeIn(p.host, "silent", now))
-            logLine("dropped " + who(p) + ": no greeting within " + std::to_string(GREETING_MS / 1000) + " s");
+            logLine("leave " + who(p) + " dropped: no greeting within " + std::to_string(GREETING_MS / 1000) + " s");
         transport->disconnectNow(peer);
         removePlayer(peer);
     }
@@ -249,7 +256,8 @@ void GameServer::dropSilent(uint32_t now) {
         AddressRecord& a = it->second;
         keepLastMinute(a.opened, now);
         keepLastMinute(a.wholeWorlds, now);
-        const bool idle = a.open == 0 && a.opened.empty() && a.wholeWorlds.empty() &&
+        keepLastMinute(a.wrongPasswords, now);
+        const bool idle = a.open == 0 && a.opened.empty() && a.wholeWorlds.empty() && a.wrongPasswords.empty() &&
                           !(a.banned && now - a.bannedUntil < ADDRESS_BAN_MS);
         it = idle ? addresses.erase(it) : std::next(it);
     }
@@ -332,6 +340,7 @@ void GameServer::say(Player& p, const std::string& text, uint32_t now) {
     while (!p.said.empty() && now - p.said.front() >= CHAT_WINDOW_MS) p.said.pop_front();
     if (p.said.size() >= CHAT_LINES_PER_WINDOW) return refuseLine(CHAT_SLOW_DOWN);
     p.said.push_back(now);
+    if (text[0] == '/') return command(p, text, now);
     logLine("chat <" + printable(name) + "> " + printable(text, MAX_CHAT_CHARS));
     chatToAll(ChatMessage{ChatKind::Player, name, text});
 }
@@ -366,10 +375,10 @@ std::vector<HeardLine> GameServer::takeHostLines() {
 
 std::vector<RosterRow> GameServer::roster() const {
     std::vector<RosterRow> rows;
-    if (!hostName.empty()) rows.push_back(RosterRow{HOST_PLAYER_ID, hostName, 0});
+    if (!hostName.empty()) rows.push_back(RosterRow{HOST_PLAYER_ID, hostName, 0, "", 0});
     for (const auto& entry : players) {
         const Player& p = *entry.second;
-        if (p.joined) rows.push_back(RosterRow{p.id, p.name, transport->roundTripMs(p.peer)});
+        if (p.joined) rows.push_back(RosterRow{p.id, p.name, transport->roundTripMs(p.peer), p.address, p.connectedAt});
     }
     std::sort(rows.begin(), rows.end(), [](const RosterRow& a, const RosterRow& b) { return a.id < b.id; });
     return rows;
@@ -383,19 +392,116 @@ void GameServer::sendRoster() {
     broadcast(encodeRoster(m));
 }
 
-bool GameServer::kick(const std::string& name) {
+void GameServer::endPlay(Player& p, RefuseReason reason, const std::string& why) {
+    const bool kicked = reason == RefuseReason::Kicked, banned = reason == RefuseReason::Banned;
+    const std::string said = p.name + (kicked   ? " was kicked"
+                                       : banned ? " was banned"
+                                                : " left: not on the allow list");
+    logLine(std::string(kicked   ? "kick "
+                        : banned ? "ban "
+                                 : "leave ") +
+            who(p) + ": " + refuseText(reason) + (why.empty() ? "" : ", " + printable(why, MAX_CHAT_CHARS)));
+    sendTo(p, encodeClosing(reason, kicked ? why : ""));
+    transport->disconnectLater(p.peer);
+    const PeerId peer = p.peer;
+    removePlayer(peer, false);
+    announce(said);
+}
+
+bool GameServer::kick(const std::string& name, const std::string& why) {
     const std::string folded = foldedName(name);
     for (const auto& entry : players) {
         Player& p = *entry.second;
         if (!p.joined || foldedName(p.name) != folded) continue;
-        logLine("kicked " + who(p));
-        const std::string said = p.name + " was kicked";
-        sendTo(p, encodeClosing(RefuseReason::Kicked));
-        transport->disconnectLater(p.peer);
-        const PeerId peer = p.peer;
-        removePlayer(peer, false);
-        announce(said);
+        endPlay(p, RefuseReason::Kicked, why);
         return true;
+    }
+    return false;
+}
+
+bool GameServer::ban(const std::string& name, const std::string& why) {
+    if (!lists->addBan(name)) return false;
+    logLine("ban " + printable(name) + (why.empty() ? "" : ": " + printable(why, MAX_CHAT_CHARS)));
+    const std::string folded = foldedName(name);
+    for (const auto& entry : players) {
+        Player& p = *entry.second;
+        if (!p.joined || foldedName(p.name) != folded) continue;
+        endPlay(p, RefuseReason::Banned, why);
+        break;
+    }
+    return true;
+}
+
+bool GameServer::banAddress(const std::string& address) {
+    if (!lists->addBan(address)) return false;
+    logLine("ban " + address);
+    std::vector<Player*> from;
+    for (const auto& entry : players)
+        if (entry.second->host == address) from.push_back(entry.second.get());
+    for (Player* p : from) {
+        if (p->joined) {
+            endPlay(*p, RefuseReason::Banned, "");
+        } else {
+            transport->disconnectNow(p->peer);
+            removePlayer(p->peer);
+        }
+    }
+    return true;
+}
+
+void GameServer::enforceAllowList() {
+    std::vector<Player*> out;
+    for (const auto& entry : players)
+        if (entry.second->joined && !lists->allows(entry.second->name)) out.push_back(entry.second.get());
+    for (Player* p : out) endPlay(*p, RefuseReason::NotAllowed, "");
+}
+
+bool GameServer::saveNow(uint32_t now) {
+    const Vec3 position(TERRAIN_SIZE_X / 2.0f, 40.0f, TERRAIN_SIZE_Z / 2.0f);
+    // A failure has said so through the keeper already.
+    switch (simulation->save(position, now)) {
+        case SaveOutcome::Saved: logLine("save world saved"); return true;
+        case SaveOutcome::NothingChanged: logLine("save world unchanged, not saved"); return true;
+        default: return false;
+    }
+}
+
+void GameServer::command(Player& p, const std::string& text, uint32_t now) {
+    const bool byHost = isHost(p);
+    const PeerId peer = p.peer;
+    const std::string name = byHost ? hostName : p.name;
+    logLine("command " + (byHost ? printable(name) + " (host)" : who(p)) + ": " + printable(text, MAX_CHAT_CHARS));
+    const CommandParse parsed = parseConsoleCommand(text);
+    std::vector<std::string> answer;
+    if (!parsed.command) {
+        answer.push_back(parsed.error);
+    } else if (!byHost && !everyoneMayUse(parsed.command->kind) && !lists->isOp(name)) {
+        answer.push_back(CHAT_NOT_ALLOWED);
+    } else {
+        // The host and the operators see what the console sees.
+        answer = runServerCommand(*this, *parsed.command, byHost || lists->isOp(name), now);
+    }
+    // The player may be gone now (an operator who banned itself).
+    Player* to = byHost ? &host : playerOf(peer);
+    if (!to) return;
+    for (const std::string& line : chatLines(answer)) chatTo(*to, ChatMessage{ChatKind::Server, "", line});
+}
+
+bool GameServer::passwordTried(Player& p, const std::string& password, uint32_t now) {
+    if (options.password.empty()) return true;
+    AddressRecord& a = addresses[p.host];
+    keepLastMinute(a.wrongPasswords, now);
+    // Waiting is a refusal of its own: the password is not even compared.
+    if (a.wrongPasswords.size() >= WRONG_PASSWORDS_FREE && static_cast<int32_t>(a.passwordAgainAt - now) > 0) {
+        if (firstTimeIn(p.host, "passwords", now))
+            logLine("refuse " + p.host + ": wrong passwords, the next tries wait");
+        return false;
+    }
+    if (samePassword(password, options.password)) return true;
+    a.wrongPasswords.push_back(now);
+    if (a.wrongPasswords.size() >= WRONG_PASSWORDS_FREE) {
+        const size_t doublings = std::min<size_t>(a.wrongPasswords.size() - WRONG_PASSWORDS_FREE, 5);
+        a.passwordAgainAt = now + std::min<uint32_t>(1000u << doublings, WRONG_PASSWORD_WAIT_MAX_MS);
     }
     return false;
 }
@@ -406,9 +512,11 @@ void GameServer::onHello(Player& p, const unsigned char* bytes, size_t length, u
     p.name = m->name;  // for the log, escaped there
     if (m->version != PROTOCOL_VERSION) return refuse(p, RefuseReason::VersionMismatch);
     if (!isValidPlayerName(m->name)) return refuse(p, RefuseReason::BadName);
-    if (!options.password.empty() && !samePassword(m->password, options.password)) {
-        return refuse(p, RefuseReason::WrongPassword);
-    }
+    // The server's own changes go by its name in the journal and the history.
+    if (foldedName(m->name) == SERVER_ACTOR_NAME) return refuse(p, RefuseReason::NameInUse);
+    if (lists->isBannedAddress(p.host) || lists->isBanned(m->name)) return refuse(p, RefuseReason::Banned);
+    if (!passwordTried(p, m->password, now)) return refuse(p, RefuseReason::WrongPassword);
+    if (!lists->allows(m->name)) return refuse(p, RefuseReason::NotAllowed);
     if (playerCount() >= options.maxPlayers) return refuse(p, RefuseReason::ServerFull);
     const std::string folded = foldedName(m->name);
     if (!hostName.empty() && foldedName(hostName) == folded) return refuse(p, RefuseReason::NameInUse);
@@ -467,14 +575,14 @@ void GameServer::sendWorld(Player& p, bool whole) {
 }
 
 void GameServer::refuse(Player& p, RefuseReason reason) {
-    logLine("refused " + who(p) + ": " + refuseText(reason));
+    logLine("refuse " + who(p) + ": " + refuseText(reason));
     sendTo(p, encodeRefused(reason));
     p.refused = true;
     transport->disconnectLater(p.peer);
 }
 
 void GameServer::drop(Player& p, const std::string& why) {
-    logLine("dropped " + who(p) + ": " + why);
+    logLine("leave " + who(p) + " dropped: " + why);
     const PeerId peer = p.peer;
     transport->disconnectNow(peer);
     removePlayer(peer);
@@ -833,14 +941,7 @@ bool GameServer::shutdown(uint32_t now) {
             }
         }
     }
-    Vec3 position(TERRAIN_SIZE_X / 2.0f, 40.0f, TERRAIN_SIZE_Z / 2.0f);
-    // A failure has said so through the keeper already.
-    const SaveOutcome outcome = simulation->save(position, now);
-    switch (outcome) {
-        case SaveOutcome::Saved: logLine("world saved"); return true;
-        case SaveOutcome::NothingChanged: logLine("world unchanged, not saved"); return true;
-        default: return false;
-    }
+    return saveNow(now);
 }
 
 }  // namespace kw

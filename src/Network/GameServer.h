@@ -33,6 +33,7 @@
 
 namespace kw {
 
+class ServerAccess;
 class WorldSimulation;
 
 struct ServerOptions {
@@ -50,6 +51,8 @@ struct ServerOptions {
     // At most this much of the world's time is stepped at once: a stalled
     // server does not race to catch up.
     uint32_t catchUpMs = 1000;
+    // Where ops.txt, bans.txt and allow.txt are kept; empty: in memory only.
+    std::string listsDirectory;
 };
 
 // Limits on what one player may send in any one second (a sliding window):
@@ -93,6 +96,13 @@ constexpr uint32_t ROSTER_EVERY_MS = 1000;
 constexpr const char* CHAT_SLOW_DOWN = "Slow down";
 constexpr const char* CHAT_TOO_LONG = "Line too long";
 constexpr const char* CHAT_NOT_PRINTABLE = "Only printable characters";
+constexpr const char* CHAT_NOT_ALLOWED = "Not allowed";
+// Wrong passwords one address may try in a minute before each further try
+// waits: one second, doubled with every wrong one, at most WRONG_PASSWORD_WAIT_MAX_MS.
+constexpr size_t WRONG_PASSWORDS_FREE = 3;
+constexpr uint32_t WRONG_PASSWORD_WAIT_MAX_MS = 30000;
+// The journal's name for the server's own changes: no player may take it.
+constexpr const char* SERVER_ACTOR_NAME = "server";
 
 // One line of chat as the host hears it.
 struct HeardLine {
@@ -106,6 +116,8 @@ struct RosterRow {
     uint8_t id = 0;
     std::string name;
     uint32_t roundTripMs = 0;
+    std::string address;       // with the port; empty for the host
+    uint32_t connectedAt = 0;  // the server's time when it connected
 };
 
 class GameServer : private IWorldEvents, private Observer<BlockPos> {
@@ -156,9 +168,28 @@ public:
     // Who is on (the host first), in id order.
     std::vector<RosterRow> roster() const;
     const ServerOptions& settings() const { return options; }
-    // Ends a player's play: "* Bob was kicked" to everyone; false when no
-    // such player is on.
-    bool kick(const std::string& name);
+    // Ends a player's play: "* Bob was kicked" to everyone, and the
+    // player's game shows "Kicked: WHY" (or "Kicked"); false when no such
+    // player is on.
+    bool kick(const std::string& name, const std::string& why = "");
+    // Bans the name, on or not; a player on with it leaves, its game
+    // showing "Banned". False when the name was banned already.
+    bool ban(const std::string& name, const std::string& why = "");
+    // Bans the address; every player from it leaves. False when it was banned already.
+    bool banAddress(const std::string& host);
+    // A player on the allow list's wrong side leaves when it is switched on.
+    void enforceAllowList();
+    // The operators, the bans and the allow list.
+    ServerAccess& access() { return *lists; }
+    // A line of the server's own, to everyone ("* TEXT").
+    void announce(const std::string& text);
+    // Saves the world now, with a line in the log; false when it could not be written.
+    bool saveNow(uint32_t now);
+    // A command asked the server to stop; the program ends it.
+    void askToStop() { stopWanted = true; }
+    bool stopAsked() const { return stopWanted; }
+    // A line for the log, its event word first.
+    void logLine(const std::string& what);
     // The players as the host sees them.
     std::vector<OtherPlayer> others() const;
     // Whether the last service tried an autosave.
@@ -210,6 +241,8 @@ private:
         std::deque<uint32_t> wholeWorlds;  // whole grids sent in the last minute
         uint32_t bannedUntil = 0;
         bool banned = false;
+        std::deque<uint32_t> wrongPasswords;  // in the last minute
+        uint32_t passwordAgainAt = 0;         // no password is tried before
     };
 
     void receive(Player& p, const unsigned char* bytes, size_t length, uint32_t now);
@@ -233,8 +266,13 @@ private:
     void move(Player& p, const MoveMessage& m, uint32_t now);
     // A line from p: passed on to everyone, or refused with a word to p alone.
     void say(Player& p, const std::string& text, uint32_t now);
-    // A server's line ("Bob joined"), to everyone.
-    void announce(const std::string& text);
+    // A line that starts with '/': an operator's command, answered to p alone.
+    void command(Player& p, const std::string& text, uint32_t now);
+    // Whether the password of p's greeting may be tried now; wrong ones from
+    // one address make the next tries wait.
+    bool passwordTried(Player& p, const std::string& password, uint32_t now);
+    // Ends the play of a player on with the reason (kicked, banned, not allowed).
+    void endPlay(Player& p, RefuseReason reason, const std::string& why);
     void chatTo(Player& p, const ChatMessage& m);
     void chatToAll(const ChatMessage& m);
     bool isHost(const Player& p) const { return &p == &host; }
@@ -264,7 +302,6 @@ private:
     // The player as the log names it: its name (escaped) and its address.
     static std::string who(const Player& p);
     uint8_t freeId() const;
-    void logLine(const std::string& what);
 
     // IWorldEvents: what the world reports besides its state.
     void burst(const BurstCloud& cloud) override;
@@ -276,6 +313,8 @@ private:
 
     ServerOptions options;
     LogLine log;
+    std::unique_ptr<ServerAccess> lists;
+    bool stopWanted = false;
     std::unique_ptr<WorldSimulation> simulation;
     std::unique_ptr<IServerTransport> transport;
     bool listening = false;

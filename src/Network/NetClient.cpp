@@ -217,13 +217,14 @@ bool NetClient::onRefused(const unsigned char* bytes, size_t length) {
 }
 
 bool NetClient::onClosing(const unsigned char* bytes, size_t length) {
-    const std::optional<RefuseReason> r = decodeClosing(bytes, length);
+    std::string why;
+    const std::optional<RefuseReason> r = decodeClosing(bytes, length, &why);
     if (!r) return false;
     // Play ends now: the server may be gone before it can hang up.
     closingHeard = true;
     if (peer) enet_peer_disconnect_now(peer, 0);
     peer = nullptr;
-    end(refuseText(*r));
+    end(endText(*r, why));
     return true;
 }
 

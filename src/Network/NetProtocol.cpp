@@ -135,8 +135,15 @@ const char* refuseText(RefuseReason reason) {
         case RefuseReason::BadName: return "Bad name";
         case RefuseReason::ServerClosed: return "Server closed";
         case RefuseReason::Kicked: return "Kicked";
+        case RefuseReason::Banned: return "Banned";
+        case RefuseReason::NotAllowed: return "Not on the allow list";
     }
     return "Connection lost";
+}
+
+std::string endText(RefuseReason reason, const std::string& why) {
+    if (reason == RefuseReason::Kicked && !why.empty()) return std::string(refuseText(reason)) + ": " + why;
+    return refuseText(reason);
 }
 
 int16_t quantisePosition(float v) {
@@ -244,8 +251,11 @@ std::vector<unsigned char> encodeBurst(const BurstMessage& m) {
     return Writer(MessageType::Burst).i16(m.x).i16(m.y).i16(m.z).u8(m.tile).i16(m.floorY).bytes;
 }
 
-std::vector<unsigned char> encodeClosing(RefuseReason reason) {
-    return Writer(MessageType::Closing).u8(static_cast<uint8_t>(reason)).bytes;
+std::vector<unsigned char> encodeClosing(RefuseReason reason, const std::string& why) {
+    Writer w(MessageType::Closing);
+    w.u8(static_cast<uint8_t>(reason));
+    if (!why.empty()) w.text(why);
+    return w.bytes;
 }
 
 std::vector<unsigned char> encodePlaced(int16_t x, int16_t y, int16_t z) {
@@ -335,13 +345,15 @@ std::optional<WelcomeMessage> decodeWelcome(const unsigned char* bytes, size_t l
 }
 
 namespace {
+bool knownReason(uint8_t v) {
+    return v >= static_cast<uint8_t>(RefuseReason::WrongPassword) &&
+           v <= static_cast<uint8_t>(RefuseReason::NotAllowed);
+}
+
 std::optional<RefuseReason> reasonFrom(const unsigned char* bytes, size_t length, MessageType type) {
     Reader r(bytes, length, type);
     const uint8_t v = r.u8();
-    if (!r.done() || v < static_cast<uint8_t>(RefuseReason::WrongPassword) ||
-        v > static_cast<uint8_t>(RefuseReason::Kicked)) {
-        return std::nullopt;
-    }
+    if (!r.done() || !knownReason(v)) return std::nullopt;
     return static_cast<RefuseReason>(v);
 }
 }  // namespace
@@ -350,8 +362,18 @@ std::optional<RefuseReason> decodeRefused(const unsigned char* bytes, size_t len
     return reasonFrom(bytes, length, MessageType::Refused);
 }
 
-std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length) {
-    return reasonFrom(bytes, length, MessageType::Closing);
+std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length, std::string* why) {
+    Reader r(bytes, length, MessageType::Closing);
+    const uint8_t v = r.u8();
+    std::string words;
+    // The words, when there are any, are a line the chat could show.
+    if (r.good() && r.left() > 0) {
+        words = r.text(MAX_CHAT_CHARS);
+        if (!r.good() || !isChatText(words)) return std::nullopt;
+    }
+    if (!r.done() || !knownReason(v)) return std::nullopt;
+    if (why) *why = words;
+    return static_cast<RefuseReason>(v);
 }
 
 std::optional<WorldPartMessage> decodeWorldPart(const unsigned char* bytes, size_t length) {
@@ -478,7 +500,7 @@ constexpr MessageRule RULES[] = {
     {MessageType::PlayerLeft, P, R, true, 2, 2, true, "leave"},
     {MessageType::Daylight, P, R, true, 5, 5, true, "daylight"},
     {MessageType::Burst, P, R, true, 10, 10, true, "burst"},
-    {MessageType::Closing, P, R, true, 2, 2, false, "closing"},
+    {MessageType::Closing, P, R, true, 2, 3 + MAX_CHAT_CHARS, false, "closing"},
     {MessageType::Placed, P, R, true, 7, 7, true, "placing"},
     {MessageType::Cart, P, R, true, 11, 11, true, "cart"},
     {MessageType::Chat, P, R, true, 4, 4 + NAME + MAX_CHAT_CHARS, false, "chat"},

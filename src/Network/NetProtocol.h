@@ -98,8 +98,13 @@ enum class RefuseReason : uint8_t {
     BadName = 5,
     ServerClosed = 6,
     Kicked = 7,
+    Banned = 8,
+    NotAllowed = 9,
 };
 const char* refuseText(RefuseReason reason);
+// The line a player's game shows when the server ends its play: the
+// reason's line, and the operator's words after a kick ("Kicked: griefing").
+std::string endText(RefuseReason reason, const std::string& why);
 
 // Quantised values: positions in 1/32 of a cell, headings in 1/65536 of a turn.
 int16_t quantisePosition(float v);
@@ -239,7 +244,8 @@ std::vector<unsigned char> encodePlayerJoined(const PlayerJoinedMessage& m);
 std::vector<unsigned char> encodePlayerLeft(uint8_t id);
 std::vector<unsigned char> encodeDaylight(float level);
 std::vector<unsigned char> encodeBurst(const BurstMessage& m);
-std::vector<unsigned char> encodeClosing(RefuseReason reason);
+// why: the operator's words for a kick (1..100 chat characters), or none.
+std::vector<unsigned char> encodeClosing(RefuseReason reason, const std::string& why = "");
 // Where the server puts a player whose move it refused (the eye, quantised).
 std::vector<unsigned char> encodePlaced(int16_t x, int16_t y, int16_t z);
 std::vector<unsigned char> encodeCart(const CartMessage& m);
@@ -267,7 +273,8 @@ std::optional<PlayerJoinedMessage> decodePlayerJoined(const unsigned char* bytes
 std::optional<uint8_t> decodePlayerLeft(const unsigned char* bytes, size_t length);
 std::optional<float> decodeDaylight(const unsigned char* bytes, size_t length);
 std::optional<BurstMessage> decodeBurst(const unsigned char* bytes, size_t length);
-std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length);
+// why, when given, gets the operator's words (empty when there are none).
+std::optional<RefuseReason> decodeClosing(const unsigned char* bytes, size_t length, std::string* why = nullptr);
 std::optional<std::array<int16_t, 3>> decodePlaced(const unsigned char* bytes, size_t length);
 std::optional<CartMessage> decodeCart(const unsigned char* bytes, size_t length);
 // Any text up to 255 bytes: whether it is a line the server forwards is the

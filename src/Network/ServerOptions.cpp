@@ -46,7 +46,8 @@ constexpr SourceName SOURCES[] = {{"noise", TERRAIN_NOISE},
 const char* serverUsage() {
     return "usage: kwaderholm-server [--port N] [--world N | [--slot N] --source noise|random|flat|sphere|pyramid\n"
            "                         [--seed S]] [--max-players N] [--per-address N] [--name TEXT] [--journal-days N]\n"
-           "                         [--journal-mb N] [--help]\n"
+           "                         [--journal-mb N] [--console-fifo PATH] [--help]\n"
+           "       kwaderholm-server --command PATH COMMAND...\n"
            "  --port N          UDP port to listen on (default 27360)\n"
            "  --world N         host the saved world of slot N (1..64), written back to it\n"
            "  --slot N          host the world of slot N (1..64); an empty slot gets a new one\n"
@@ -58,6 +59,9 @@ const char* serverUsage() {
            "  --name TEXT       the server's name, shown to players\n"
            "  --journal-days N  keep the edit journal's records N days (1..3650, default 14)\n"
            "  --journal-mb N    keep at most N MiB of the edit journal (1..4096, default 64)\n"
+           "  --console-fifo PATH  read commands from this FIFO too (made when missing)\n"
+           "  --command PATH COMMAND...  hand one command to the server reading the FIFO at PATH\n"
+           "Commands (on standard input, one a line): type help.\n"
            "The password, if any, comes from the environment variable KWADERHOLM_PASSWORD.\n";
 }
 
@@ -122,6 +126,16 @@ bool parseServerCommand(int argc, const char* const* argv, ServerCommand& out, s
             if (!wholeNumber(value, 1, 4096, n)) return fail(error, "--journal-mb needs a number 1..4096");
             out.journalMb = static_cast<int32_t>(n);
             ++i;
+        } else if (word == "--console-fifo") {
+            if (!value || !*value) return fail(error, "--console-fifo needs a path");
+            out.consoleFifo = value;
+            ++i;
+        } else if (word == "--command") {
+            if (!value || !*value || i + 2 >= argc) return fail(error, "--command needs a FIFO's path and a command");
+            out.commandFifo = value;
+            // The rest is the command, as the console would read it.
+            for (int k = i + 2; k < argc; ++k) out.commandLine += (k > i + 2 ? " " : "") + std::string(argv[k]);
+            break;
         } else if (word == "--name") {
             if (!value || !*value) return fail(error, "--name needs a text");
             out.options.name = value;

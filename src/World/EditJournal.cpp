@@ -116,6 +116,56 @@ JournalContents readJournalFile(const std::string& path) {
     return readJournal(bytes.data(), bytes.size());
 }
 
+namespace {
+
+char lowered(uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c); }
+
+// Before the checksum: whether the record's bytes are what the filter asks for.
+bool wanted(const uint8_t* b, const JournalFilter& f) {
+    if (getLe(b + AT_TIME, 8) < f.sinceMs) return false;
+    if (f.byCell && (b[AT_KIND] != static_cast<uint8_t>(JournalKind::Cell) || b[AT_CELL] != f.x ||
+                     b[AT_CELL + 1] != f.y || b[AT_CELL + 2] != f.z))
+        return false;
+    if (f.byPlayer) {
+        const size_t n = std::min(f.player.size(), JOURNAL_PLAYER_CHARS);
+        for (size_t i = 0; i < JOURNAL_PLAYER_CHARS; ++i) {
+            const uint8_t want = i < n ? static_cast<uint8_t>(f.player[i]) : 0;
+            if (lowered(b[AT_PLAYER + i]) != lowered(want)) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<JournalRecord> readJournalFileWhere(const std::string& path, const JournalFilter& filter) {
+    std::vector<JournalRecord> out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return out;
+    // In pieces of whole records through one buffer: a journal at its
+    // bound is never held whole.
+    std::vector<uint8_t> piece(JOURNAL_RECORD_BYTES * 16384);
+    const auto header = journalHeader();
+    std::array<uint8_t, JOURNAL_HEADER_BYTES> head{};
+    bool ok = ::read(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) && head == header;
+    size_t held = 0;
+    while (ok) {
+        const ssize_t n = ::read(fd, piece.data() + held, piece.size() - held);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        held += static_cast<size_t>(n);
+        const size_t whole = held - held % JOURNAL_RECORD_BYTES;
+        for (size_t at = 0; at < whole; at += JOURNAL_RECORD_BYTES) {
+            if (!wanted(piece.data() + at, filter)) continue;
+            if (auto r = decodeJournalRecord(piece.data() + at)) out.push_back(std::move(*r));
+        }
+        std::memmove(piece.data(), piece.data() + whole, held - whole);
+        held -= whole;
+    }
+    ::close(fd);
+    return out;
+}
+
 size_t replayStart(const std::vector<JournalRecord>& records) {
     for (size_t i = records.size(); i > 0; --i)
         if (records[i - 1].kind == JournalKind::Save) return i;

@@ -73,6 +73,18 @@ struct JournalContents {
 JournalContents readJournal(const uint8_t* bytes, size_t length);
 JournalContents readJournalFile(const std::string& path);
 
+// Which records a reader wants; the others are passed over unchecked,
+// so that a search of a large journal costs little more than reading it.
+struct JournalFilter {
+    uint64_t sinceMs = 0;  // no record older
+    bool byPlayer = false;
+    std::string player;  // with byPlayer: only this player's ("" the server's), regardless of case
+    bool byCell = false;
+    uint8_t x = 0, y = 0, z = 0;  // with byCell: only cell records of this cell
+};
+// The whole records of the file the filter lets through, oldest first.
+std::vector<JournalRecord> readJournalFileWhere(const std::string& path, const JournalFilter& filter);
+
 // The records after the last save mark.
 size_t replayStart(const std::vector<JournalRecord>& records);
 

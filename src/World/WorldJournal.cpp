@@ -79,6 +79,13 @@ void WorldJournal::saved() {
     if (kept.size() != c.records.size() || c.damaged != 0 || c.trailingBytes != 0) writer->rewrite(kept);
 }
 
+std::vector<JournalRecord> WorldJournal::records(const JournalFilter& filter) {
+    // What the grid changed since the last action is in the file first.
+    commit("");
+    if (!isAttached()) return {};
+    return readJournalFileWhere(writer->filePath(), filter);
+}
+
 void WorldJournal::sync() {
     if (isAttached()) writer->sync(wallClock(), limits.syncEveryMs);
 }

@@ -60,6 +60,10 @@ public:
     void sync();
     // The file's syncs so far (none before it is attached).
     uint64_t syncCount() const { return writer ? writer->syncCount() : 0; }
+    // The records the file holds now that the filter lets through, oldest
+    // first (none before it is attached).
+    std::vector<JournalRecord> records(const JournalFilter& filter);
+    uint64_t nowMs() const { return wallClock(); }
 
 private:
     void append(const JournalRecord& record);

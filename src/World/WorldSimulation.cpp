@@ -5,7 +5,9 @@
 
 #include "Core/Random.h"
 #include "World/AnimalHerd.h"
+#include "World/Entity.h"
 #include "World/IWorldEvents.h"
+#include "World/JournalCells.h"
 #include "World/MovementWorld.h"
 #include "World/RailManager.h"
 #include "World/Terrain.h"
@@ -14,6 +16,18 @@
 #include "World/WorldSlots.h"
 
 namespace kw {
+
+namespace {
+
+void tell(const std::function<void(const std::string&)>& report, const std::string& line) {
+    if (report) {
+        report(line);
+    } else {
+        std::printf("%s\n", line.c_str());
+    }
+}
+
+}  // namespace
 
 WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, const WorldOptions& options,
                                  uint32_t now, IWorldEvents* events_)
@@ -40,7 +54,7 @@ WorldSimulation::WorldSimulation(const std::string& slotFileName, const WorldOpt
     JournalReplay replay;
     if (options.journal && worldIndex > 0) {
         replay = replayJournal(journalFileName(slotFileName), *terrain,
-                               [](const std::string& line) { std::printf("%s\n", line.c_str()); });
+                               [&options](const std::string& line) { tell(options.report, line); });
     }
     keeper = std::make_unique<WorldKeeper>(worldIndex > 0 ? WorldKeeper::forSlot(worldIndex, now)
                                                           : WorldKeeper::forNewWorld(firstFreeSlot(), now));
@@ -108,6 +122,7 @@ WorldSimulation::~WorldSimulation() {
 
 void WorldSimulation::startJournal(const WorldOptions& options) {
     defaultActor = options.actor;
+    report = options.report;
     if (!options.journal || mirror) return;
     std::function<uint64_t()> clock = options.wallClockMs ? options.wallClockMs : [] { return uint64_t(0); };
     journal = std::make_unique<WorldJournal>(*terrain, options.journalLimits, std::move(clock));
@@ -117,7 +132,7 @@ void WorldSimulation::startJournal(const WorldOptions& options) {
 void WorldSimulation::attachJournal() {
     if (!journal || journal->isAttached() || keeper->ownedSlot() <= 0) return;
     const std::string path = journalFileName(worldFileName(keeper->ownedSlot()));
-    if (!journal->attach(path, !loadedFromSlot)) std::printf("Edit journal not kept: cannot open %s\n", path.c_str());
+    if (!journal->attach(path, !loadedFromSlot)) tell(report, "Edit journal not kept: cannot open " + path);
 }
 
 void WorldSimulation::spawnHerd(const Vec3& around) { herd->spawnHerd(around); }
@@ -192,6 +207,37 @@ void WorldSimulation::journalSaved() {
     // A new world journals from its first save on, when it owns its slot.
     attachJournal();
     journal->saved();
+}
+
+bool WorldSimulation::hasJournal() const { return journal && journal->isAttached(); }
+
+std::vector<JournalRecord> WorldSimulation::cellHistory(const BlockPos& cell, size_t count) {
+    if (!journal || !Terrain::inBounds(cell.x, cell.y, cell.z)) return {};
+    JournalFilter only;
+    only.byCell = true;
+    only.x = static_cast<uint8_t>(cell.x);
+    only.y = static_cast<uint8_t>(cell.y);
+    only.z = static_cast<uint8_t>(cell.z);
+    return kw::cellHistory(journal->records(only), cell.x, cell.y, cell.z, count);
+}
+
+UndoPlan WorldSimulation::undo(const std::string& player, int32_t minutes) {
+    if (!journal) return {};
+    const uint64_t now = journal->nowMs();
+    const uint64_t span = uint64_t(minutes > 0 ? minutes : 0) * 60 * 1000;
+    JournalFilter only;
+    only.sinceMs = now > span ? now - span : 0;
+    only.byPlayer = true;
+    only.player = player;
+    UndoPlan plan = planUndo(journal->records(only), *terrain, player, only.sinceMs);
+    for (const CellRestore& r : plan.restores) {
+        setJournalCell(*terrain, r.pos.x, r.pos.y, r.pos.z, r.value, r.entities);
+        // The rail set follows the cell's rail entity, as the click rules keep it.
+        rails->removeRail(r.pos);
+        if (!terrain->entitiesAt(r.pos.x, r.pos.y, r.pos.z, ENTITY_RAIL).empty()) rails->addRail(r.pos);
+    }
+    journal->commit("");
+    return plan;
 }
 
 void WorldSimulation::startExplosion(int32_t x, int32_t y, int32_t z, int32_t tile, int32_t floorY) {

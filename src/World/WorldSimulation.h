@@ -16,6 +16,7 @@
 #include "Core/Random.h"
 #include "World/DayClock.h"
 #include "World/IBurstSink.h"
+#include "World/JournalUndo.h"
 #include "World/PlayerBody.h"
 #include "World/WorldEdit.h"
 #include "World/WorldJournal.h"
@@ -55,6 +56,9 @@ struct WorldOptions {
     // The name actions are journaled in when the caller names nobody (the
     // player of a world played alone).
     std::string actor;
+    // Where the journal's lines go (a skipped record, a journal that cannot
+    // be kept); standard output when empty.
+    std::function<void(const std::string&)> report;
 };
 
 class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
@@ -121,6 +125,15 @@ public:
     size_t getReplayedEdits() const { return replayedEdits; }
     // The journal file's syncs to the disk so far.
     uint64_t getJournalSyncs() const { return journal ? journal->syncCount() : 0; }
+    // Whether changes are journaled (a world with a journal that owns its slot).
+    bool hasJournal() const;
+    // The last `count` changes of the cell, newest first, from the journal.
+    std::vector<JournalRecord> cellHistory(const BlockPos& cell, size_t count);
+    // Takes back what player changed in the last `minutes` (by the journal's
+    // clock), newest first, on the cells that still hold what the player
+    // left; the rails follow the cells. The restores are journaled as the
+    // server's own change ("" names the server), so an undo can be undone.
+    UndoPlan undo(const std::string& player, int32_t minutes);
 
 private:
     void build(bool animals);
@@ -162,6 +175,7 @@ private:
     std::optional<WorldOrigin> origin;
     std::unique_ptr<WorldJournal> journal;
     std::string defaultActor;
+    std::function<void(const std::string&)> report;
     size_t replayedEdits = 0;
     bool loadedFromSlot = false;  // its journal, if any, is its own
     // Whether the slot holds the origin's file.

@@ -74,14 +74,14 @@ std::vector<unsigned char> hello(const std::string& name) {
 
 TEST(HostileServer, TwoGoodPlayersPlayOnThroughEachAttack) {
     const Case cases[] = {
-        {"connections that never greet", 12, [](RawPeer&, int) {}, "refusing connections from 127.0.0.1 for a while",
+        {"connections that never greet", 12, [](RawPeer&, int) {}, "refuse connections from 127.0.0.1 for a while",
          "join ?"},
         {"messages of a megabyte", 2, [](RawPeer& p, int) { p.send(std::vector<unsigned char>(1 << 20, 2)); },
          "no greeting within 3 s", "message too long"},
         {"a name that forges a line", 1,
          [](RawPeer& p, int) { p.send(hello("x\n[2030-01-01 00:00:00] join admin\x1b[2J")); },
-         "refused x\\x0a[2030-01-01 00:00:00] join admin\\x1b[2J", "\n[2030"},
-        {"a name twice in another case", 1, [](RawPeer& p, int) { p.send(hello("ADA")); }, "refused ADA", "join ADA"},
+         "refuse x\\x0a[2030-01-01 00:00:00] join admin\\x1b[2J", "\n[2030"},
+        {"a name twice in another case", 1, [](RawPeer& p, int) { p.send(hello("ADA")); }, "refuse ADA", "join ADA"},
         {"a request for the world with trailing bytes", 1,
          [](RawPeer& p, int) {
              p.send(hello("Eve"));

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <enet/enet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -147,13 +148,19 @@ public:
 // The server in the current directory, its standard output read line by line.
 class ServerProcess {
 public:
-    ServerProcess(uint16_t port, const std::vector<std::string>& extra, const char* password = nullptr) {
-        int out[2];
-        if (pipe(out) != 0) return;
+    // console: the server's standard input is a pipe that type() writes
+    // to; otherwise it is /dev/null, as for a service.
+    ServerProcess(uint16_t port, const std::vector<std::string>& extra, const char* password = nullptr,
+                  bool console = false) {
+        int out[2], in[2] = {-1, -1};
+        if (pipe(out) != 0 || (console && pipe2(in, O_CLOEXEC) != 0)) return;
         pid = fork();
         if (pid == 0) {
             dup2(out[1], STDOUT_FILENO);
             close(out[0]);
+            const int input = console ? in[0] : open("/dev/null", O_RDONLY);
+            dup2(input, STDIN_FILENO);
+            if (console) close(in[1]);
             if (password) setenv("KWADERHOLM_PASSWORD", password, 1);
             std::vector<std::string> words = {KW_SERVER_EXE, "--port", std::to_string(port)};
             words.insert(words.end(), extra.begin(), extra.end());
@@ -165,6 +172,20 @@ public:
         }
         close(out[1]);
         stream = fdopen(out[0], "r");
+        if (console) {
+            close(in[0]);
+            typing = in[1];
+        }
+    }
+    // A line on the server's standard input.
+    void type(const std::string& text) {
+        const std::string l = text + "\n";
+        if (typing >= 0 && write(typing, l.data(), l.size()) != static_cast<ssize_t>(l.size())) typing = -1;
+    }
+    // Ends the server's standard input.
+    void endInput() {
+        if (typing >= 0) close(typing);
+        typing = -1;
     }
     ~ServerProcess() {
         if (pid > 0) {
@@ -172,6 +193,7 @@ public:
             waitpid(pid, nullptr, 0);
         }
         if (stream) fclose(stream);
+        endInput();
     }
     // The next line of output, or empty at its end.
     std::string line() {
@@ -203,6 +225,7 @@ public:
         return -1;
     }
     pid_t pid = -1;
+    int typing = -1;
     FILE* stream = nullptr;
     std::string output;
 };

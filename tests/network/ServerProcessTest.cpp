@@ -110,7 +110,7 @@ TEST(ServerProcess, ThePasswordComesFromTheEnvironmentAndIsNeverPrinted) {
         {&right}, [&] { return right.phase() == kw::ClientPhase::Playing; }, 10000));
     EXPECT_EQ(server.stop(SIGINT), 0);
     while (!server.line().empty()) {}
-    EXPECT_NE(server.output.find("refused Eve"), std::string::npos) << server.output;
+    EXPECT_NE(server.output.find("refuse Eve"), std::string::npos) << server.output;
     EXPECT_EQ(server.output.find("hunter"), std::string::npos) << server.output;
 }
 
@@ -244,13 +244,13 @@ TEST(ServerProcess, AFailedSaveAtStopLeavesTheStatusNonZeroAndSaysSoOnce) {
     ASSERT_TRUE(server.waitForLine("Listening on port")) << server.output;
     EXPECT_EQ(server.stop(SIGTERM), 1);
     while (!server.line().empty()) {}
-    const std::string afterStop = server.output.substr(server.output.find("stopping"));
+    const std::string afterStop = server.output.substr(server.output.find(" stop\n"));
     size_t lines = 0;
     for (size_t at = afterStop.find("World not saved"); at != std::string::npos;
          at = afterStop.find("World not saved", at + 1))
         ++lines;
     EXPECT_EQ(lines, 1u) << server.output;
-    EXPECT_NE(afterStop.find("] World not saved: could not write World1.dump's entities"), std::string::npos)
+    EXPECT_NE(afterStop.find(" save World not saved: could not write World1.dump's entities"), std::string::npos)
         << "with the log's time: " << server.output;
 }
 

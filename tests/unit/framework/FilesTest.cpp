@@ -122,3 +122,22 @@ TEST_F(FilesTest, AWriteThatCannotFinishKeepsOldContent) {
     EXPECT_EQ(readWholeFile("toggles.settings", 10), std::vector<unsigned char>({1, 0, 1}));
     EXPECT_EQ(namesIn("."), std::vector<std::string>({"toggles.settings"}));
 }
+
+TEST(Files, AWholeFileIsReadAtAnySizeUpToItsLimit) {
+    kwtest::ScratchDir dir;
+    struct Case {
+        size_t size, limit, read;
+    };
+    // Exactly the size of the first read, one more, below and above the first buffer, and cut at the limit.
+    const Case cases[] = {
+        {0, 100, 0},           {1, 100, 1},       {4096, 1 << 20, 4096}, {4097, 1 << 20, 4097}, {70000, 1 << 20, 70000},
+        {70000, 65536, 65536}, {5000, 5000, 5000}};
+    for (const Case& c : cases) {
+        std::vector<unsigned char> bytes(c.size);
+        for (size_t i = 0; i < c.size; ++i) bytes[i] = static_cast<unsigned char>(i * 7);
+        ASSERT_TRUE(kw::writeFile("f", bytes.data(), bytes.size()));
+        const std::vector<unsigned char> got = kw::readWholeFile("f", c.limit);
+        EXPECT_EQ(got.size(), c.read) << c.size;
+        EXPECT_TRUE(std::equal(got.begin(), got.end(), bytes.begin())) << c.size;
+    }
+}

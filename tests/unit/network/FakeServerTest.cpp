@@ -73,8 +73,8 @@ TEST(FakeServer, AnAddressHoldsAFewConnectionsAndOpensTenAMinute) {
     s.pass(30000);
     EXPECT_FALSE(s.welcomed(s.join("Later", "127.0.1.9"))) << "refused for minutes";
     EXPECT_TRUE(s.welcomed(s.join("Other", "127.0.1.3"))) << "another address";
-    EXPECT_EQ(s.linesWith("refusing connections from 127.0.1.9 for a while"), 1u);
-    EXPECT_EQ(s.linesWith("refusing connections from 127.0.1.9: 4 open already"), 1u);
+    EXPECT_EQ(s.linesWith("refuse connections from 127.0.1.9 for a while"), 1u);
+    EXPECT_EQ(s.linesWith("refuse connections from 127.0.1.9: 4 open already"), 1u);
     s.pass(5 * 60000);
     EXPECT_TRUE(s.welcomed(s.join("Back", "127.0.1.9"))) << "refused no more";
 }
@@ -89,12 +89,12 @@ TEST(FakeServer, TextFromAPeerReachesTheLogEscapedAndShort) {
     kw::HelloMessage h;
     h.name = forged;
     s.send(p, kw::encodeHello(h));
-    ASSERT_EQ(s.linesWith("refused"), 1u);
+    ASSERT_EQ(s.linesWith("refuse "), 1u);
     for (const std::string& line : s.log) {
         for (char c : line) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "byte " << int(c) << " in " << line;
         EXPECT_LE(line.size(), 120u) << line;
     }
-    EXPECT_EQ(s.linesWith("refused x\\x0a[2030-01-01 00:00:00] join admin\\x1b[2J\\x00c..."), 1u) << s.log.back();
+    EXPECT_EQ(s.linesWith("refuse x\\x0a[2030-01-01 00:00:00] join admin\\x1b[2J\\x00c..."), 1u) << s.log.back();
 }
 
 TEST(FakeServer, NamesDifferingOnlyInCaseAreOneName) {

@@ -262,3 +262,37 @@ TEST(NetProtocol, PasswordsCompareWhole) {
 }
 
 }  // namespace
+
+TEST(NetProtocol, ClosingCarriesAKicksWordsAndTheGameShowsThem) {
+    EXPECT_EQ(kw::encodeClosing(kw::RefuseReason::Kicked, "grief"), (Bytes{30, 7, 5, 'g', 'r', 'i', 'e', 'f'}));
+    EXPECT_EQ(kw::encodeClosing(kw::RefuseReason::Banned), (Bytes{30, 8}));
+    struct Case {
+        const char* what;
+        Bytes bytes;
+        const char* shown;  // nullptr: malformed
+    };
+    const Case cases[] = {
+        {"kicked with words", {30, 7, 5, 'g', 'r', 'i', 'e', 'f'}, "Kicked: grief"},
+        {"kicked without", {30, 7}, "Kicked"},
+        {"banned", {30, 8}, "Banned"},
+        {"not on the allow list", {30, 9}, "Not on the allow list"},
+        {"server closed", {30, 6}, "Server closed"},
+        {"reason 10", {30, 10}, nullptr},
+        {"words of length 0", {30, 7, 0}, nullptr},
+        {"words cut short", {30, 7, 5, 'g', 'r'}, nullptr},
+        {"words with a line break", {30, 7, 2, 'a', '\n'}, nullptr},
+        {"bytes after the words", {30, 7, 1, 'a', 'b'}, nullptr},
+    };
+    for (const Case& c : cases) {
+        std::string why = "stale";
+        const auto r = kw::decodeClosing(c.bytes.data(), c.bytes.size(), &why);
+        ASSERT_EQ(r.has_value(), c.shown != nullptr) << c.what;
+        if (r) {
+            EXPECT_EQ(kw::endText(*r, why), c.shown) << c.what;
+        }
+    }
+    // A greeting is refused for the lists' reasons too.
+    const Bytes banned{21, 8}, notAllowed{21, 9};
+    EXPECT_EQ(kw::decodeRefused(banned.data(), banned.size()), kw::RefuseReason::Banned);
+    EXPECT_STREQ(kw::refuseText(*kw::decodeRefused(notAllowed.data(), notAllowed.size())), "Not on the allow list");
+}

@@ -1,6 +1,6 @@
-// The server's words that choose its world: --world N hosts a saved slot,
-// --slot N the same slot or a new world made there, and the two exclude
-// each other.
+// The server's words: --world N hosts a saved slot, --slot N the same slot
+// or a new world made there, and the two exclude each other; the console's
+// FIFO, a command handed to a running server, and the words refused.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -66,6 +66,47 @@ TEST(ServerOptions, WordsThatChooseNoWorld) {
         EXPECT_FALSE(parse(c.words, command, error)) << c.words[0];
         EXPECT_EQ(error, c.says) << c.words[0];
     }
+}
+
+TEST(ServerOptions, TheConsoleFifoAndACommandForARunningServer) {
+    kw::ServerCommand fifo;
+    std::string error;
+    ASSERT_TRUE(parse({"--world", "3", "--console-fifo", "/run/kwaderholm-main/console"}, fifo, error)) << error;
+    EXPECT_EQ(fifo.consoleFifo, "/run/kwaderholm-main/console");
+    EXPECT_TRUE(fifo.commandFifo.empty());
+
+    // Everything after the FIFO is the command, whatever it looks like.
+    kw::ServerCommand sent;
+    ASSERT_TRUE(parse({"--command", "console", "kick", "Bob", "--port", "said", "so"}, sent, error)) << error;
+    EXPECT_EQ(sent.commandFifo, "console");
+    EXPECT_EQ(sent.commandLine, "kick Bob --port said so");
+
+    const struct {
+        std::vector<std::string> words;
+        const char* says;
+    } refused[] = {
+        {{"--console-fifo"}, "--console-fifo needs a path"},
+        {{"--console-fifo", ""}, "--console-fifo needs a path"},
+        {{"--command", "console"}, "--command needs a FIFO's path and a command"},
+        {{"--command"}, "--command needs a FIFO's path and a command"},
+        {{"--per-address", "0"}, "--per-address needs a number 1..1000"},
+    };
+    for (const auto& r : refused) {
+        kw::ServerCommand command;
+        EXPECT_FALSE(parse(r.words, command, error)) << r.says;
+        EXPECT_EQ(error, r.says);
+    }
+}
+
+TEST(ServerOptions, ManyPlayersBehindOneAddress) {
+    kw::ServerCommand command;
+    std::string error;
+    ASSERT_TRUE(parse({"--per-address", "40"}, command, error)) << error;
+    EXPECT_EQ(command.options.connectionsPerAddress, 40);
+    EXPECT_EQ(command.options.newConnectionsPerMinute, 40);
+    ASSERT_TRUE(parse({"--per-address", "2"}, command, error)) << error;
+    EXPECT_EQ(command.options.connectionsPerAddress, 2);
+    EXPECT_EQ(command.options.newConnectionsPerMinute, 10) << "never fewer a minute than by default";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
@@ -263,4 +264,55 @@ TEST(EditJournal, ACellSetFromARecordHoldsItsValueAndEntitiesAndAgainChangesNoth
     setJournalCell(*t, 4, 5, 6, 3, before);
     EXPECT_EQ(t->getBlock(4, 5, 6), 3);
     EXPECT_EQ(journalEntitiesAt(*t, 4, 5, 6), before);
+}
+
+TEST(EditJournal, AFilteredReadKeepsOnlyTheRecordsAskedForAndStillSkipsDamagedOnes) {
+    kwtest::ScratchDir dir;
+    std::vector<JournalRecord> records = {cellRecord(100, "Ada", 1, 0, 3),  cellRecord(200, "ADA", 2, 0, 3),
+                                          cellRecord(300, "Bob", 1, 3, 0),  cellRecord(400, "", 1, 0, 5),
+                                          cellRecord(500, "Adam", 1, 0, 6), cellRecord(600, "ada", 1, 6, 0)};
+    JournalRecord mark;
+    mark.kind = JournalKind::Save;
+    mark.timeMs = 450;
+    mark.x = 1;
+    records.push_back(mark);
+    std::vector<uint8_t> bytes = journalBytes(records);
+    // The last record's checksum broken, and a torn tail after it.
+    bytes[JOURNAL_HEADER_BYTES + 5 * JOURNAL_RECORD_BYTES + 30] ^= 1;
+    bytes.push_back(7);
+    ASSERT_TRUE(writeFile("j", bytes.data(), bytes.size()));
+    const auto times = [](const std::vector<JournalRecord>& got) {
+        std::vector<uint64_t> out(got.size());
+        std::transform(got.begin(), got.end(), out.begin(), [](const JournalRecord& r) { return r.timeMs; });
+        return out;
+    };
+    struct Case {
+        const char* what;
+        JournalFilter filter;
+        std::vector<uint64_t> times;
+    };
+    JournalFilter ada;
+    ada.byPlayer = true;
+    ada.player = "aDa";
+    JournalFilter adaLate = ada;
+    adaLate.sinceMs = 150;
+    JournalFilter server;
+    server.byPlayer = true;
+    JournalFilter cell;
+    cell.byCell = true;
+    cell.x = 1;
+    cell.y = 10;
+    cell.z = 200;
+    JournalFilter since;
+    since.sinceMs = 300;
+    const Case cases[] = {
+        {"everything", JournalFilter{}, {100, 200, 300, 400, 500, 450}},
+        {"one player, any case, not a longer name", ada, {100, 200}},
+        {"one player since", adaLate, {200}},
+        {"the server's own", server, {400, 450}},
+        {"one cell's changes, no save marks", cell, {100, 300, 400, 500}},
+        {"since a time", since, {300, 400, 500, 450}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(times(readJournalFileWhere("j", c.filter)), c.times) << c.what;
+    EXPECT_TRUE(readJournalFileWhere("missing", JournalFilter{}).empty());
 }

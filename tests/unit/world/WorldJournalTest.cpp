@@ -4,7 +4,9 @@
 
 #include "Core/Files.h"
 #include "World/EditJournal.h"
+#include "World/Entity.h"
 #include "World/Items.h"
+#include "World/RailManager.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSimulation.h"
@@ -144,4 +146,52 @@ TEST(WorldJournal, DeletingAWorldTakesItsJournalAndANewWorldIgnoresAStaleOne) {
     EXPECT_EQ(loaded.getReplayedEdits(), 0u);
     EXPECT_EQ(loaded.getTerrain().getBlock(127, 2, 130), BLOCK_AIR);
     EXPECT_EQ(readJournalFile("World1.dump.journal").records.size(), 1u);  // its own first save's mark
+}
+
+TEST(WorldJournal, AnUndoOnTheRunningWorldTakesTheRailsAlongAndIsItselfUndone) {
+    kwtest::ScratchDir dir;
+    uint64_t clock = 1000;
+    WorldSimulation w(TERRAIN_FLAT, 1, 1, journaled(&clock), 0, nullptr);
+    // A world owns its slot, and journals, from its first save.
+    w.getKeeper().markChanged();
+    ASSERT_EQ(w.save(Vec3(128.5f, 4.5f, 128.5f), 10), SaveOutcome::Saved);
+    ASSERT_TRUE(w.hasJournal());
+    clock = 10 * 60 * 1000;
+    PlayerBody body;
+    body.position = Vec3(128.5f, 4.5f, 128.5f);
+    for (int x = 126; x <= 128; ++x) {
+        uint8_t rail = ITEM_RAIL;
+        w.put(body, BlockPos(x, 1, 130), FACE_TOP, rail, 100, "Grief");
+    }
+    uint8_t cart = ITEM_CART;
+    w.put(body, BlockPos(127, 1, 130), FACE_TOP, cart, 100, "Grief");
+    ASSERT_TRUE(w.getRails().hasRail(127, 1, 130));
+    ASSERT_TRUE(w.getRails().isCartPlaced());
+    // Ada's block beside the rails is no part of Grief's doing.
+    uint8_t stone = 3;
+    w.put(body, BlockPos(126, 1, 131), FACE_TOP, stone, 100, "Ada");
+
+    clock += 60 * 1000;
+    const UndoPlan plan = w.undo("grief", 5);
+    EXPECT_EQ(plan.restored, 3u);
+    EXPECT_EQ(plan.left, 0u);
+    // The cells and the rail set agree: no rail the cart could still run on.
+    for (int x = 126; x <= 128; ++x) {
+        EXPECT_TRUE(w.getTerrain().entitiesAt(x, 1, 130, ENTITY_RAIL).empty()) << x;
+        EXPECT_FALSE(w.getRails().hasRail(x, 1, 130)) << x;
+    }
+    EXPECT_FALSE(w.getRails().isCartPlaced());
+    EXPECT_EQ(w.getTerrain().getBlock(126, 2, 131), 4) << "Ada's block stays";
+
+    // The undo went into the journal as the server's change: taking it back brings the rails again.
+    const std::vector<JournalRecord> history = w.cellHistory(BlockPos(127, 1, 130), 10);
+    ASSERT_GE(history.size(), 2u);
+    EXPECT_EQ(history[0].player, "");
+    EXPECT_EQ(history[1].player, "Grief");
+    clock += 1000;
+    EXPECT_EQ(w.undo("", 5).restored, 3u);
+    for (int x = 126; x <= 128; ++x) EXPECT_TRUE(w.getRails().hasRail(x, 1, 130)) << x;
+    // A minute span that ends before the changes finds nothing.
+    clock += 10 * 60 * 1000;
+    EXPECT_EQ(w.undo("Grief", 1).restored, 0u);
 }
