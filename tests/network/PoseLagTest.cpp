@@ -19,7 +19,6 @@ using kwtest::playing;
 namespace {
 
 constexpr float HOVER_Y = 12.5f;
-constexpr float PI = 3.14159265f;
 
 // Where the mover is at t ms: circling the watcher at 6 cells at 4 cells a
 // second until 3 s, flying out at 20 cells a second to circle 100 cells
