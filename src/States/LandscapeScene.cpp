@@ -232,7 +232,7 @@ bool LandscapeScene::followPause(int outcome) {
 }
 
 void LandscapeScene::handleText(const std::string& typed, const std::vector<EditKey>& edits) {
-    if (chat && !pause->isOpen()) chat->press(typed, edits, ticks());
+    if (chat && !pause->isOpen() && !pickerOpen) chat->press(typed, edits, ticks());
 }
 
 bool LandscapeScene::takesText() const { return chat && chat->takesText(); }

@@ -3,7 +3,8 @@
 // with Enter; Bob's game shows it at the lower left and prints it. Tab held
 // shows Ada the player list with both names, her own row marked. Escape
 // closes the chat line unsent and opens no pause screen; the next Escape
-// does. Every step is kept in the artefacts directory.
+// does. And a game hosting its world (Serv) talks with a player who joined
+// it, both ways. Every step is kept in the artefacts directory.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "Rendering/ChatLayout.h"
+#include "States/Menu/MenuLayout.h"
 #include "support/TestSupport.h"
 #include "window/GameDriver.h"
 #include "window/ServerProcess.h"
@@ -52,6 +54,21 @@ void hold(GameDriver& game, const std::string& key) {
     game.send("keyup " + key);
 }
 
+// Clicks the middle of a menu button until the screen changes.
+bool clickButton(GameDriver& game, const kw::ButtonBox& b) {
+    const Screenshot before = game.screenshot();
+    const int x = static_cast<int>(b.x + b.width / 2), y = static_cast<int>(H - b.y - b.height / 2);
+    return game.clickUntil(x, y, kwtest::changedFrom(before, before.whole(), 2.0));
+}
+
+// The newest chat row's white, over what the view showed there before.
+kwtest::ScreenTest lineShown(const Screenshot& before) {
+    const kw::ChatView closed = kw::chatView(W, H, {kw::ShownLine{LINE, false}}, nullptr);
+    const Region newest = rowBand(closed.rows.back().y, closed.scale);
+    const int whiteBefore = whiteIn(before, newest);
+    return [newest, whiteBefore](const Screenshot& s) { return whiteIn(s, newest) > whiteBefore + 150; };
+}
+
 TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames) {
     kwtest::ScratchDir dir;
     const uint16_t port = testPort();
@@ -75,9 +92,6 @@ TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames
     ASSERT_TRUE(kwtest::joinFromTitle(ada)) << ada.output();
     EXPECT_TRUE(kwtest::outputHas(bob, "* Ada joined", kwtest::SCREEN_WAIT_MS)) << bob.output();
 
-    // The newest line is the lowest row: at 400 x 300 its glyphs stand 4 pixels up.
-    const kw::ChatView closed = kw::chatView(W, H, {kw::ShownLine{LINE, false}}, nullptr);
-    const Region newest = rowBand(closed.rows.back().y, closed.scale);
     const Screenshot bobBefore = bob.waitForSteadyScreen();
     ASSERT_TRUE(bobBefore.valid());
     const Screenshot adaPlay = ada.waitForSteadyScreen();
@@ -100,10 +114,8 @@ TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames
 
     EXPECT_TRUE(kwtest::outputHas(bob, "<Ada> " + LINE, kwtest::SCREEN_WAIT_MS)) << bob.output();
     EXPECT_TRUE(kwtest::outputHas(ada, "<Ada> " + LINE, kwtest::SCREEN_WAIT_MS)) << ada.output();
-    const int whiteBefore = whiteIn(bobBefore, newest);
     Screenshot bobSees;
-    EXPECT_TRUE(bob.waitForScreen([&](const Screenshot& s) { return whiteIn(s, newest) > whiteBefore + 150; },
-                                  kwtest::SCREEN_WAIT_MS, &bobSees))
+    EXPECT_TRUE(bob.waitForScreen(lineShown(bobBefore), kwtest::SCREEN_WAIT_MS, &bobSees))
         << "Bob's screen never showed the line";
     keep(bobSees, "chat-2-bob-sees-the-line.png");
     EXPECT_NE(kwtest::readText("server.txt").find("chat <Ada> " + LINE), std::string::npos);
@@ -158,6 +170,64 @@ TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames
                                  kwtest::SCREEN_WAIT_MS, &paused))
         << "the next Escape opened no pause screen";
     keep(paused, "chat-5-ada-paused.png");
+    EXPECT_EQ(ada.stop(), 0);
+    EXPECT_EQ(bob.stop(), 0);
+}
+
+// The hosting game (Serv) chats like every player: Ada, joined to Bob's
+// hosted world, sees his line, and he sees hers.
+TEST(ChatProcess, TheHostingGameChatsLikeEveryPlayer) {
+    kwtest::ScratchDir dir;
+    GameDriver bob;
+    ASSERT_TRUE(bob.writeSettings());
+    setenv("SDL_VIDEO_WINDOW_POS", "520,0", 1);
+    ASSERT_TRUE(bob.start("scrW 400 scrH 300 name Bob")) << bob.output();
+    ASSERT_TRUE(bob.passTitle());
+    const float e = kw::menuUnit(W, H);
+    ASSERT_TRUE(clickButton(bob, kw::serverButton(kw::columnButton(0, W, H), e))) << "Serv led nowhere";
+    ASSERT_TRUE(clickButton(bob, kw::columnButton(2, W, H))) << "Flat led nowhere";
+    ASSERT_TRUE(clickButton(bob, kw::columnButton(0, W, H))) << "Conservative led nowhere";
+    ASSERT_TRUE(bob.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << bob.output();
+    ASSERT_TRUE(kwtest::outputHas(bob, "Listening on port ", kwtest::SCREEN_WAIT_MS)) << bob.output();
+    const std::string out = bob.output();
+    const int port = std::atoi(out.c_str() + out.find("Listening on port ") + 18);
+    ASSERT_GT(port, 0);
+    hold(bob, "g");
+
+    GameDriver ada;
+    ASSERT_TRUE(ada.writeSettings());
+    setenv("SDL_VIDEO_WINDOW_POS", "0,0", 1);
+    ASSERT_TRUE(ada.start("scrW 400 scrH 300 name Ada ip 127.0.0.1:" + std::to_string(port))) << ada.output();
+    unsetenv("SDL_VIDEO_WINDOW_POS");
+    ASSERT_TRUE(kwtest::joinFromTitle(ada)) << ada.output();
+    EXPECT_TRUE(kwtest::outputHas(bob, "* Ada joined", kwtest::SCREEN_WAIT_MS)) << bob.output();
+
+    const Screenshot bobBefore = bob.waitForSteadyScreen();
+    ASSERT_TRUE(bobBefore.valid());
+    ASSERT_TRUE(ada.send("key t"));
+    ASSERT_TRUE(kwtest::typeText(ada, LINE));
+    ASSERT_TRUE(ada.send("key Return"));
+    EXPECT_TRUE(kwtest::outputHas(bob, "<Ada> " + LINE, kwtest::SCREEN_WAIT_MS)) << bob.output();
+    Screenshot bobSees;
+    EXPECT_TRUE(bob.waitForScreen(lineShown(bobBefore), kwtest::SCREEN_WAIT_MS, &bobSees))
+        << "the host's screen never showed Ada's line";
+    keep(bobSees, "chat-6-host-sees-ada.png");
+
+    // Ada lets the pointer go; Bob takes it and the keyboard, and answers.
+    hold(ada, "g");
+    ASSERT_TRUE(bob.send("windowfocus " + bob.windowId()));
+    ASSERT_TRUE(bob.pointAt(200, 150));
+    hold(bob, "h");
+    const Screenshot adaBefore = ada.waitForSteadyScreen();
+    ASSERT_TRUE(adaBefore.valid());
+    ASSERT_TRUE(bob.send("key t"));
+    ASSERT_TRUE(kwtest::typeText(bob, LINE));
+    ASSERT_TRUE(bob.send("key Return"));
+    EXPECT_TRUE(kwtest::outputHas(ada, "<Bob> " + LINE, kwtest::SCREEN_WAIT_MS)) << ada.output();
+    Screenshot adaSees;
+    EXPECT_TRUE(ada.waitForScreen(lineShown(adaBefore), kwtest::SCREEN_WAIT_MS, &adaSees))
+        << "Ada's screen never showed the host's line";
+    keep(adaSees, "chat-7-ada-sees-the-host.png");
     EXPECT_EQ(ada.stop(), 0);
     EXPECT_EQ(bob.stop(), 0);
 }
