@@ -61,12 +61,32 @@ bool clickButton(GameDriver& game, const kw::ButtonBox& b) {
     return game.clickUntil(x, y, kwtest::changedFrom(before, before.whole(), 2.0));
 }
 
+// Where the newest chat line shows while the chat line is closed.
+Region newestRow() {
+    const kw::ChatView closed = kw::chatView(W, H, {kw::ShownLine{LINE, false}}, nullptr);
+    return rowBand(closed.rows.back().y, closed.scale);
+}
+
 // The newest chat row's white, over what the view showed there before.
 kwtest::ScreenTest lineShown(const Screenshot& before) {
-    const kw::ChatView closed = kw::chatView(W, H, {kw::ShownLine{LINE, false}}, nullptr);
-    const Region newest = rowBand(closed.rows.back().y, closed.scale);
+    const Region newest = newestRow();
     const int whiteBefore = whiteIn(before, newest);
     return [newest, whiteBefore](const Screenshot& s) { return whiteIn(s, newest) > whiteBefore + 150; };
+}
+
+// The speaker types LINE into the chat line and sends it; the listener,
+// whose view showed `before`, prints it as "<name> LINE" and shows it in
+// the lowest row.
+void saysLine(GameDriver& speaker, const std::string& name, GameDriver& listener, const Screenshot& before,
+              const std::string& shot) {
+    ASSERT_TRUE(speaker.send("key t"));
+    ASSERT_TRUE(kwtest::typeText(speaker, LINE));
+    ASSERT_TRUE(speaker.send("key Return"));
+    EXPECT_TRUE(kwtest::outputHas(listener, "<" + name + "> " + LINE, kwtest::SCREEN_WAIT_MS)) << listener.output();
+    Screenshot seen;
+    EXPECT_TRUE(listener.waitForScreen(lineShown(before), kwtest::SCREEN_WAIT_MS, &seen))
+        << name << "'s line never showed";
+    keep(seen, shot);
 }
 
 TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames) {
@@ -204,30 +224,18 @@ TEST(ChatProcess, TheHostingGameChatsLikeEveryPlayer) {
 
     const Screenshot bobBefore = bob.waitForSteadyScreen();
     ASSERT_TRUE(bobBefore.valid());
-    ASSERT_TRUE(ada.send("key t"));
-    ASSERT_TRUE(kwtest::typeText(ada, LINE));
-    ASSERT_TRUE(ada.send("key Return"));
-    EXPECT_TRUE(kwtest::outputHas(bob, "<Ada> " + LINE, kwtest::SCREEN_WAIT_MS)) << bob.output();
-    Screenshot bobSees;
-    EXPECT_TRUE(bob.waitForScreen(lineShown(bobBefore), kwtest::SCREEN_WAIT_MS, &bobSees))
-        << "the host's screen never showed Ada's line";
-    keep(bobSees, "chat-6-host-sees-ada.png");
+    ASSERT_NO_FATAL_FAILURE(saysLine(ada, "Ada", bob, bobBefore, "chat-6-host-sees-ada.png"));
 
     // Ada lets the pointer go; Bob takes it and the keyboard, and answers.
     hold(ada, "g");
     ASSERT_TRUE(bob.send("windowfocus " + bob.windowId()));
     ASSERT_TRUE(bob.pointAt(200, 150));
     hold(bob, "h");
-    const Screenshot adaBefore = ada.waitForSteadyScreen();
-    ASSERT_TRUE(adaBefore.valid());
-    ASSERT_TRUE(bob.send("key t"));
-    ASSERT_TRUE(kwtest::typeText(bob, LINE));
-    ASSERT_TRUE(bob.send("key Return"));
-    EXPECT_TRUE(kwtest::outputHas(ada, "<Bob> " + LINE, kwtest::SCREEN_WAIT_MS)) << ada.output();
-    Screenshot adaSees;
-    EXPECT_TRUE(ada.waitForScreen(lineShown(adaBefore), kwtest::SCREEN_WAIT_MS, &adaSees))
-        << "Ada's screen never showed the host's line";
-    keep(adaSees, "chat-7-ada-sees-the-host.png");
+    // Her own line leaves the lowest row after ten seconds; his comes there then.
+    Screenshot adaBefore;
+    ASSERT_TRUE(ada.waitForScreen([](const Screenshot& s) { return whiteIn(s, newestRow()) < 20; },
+                                  kwtest::SCREEN_WAIT_MS, &adaBefore));
+    ASSERT_NO_FATAL_FAILURE(saysLine(bob, "Bob", ada, adaBefore, "chat-7-ada-sees-the-host.png"));
     EXPECT_EQ(ada.stop(), 0);
     EXPECT_EQ(bob.stop(), 0);
 }

@@ -35,6 +35,7 @@ bool inside(const Box& b, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 
 std::vector<ShownLine> heard(int count, const std::string& text) {
     std::vector<ShownLine> lines;
+    lines.reserve(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) lines.push_back(ShownLine{"<Bob> " + std::to_string(i) + " " + text, i % 3 == 0});
     return lines;
 }
