@@ -111,8 +111,6 @@ public:
     // Why play on a server ended; empty while it goes on.
     const std::string& getLostReason() const { return lostReason; }
     PauseMenu& getPause() { return *pause; }
-    // Null when the world is played alone.
-    SceneChat* getChat() { return chat.get(); }
 
 private:
     // The parts both constructors share, after the world exists.
