@@ -59,7 +59,8 @@ ChatView chatView(int32_t windowW, int32_t windowH, const std::vector<ShownLine>
     const size_t columns = columnsIn(windowW - 2 * margin, s);
     std::vector<TextRow> all;
     for (const ShownLine& line : lines)
-        for (std::string& part : wrapChatText(line.text, columns)) all.push_back(TextRow{margin, 0, part, line.marked});
+        for (std::string& piece : wrapChatText(line.text, columns))
+            all.push_back(TextRow{margin, 0, piece, line.marked});
     const size_t kept = std::min(all.size(), static_cast<size_t>(fit));
     v.rows.assign(all.end() - static_cast<std::ptrdiff_t>(kept), all.end());
     for (size_t i = 0; i < kept; ++i) v.rows[i].y = bottom + static_cast<int32_t>(kept - 1 - i) * row;
