@@ -52,7 +52,7 @@ struct ChatView {
     bool open = false;
     ScreenRect backdrop;  // dimmed behind the lines and the chat line while open
     ScreenRect field;     // the chat line's box while open
-    TextRow typed;        // as much of the typed text as fits, up to the cursor
+    TextRow typed;        // as much of the typed text as fits, the cursor inside
     TextRow cursor;       // an underscore under the cursor's place
 };
 // typing: the line being typed, null while the chat line is closed.
