@@ -22,6 +22,7 @@ const std::vector<HelpLine>& controlsHelp() {
         {"p", "hide, show HUD"},
         {"o", "menu, saves world"},
         {"g h", "free, grab mouse"},
+        {"t /, Tab", "chat, player list"},
         {"Escape", "pause, back, quit"},
         {"F1", "this help"},
         {"F2", "screenshot"},

@@ -1,4 +1,4 @@
-// What the frame hands the current state each frame: the fifteen keys the
+// What the frame hands the current state each frame: the sixteen keys the
 // game listens to and the three mouse buttons. States may index the keys by
 // position, so the order is part of the interface.
 #pragma once
@@ -13,15 +13,16 @@ struct KeyFlags {
     uint8_t p = 0, o = 0, f = 0;
     uint8_t backspace = 0, enter = 0, space = 0;
     uint8_t escape = 0;
+    uint8_t tab = 0;
 
-    static constexpr int COUNT = 15;
-    // The record is fifteen packed bytes, so its object representation is the flag array.
+    static constexpr int COUNT = 16;
+    // The record is sixteen packed bytes, so its object representation is the flag array.
     uint8_t& operator[](int i) { return reinterpret_cast<uint8_t*>(this)[i]; }
     uint8_t operator[](int i) const { return reinterpret_cast<const uint8_t*>(this)[i]; }
 };
-static_assert(sizeof(KeyFlags) == KeyFlags::COUNT, "KeyFlags are fifteen packed bytes");
+static_assert(sizeof(KeyFlags) == KeyFlags::COUNT, "KeyFlags are sixteen packed bytes");
 
-// SDL key codes of the fifteen flags, in flag order.
+// SDL key codes of the sixteen flags, in flag order.
 extern const int KEY_CODES[KeyFlags::COUNT];
 
 struct MouseButtons {

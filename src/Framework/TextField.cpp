@@ -36,7 +36,9 @@ bool TextField::edit(EditKey key) {
         case EditKey::End: at = value.size(); break;
         case EditKey::Tab:
         case EditKey::BackTab:
-        case EditKey::Enter: return false;
+        case EditKey::Enter:
+        case EditKey::PageUp:
+        case EditKey::PageDown: return false;
     }
     return at != before;
 }

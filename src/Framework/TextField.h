@@ -12,7 +12,8 @@ namespace kw {
 // The keys that edit a field. Tab and BackTab (Shift-Tab) move between a
 // screen's fields; a field itself ignores them.
 // Enter comes as a key press too: a tap shorter than a frame is still seen.
-enum class EditKey { Backspace, Delete, Left, Right, Home, End, Tab, BackTab, Enter };
+// Page Up and Page Down scroll what a field's screen lists (the chat's lines).
+enum class EditKey { Backspace, Delete, Left, Right, Home, End, Tab, BackTab, Enter, PageUp, PageDown };
 
 class TextField {
 public:

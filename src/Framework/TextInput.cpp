@@ -12,6 +12,8 @@ bool textOfKeyPress(int sym, int modifiers, uint16_t unicode, std::string& typed
         case SDLK_RIGHT: edits.push_back(EditKey::Right); return true;
         case SDLK_HOME: edits.push_back(EditKey::Home); return true;
         case SDLK_END: edits.push_back(EditKey::End); return true;
+        case SDLK_PAGEUP: edits.push_back(EditKey::PageUp); return true;
+        case SDLK_PAGEDOWN: edits.push_back(EditKey::PageDown); return true;
         case SDLK_RETURN:
         case SDLK_KP_ENTER: edits.push_back(EditKey::Enter); return true;
         case SDLK_TAB: edits.push_back((modifiers & KMOD_SHIFT) ? EditKey::BackTab : EditKey::Tab); return true;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Framework/TextField.h"
+#include "Rendering/ChatLayout.h"
 #include "World/IConnection.h"
 
 namespace kw {
@@ -44,13 +45,15 @@ public:
     void pageUp();
     void pageDown();
 
-    // The lines to show at now, oldest first.
+    // The lines to show at now, oldest first; the server's own marked.
+    std::vector<ShownLine> shown(uint32_t now) const;
+    // Their texts.
     std::vector<std::string> visible(uint32_t now) const;
     size_t size() const { return lines.size(); }
 
 private:
     struct Line {
-        std::string text;
+        ShownLine shown;
         uint32_t at = 0;
     };
     std::deque<Line> lines;

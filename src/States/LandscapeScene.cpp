@@ -27,6 +27,7 @@
 #include "States/PauseMenu.h"
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
+#include "States/SceneChat.h"
 #include "States/StateFactory.h"
 #include "World/AnimalHerd.h"
 #include "World/LocalWorldLink.h"
@@ -159,6 +160,7 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
     hud->selectItem(selectedItem);
     if (!hostingLine.empty()) hud->showNotice(hostingLine, ticks(), HOSTING_NOTICE_MS);
     pause = std::make_unique<PauseMenu>(settings, std::make_unique<GameMenuPlatform>(manager));
+    if (IConnection* shared = link->connection()) chat = std::make_unique<SceneChat>(shared);
     if (newWorld) {
         const Vec3 eye = camera.getPosition();
         const int32_t ground =
@@ -173,6 +175,7 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
 
 LandscapeScene::~LandscapeScene() {
     if (!savedOnLeaving) saveWorld();
+    chat.reset();
     pause.reset();
     inputScheme.reset();
     animals.reset();
@@ -198,6 +201,7 @@ void LandscapeScene::resized() {
     hud->resize(scrW, scrH);
     inputScheme->resize(scrW, scrH, static_cast<int32_t>(hud->getScale()));
     pause->resized();
+    if (chat) chat->resized();
 }
 
 void LandscapeScene::showSaveFailure() {
@@ -227,7 +231,14 @@ bool LandscapeScene::followPause(int outcome) {
     return false;
 }
 
-void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) {
+void LandscapeScene::handleText(const std::string& typed, const std::vector<EditKey>& edits) {
+    if (chat && !pause->isOpen() && !pickerOpen) chat->press(typed, edits, ticks());
+}
+
+bool LandscapeScene::takesText() const { return chat && chat->takesText(); }
+
+void LandscapeScene::handleKeys(const KeyFlags& held, int32_t modifiers, uint32_t frameMs) {
+    const KeyFlags keys = chat ? chat->playKeys(held) : held;
     if (followPause(static_cast<int>(pause->handleKeys(keys)))) return;
     shiftHeld = (modifiers & 3) != 0;
     const float walkAmount = static_cast<float>(frameMs) * 15.0f;
@@ -332,6 +343,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
             return;
         }
         if (const std::optional<Vec3> back = shared->takePlacement()) placePlayer(*back);
+        chat->hear(ticks());
     }
     updateNearBlocks();
     renderer->pick(nearBlocks, std::trunc(scrW / 2.0f), std::trunc(scrH / 2.0f));
@@ -340,6 +352,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
     cartView->draw(daylight);
     figures->draw(shared ? shared->others() : std::vector<OtherPlayer>(), daylight);
     hud->draw(pickerOpen);
+    if (chat) chat->draw(scrW, scrH, ticks());
     pause->draw();
     if (saveAttempted) showSaveFailure();
 }

@@ -7,7 +7,8 @@
 // world is written in WorldKeeper: the scene only wires them together.
 //
 // Escape opens the pause screen (PauseMenu) over the view: Resume, Leave
-// world, Quit game.
+// world, Quit game. In play with others, SceneChat adds the chat line and
+// the player list; while the chat line is open, the play keys stand down.
 //
 // The world is saved when play ends, whichever way: on `o` or Leave world
 // before the menu appears, and otherwise when the scene is destroyed (Quit
@@ -48,6 +49,7 @@ class JoinedLabels;
 class IWorldLink;
 class WorldKeeper;
 class PauseMenu;
+class SceneChat;
 
 // Both mouse buttons were up since the last click; one click, one action.
 // Process-wide: it keeps its value from one scene to the next.
@@ -68,6 +70,8 @@ public:
     void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) override;
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override;
+    void handleText(const std::string& typed, const std::vector<EditKey>& edits) override;
+    bool takesText() const override;
     void tick(uint32_t frameMs) override;
     void showNotice(const std::string& text, uint32_t durationMs) override;
     // The view's aspect, the HUD, the input scheme's areas and the pause screen follow the window.
@@ -154,6 +158,7 @@ private:
     std::unique_ptr<PlayerFigures> figures;
     std::unique_ptr<JoinedLabels> labelSources;
     std::unique_ptr<PauseMenu> pause;
+    std::unique_ptr<SceneChat> chat;
     std::string lostReason;
     // "Hosting on port N" while the world is hosted, shown when play begins.
     std::string hostingLine;

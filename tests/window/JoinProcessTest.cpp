@@ -5,51 +5,24 @@
 // 127.0.0.1 alone) chosen with Down and Enter. Every step is kept in the
 // artefacts directory.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "Core/Files.h"
 #include "support/TestSupport.h"
 #include "window/GameDriver.h"
+#include "window/ServerProcess.h"
 
 namespace {
 
 using kwtest::GameDriver;
+using kwtest::outputHas;
+using kwtest::readText;
 using kwtest::Screenshot;
-
-// The Connect button of a 400 x 300 window (top-left origin).
-constexpr int CONNECT_X = 53, CONNECT_Y = 180;
-
-std::string readText(const std::string& path) {
-    const std::vector<unsigned char> bytes = kw::readWholeFile(path.c_str(), 1 << 20);
-    return std::string(bytes.begin(), bytes.end());
-}
-
-// The server program in the current directory on `port`, until the end of the test.
-struct Server {
-    Server(uint16_t port, const char* password) {
-        pid = fork();
-        if (pid == 0) {
-            if (!freopen("server.txt", "w", stdout)) _exit(126);
-            if (password) setenv("KWADERHOLM_PASSWORD", password, 1);
-            const std::string p = std::to_string(port);
-            execl(KW_SERVER_EXE, KW_SERVER_EXE, "--port", p.c_str(), "--source", "flat", "--seed", "1", "--name",
-                  "Loopy", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 200 && readText("server.txt").find("Listening") == std::string::npos; ++i) usleep(50000);
-    }
-    ~Server() {
-        kill(pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-    }
-    pid_t pid = -1;
-};
+using kwtest::typeText;
+using Server = kwtest::ServerProcess;
 
 uint16_t testPort() { return static_cast<uint16_t>(21000 + (getpid() * 11) % 8000); }
 
@@ -57,19 +30,9 @@ uint16_t testPort() { return static_cast<uint16_t>(21000 + (getpid() * 11) % 800
 void openJoin(GameDriver& game, Screenshot& screen) {
     ASSERT_TRUE(game.passTitle());
     screen = game.screenshot();
-    ASSERT_TRUE(game.clickUntil(CONNECT_X, CONNECT_Y, kwtest::changedFrom(screen, screen.whole(), 5.0),
+    ASSERT_TRUE(game.clickUntil(kwtest::CONNECT_X, kwtest::CONNECT_Y, kwtest::changedFrom(screen, screen.whole(), 5.0),
                                 kwtest::SCREEN_WAIT_MS, &screen))
         << "Connect opened no Join screen";
-}
-
-bool typeText(GameDriver& game, const std::string& text) { return game.send("type --delay 60 '" + text + "'"); }
-
-bool outputHas(GameDriver& game, const std::string& line, int timeoutMs) {
-    for (int waited = 0; waited < timeoutMs; waited += 100) {
-        if (game.output().find(line) != std::string::npos) return true;
-        game.sleepMs(100);
-    }
-    return false;
 }
 
 class JoinProcess : public ::testing::Test {

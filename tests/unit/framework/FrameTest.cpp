@@ -146,6 +146,7 @@ TEST(InputTest, KeyFlagsInInterfaceOrder) {
     keyState[SDLK_o] = 1;
     keyState[SDLK_SPACE] = 1;
     keyState[SDLK_ESCAPE] = 1;
+    keyState[SDLK_TAB] = 1;
     keyState[SDLK_F1] = 1;  // the frame's own, not a flag
     KeyFlags k;
     fillKeyFlags(keyState, k);
@@ -156,12 +157,14 @@ TEST(InputTest, KeyFlagsInInterfaceOrder) {
     EXPECT_EQ(k[13], 1);
     EXPECT_EQ(k[14], 1);
     EXPECT_EQ(k.escape, 1);
+    EXPECT_EQ(k[15], 1);
+    EXPECT_EQ(k.tab, 1);
     int set = 0;
     for (int i = 0; i < KeyFlags::COUNT; ++i) set += k[i];
-    EXPECT_EQ(set, 4);
-    const int codes[KeyFlags::COUNT] = {SDLK_LEFT, SDLK_RIGHT,     SDLK_UP,     SDLK_DOWN,  SDLK_a,
-                                        SDLK_d,    SDLK_w,         SDLK_s,      SDLK_p,     SDLK_o,
-                                        SDLK_f,    SDLK_BACKSPACE, SDLK_RETURN, SDLK_SPACE, SDLK_ESCAPE};
+    EXPECT_EQ(set, 5);
+    const int codes[KeyFlags::COUNT] = {SDLK_LEFT,   SDLK_RIGHT, SDLK_UP,     SDLK_DOWN, SDLK_a, SDLK_d,
+                                        SDLK_w,      SDLK_s,     SDLK_p,      SDLK_o,    SDLK_f, SDLK_BACKSPACE,
+                                        SDLK_RETURN, SDLK_SPACE, SDLK_ESCAPE, SDLK_TAB};
     for (int i = 0; i < KeyFlags::COUNT; ++i) EXPECT_EQ(KEY_CODES[i], codes[i]) << i;
     MouseButtons b;
     fillMouseButtons(1 | 4, b);

@@ -1,9 +1,11 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "Framework/TextField.h"
+#include "Framework/TextInput.h"
 
 using kw::EditKey;
 using kw::TextField;
@@ -85,3 +87,37 @@ TEST(TextField, SetTextFiltersAndClipsAndAMaskedFieldShowsStars) {
     EXPECT_FALSE(plain.edit(EditKey::End));
     EXPECT_TRUE(plain.edit(EditKey::Home));
 }
+
+namespace {
+
+TEST(TextInput, KeyPressesBecomeTypedCharactersOrEditingKeys) {
+    struct Case {
+        int sym, modifiers;
+        uint16_t unicode;
+        const char* typed;
+        std::vector<EditKey> edits;
+        bool carries;
+    };
+    const Case cases[] = {
+        {SDLK_t, 0, 't', "t", {}, true},
+        {SDLK_SLASH, 0, '/', "/", {}, true},
+        {SDLK_1, KMOD_LSHIFT, '!', "!", {}, true},
+        {SDLK_PAGEUP, 0, 0, "", {EditKey::PageUp}, true},
+        {SDLK_PAGEDOWN, 0, 0, "", {EditKey::PageDown}, true},
+        {SDLK_TAB, 0, '\t', "", {EditKey::Tab}, true},
+        {SDLK_TAB, KMOD_LSHIFT, '\t', "", {EditKey::BackTab}, true},
+        {SDLK_RETURN, 0, '\r', "", {EditKey::Enter}, true},
+        {SDLK_ESCAPE, 0, 27, "", {}, false},
+        {SDLK_F2, 0, 0, "", {}, false},
+        {SDLK_a, 0, 0xE4, "", {}, false},
+    };
+    for (const Case& c : cases) {
+        std::string typed;
+        std::vector<EditKey> edits;
+        EXPECT_EQ(kw::textOfKeyPress(c.sym, c.modifiers, c.unicode, typed, edits), c.carries) << c.sym;
+        EXPECT_EQ(typed, c.typed) << c.sym;
+        EXPECT_EQ(edits, c.edits) << c.sym;
+    }
+}
+
+}  // namespace

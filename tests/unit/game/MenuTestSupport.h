@@ -108,6 +108,9 @@ protected:
     void TearDown() override {
         menu.reset();
         kw::setPointerSource(nullptr);
+        // A test that tried other window sizes leaves the one the next test assumes.
+        kw::scrW = 800;
+        kw::scrH = 480;
         ScratchDirTest::TearDown();
     }
 
