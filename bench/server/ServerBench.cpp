@@ -8,11 +8,14 @@
 // prints the server's tick (one update at 20 a second) as median and p99,
 // on the clock and in the server thread's processor time, the latency from
 // a put to the last player that shows it, the bytes a second per player
-// down and up on the wire, and then the join of a noise world, new and
-// after a restart from its slot.
+// down and up on the wire, the server thread's processor time a second
+// (what arrives between ticks included), and then the join of a noise
+// world, new and after a restart from its slot.
 // `kwserverbench [seconds] [K ...]` runs the counts given and no join.
 // `--journal` keeps the edit journal, as the server program does, and adds
 // to each line its bytes per edit and its syncs to the disk per second.
+// `--chat` has every player also say one line every 10 s, and adds to each
+// line the lines said and heard.
 // `kwserverbench undo [RUNS [MB]]` times instead the undo of 10,000 changes
 // of one player, journaled, while 64 players are on, after MB MiB of older
 // changes in the journal.
@@ -64,6 +67,11 @@ double percentile(std::vector<double> v, double p) {
 
 uint16_t benchPort(int k) { return static_cast<uint16_t>(41000 + k); }
 
+// With --chat each player says this line every CHAT_EVERY_MS, the players
+// spread evenly over that time.
+constexpr uint32_t CHAT_EVERY_MS = 10000;
+constexpr const char* CHAT_LINE = "anyone seen the cart? it was by the pond";
+
 struct Edit {
     int x, y, z;
     uint8_t value;
@@ -76,6 +84,9 @@ struct TickTimes {
     std::mutex lock;
     std::vector<double> wall, cpu;
     std::vector<uint64_t> journalSyncs;  // the journal's syncs so far, at the tick's end
+    // All the server thread's processor time so far, what arrives between
+    // ticks included: the messages a player sends are handled there.
+    std::atomic<double> serverCpuMs{0};
     size_t count() {
         std::lock_guard<std::mutex> hold(lock);
         return wall.size();
@@ -155,6 +166,7 @@ void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks
     uint32_t lastTick = nowMs();
     while (!stop) {
         server.receive(nowMs(), 2);
+        ticks.serverCpuMs = threadCpuMs();
         if (nowMs() - lastTick >= kw::SERVER_TICK_MS) {
             lastTick = nowMs();
             const auto t0 = Clock::now();
@@ -170,7 +182,7 @@ void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks
     }
 }
 
-void players(int k, uint32_t seconds, bool journal) {
+void players(int k, uint32_t seconds, bool journal, bool chat) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
     std::filesystem::remove_all(scratch);
@@ -180,7 +192,8 @@ void players(int k, uint32_t seconds, bool journal) {
     kw::GameServer server(
         options, [journal](kw::IWorldEvents* events) { return noiseWorld(events, journal); }, nowMs(),
         [](const std::string& line) {
-            if (line.rfind("join", 0) != 0) std::fprintf(stderr, "server: %s\n", line.c_str());
+            if (line.rfind("join", 0) != 0 && line.rfind("chat <", 0) != 0 && line.rfind("chat * ", 0) != 0)
+                std::fprintf(stderr, "server: %s\n", line.c_str());
         });
     if (!server.listen()) {
         std::fprintf(stderr, "kwserverbench: cannot listen on %d\n", options.port);
@@ -245,7 +258,8 @@ void players(int k, uint32_t seconds, bool journal) {
             hover.push_back(static_cast<float>(top + 3));
         }
         const auto hoverY = [&](int i) { return hover[size_t(i)]; };
-        std::vector<uint32_t> nextEdit(static_cast<size_t>(k)), nextPose(static_cast<size_t>(k), nowMs());
+        std::vector<uint32_t> nextEdit(static_cast<size_t>(k)), nextPose(static_cast<size_t>(k), nowMs()),
+            nextLine(static_cast<size_t>(k));
         // Everyone starts where the server puts a new player, flies straight
         // up above the grid, across, and down onto its home at 30 cells a
         // second, within what the server lets a player move.
@@ -283,11 +297,16 @@ void players(int k, uint32_t seconds, bool journal) {
         for (int i = 0; i < k; ++i) {
             nextEdit[size_t(i)] = start + static_cast<uint32_t>(i * 1000 / k);
             nextPose[size_t(i)] = start + static_cast<uint32_t>(i * 50 / k);
+            nextLine[size_t(i)] = start + static_cast<uint32_t>(i) * CHAT_EVERY_MS / static_cast<uint32_t>(k);
         }
+        size_t said = 0, heard = 0;
+        // The joins' lines are not the load's.
+        for (auto& c : clients) c->takeChat();
         int lostOnTheWay = 0;
         for (auto& c : clients) lostOnTheWay += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
         if (lostOnTheWay > 0) std::printf("K=%3d  %d lost walking home\n", k, lostOnTheWay);
         const size_t ticksBefore = ticks.count();
+        const double serverCpuBefore = ticks.serverCpuMs;
         const uint64_t journalBefore = fileBytes(journalFile);
         size_t editsSent = 0;
         uint64_t inBefore = 0, outBefore = 0;
@@ -303,6 +322,12 @@ void players(int k, uint32_t seconds, bool journal) {
                 if (left[size_t(i)]) continue;
                 c.service(now, 0);
                 if (c.phase() != kw::ClientPhase::Playing) continue;
+                heard += c.takeChat().size();
+                if (chat && static_cast<int32_t>(now - nextLine[size_t(i)]) >= 0) {
+                    nextLine[size_t(i)] += CHAT_EVERY_MS;
+                    c.sendSay(CHAT_LINE);
+                    ++said;
+                }
                 if (static_cast<int32_t>(now - nextPose[size_t(i)]) >= 0) {
                     nextPose[size_t(i)] += 50;
                     const float a = static_cast<float>(now % 6283) / 1000.0f;
@@ -355,6 +380,8 @@ void players(int k, uint32_t seconds, bool journal) {
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         }
         const double elapsed = static_cast<double>(nowMs() - start) / 1000.0;
+        const double serverCpu = ticks.serverCpuMs - serverCpuBefore;
+        const size_t saidSteady = said, heardSteady = heard;
         const uint64_t journalAfter = fileBytes(journalFile);
         int ended = 0;
         for (auto& c : clients) ended += c->phase() == kw::ClientPhase::Ended ? 1 : 0;
@@ -394,6 +421,7 @@ void players(int k, uint32_t seconds, bool journal) {
                     joins.push_back(static_cast<double>(nowMs() - joinAt));
                     joiner->disconnect();
                     gone.push_back(std::move(joiner));
+                    joiner.reset();  // empty once moved; said so for the checks that follow it
                 } else if (joiner->phase() == kw::ClientPhase::Ended) {
                     ++joinsFailed;
                     joiner.reset();
@@ -439,6 +467,9 @@ void players(int k, uint32_t seconds, bool journal) {
                             : 0.0,
                         static_cast<double>(syncs) / elapsed);
         }
+        std::printf(" | server thread %.1f ms/s", serverCpu / elapsed);
+        // Every line is heard by every player, its sayer too.
+        if (chat) std::printf(" | chat %zu lines said, %zu heard", saidSteady, heardSteady);
         std::printf("\n");
         std::fflush(stdout);
         clients.clear();
@@ -688,12 +719,14 @@ int main(int argc, char** argv) {
         for (int i = 0; i < runs; ++i) undoRun(mb);
         return 0;
     }
-    // --journal may stand anywhere; the other words keep their places.
-    bool journal = false;
+    // --journal and --chat may stand anywhere; the other words keep their places.
+    bool journal = false, chat = false;
     std::vector<char*> words;
     for (int i = 0; i < argc; ++i) {
         if (std::string(argv[i]) == "--journal")
             journal = true;
+        else if (std::string(argv[i]) == "--chat")
+            chat = true;
         else
             words.push_back(argv[i]);
     }
@@ -712,7 +745,7 @@ int main(int argc, char** argv) {
         counts.push_back(k);
     }
     if (counts.empty()) counts = {16, 64, 128};
-    for (int k : counts) players(k, seconds, journal);
+    for (int k : counts) players(k, seconds, journal, chat);
     if (count <= 2) noiseJoin();
     return 0;
 }

@@ -1,11 +1,8 @@
 #include "Network/NetClient.h"
 
-#include <enet/enet.h>
-
 #include <algorithm>
 #include <cmath>
 
-#include "Network/OversizedDatagram.h"
 #include "Network/WorldTransfer.h"
 #include "World/AnimalFiles.h"
 #include "World/AnimalHerd.h"
@@ -18,36 +15,22 @@
 
 namespace kw {
 
-uint64_t NetClient::wireBytesIn() const { return host ? host->totalReceivedData : 0; }
-uint64_t NetClient::wireBytesOut() const { return host ? host->totalSentData : 0; }
+uint64_t NetClient::wireBytesIn() const { return transport->wireBytesIn(); }
+uint64_t NetClient::wireBytesOut() const { return transport->wireBytesOut(); }
 
 namespace {
 // The shown position closes this share of the gap each millisecond.
 constexpr float SMOOTHING_PER_MS = 0.015f;
 // A ridden cart farther than this from where it is shown goes there at once.
 constexpr float CART_GLIDE_CELLS = 4.0f;
-
-// Sees every datagram before ENet does: one from the server that announces
-// a message too long for us marks the flag its peer's data points to.
-int ENET_CALLBACK watchLengths(ENetHost* h, ENetEvent*) {
-    if (h->peerCount == 0 || !h->peers[0].data) return 0;
-    const ENetAddress& from = h->receivedAddress;
-    const ENetAddress& server = h->peers[0].address;
-    if (from.host == server.host && from.port == server.port &&
-        announcesLongerThan(h->receivedData, h->receivedDataLength, MAX_MESSAGE_BYTES)) {
-        *static_cast<bool*>(h->peers[0].data) = true;
-    }
-    return 0;
-}
 }  // namespace
 
-NetClient::NetClient(IWorldEvents* events_) : events(events_) { enet_initialize(); }
+NetClient::NetClient(IWorldEvents* events_) : NetClient(events_, makeEnetClientTransport()) {}
 
-NetClient::~NetClient() {
-    disconnect();
-    if (host) enet_host_destroy(host);
-    enet_deinitialize();
-}
+NetClient::NetClient(IWorldEvents* events_, std::unique_ptr<IClientTransport> transport_)
+    : events(events_), transport(std::move(transport_)) {}
+
+NetClient::~NetClient() { disconnect(); }
 
 bool NetClient::connect(const std::string& hostName, uint16_t port, const std::string& name_,
                         const std::string& password_, uint32_t now) {
@@ -55,31 +38,10 @@ bool NetClient::connect(const std::string& hostName, uint16_t port, const std::s
     password = password_;
     address = hostName + ":" + std::to_string(port);
     startedAt = now;
-    ENetAddress a;
-    if (enet_address_set_host(&a, hostName.c_str()) != 0) {
+    if (!transport->connect(hostName, port)) {
         end("Could not reach " + address);
         return false;
     }
-    a.port = port;
-    host = enet_host_create(nullptr, 1, CHANNEL_COUNT, 0, 0);
-    if (!host) {
-        end("Could not reach " + address);
-        return false;
-    }
-    // Nothing longer than the largest message is put together, nor more than
-    // that held waiting; a longer one ends the connection.
-    host->maximumPacketSize = MAX_MESSAGE_BYTES;
-    host->maximumWaitingData = MAX_MESSAGE_BYTES;
-    host->intercept = watchLengths;
-    longMessageSeen = false;
-    peer = enet_host_connect(host, &a, CHANNEL_COUNT, 0);
-    if (!peer) {
-        end("Could not reach " + address);
-        return false;
-    }
-    peer->data = &longMessageSeen;
-    // A server that stops answering is noticed within five seconds.
-    enet_peer_timeout(peer, 0, 1500, 4000);
     currentPhase = ClientPhase::Connecting;
     return true;
 }
@@ -91,10 +53,7 @@ void NetClient::end(const std::string& why) {
 }
 
 void NetClient::disconnect() {
-    if (peer && currentPhase != ClientPhase::Ended) {
-        enet_peer_disconnect_now(peer, 0);
-        peer = nullptr;
-    }
+    if (currentPhase != ClientPhase::Ended) transport->disconnectNow();
     end("Disconnected");
 }
 
@@ -110,8 +69,7 @@ void NetClient::setEvents(IWorldEvents* listener) {
 }
 
 void NetClient::vanish() {
-    if (peer) enet_peer_reset(peer);
-    peer = nullptr;
+    transport->abandon();
     end("Disconnected");
 }
 
@@ -122,18 +80,16 @@ float NetClient::downloadProgress() const {
 }
 
 void NetClient::service(uint32_t now, uint32_t waitMs) {
-    if (!host || currentPhase == ClientPhase::Ended) return;
+    if (currentPhase == ClientPhase::Ended) return;
     if (currentPhase == ClientPhase::Connecting && now - startedAt > CONNECT_TIMEOUT_MS) {
-        enet_peer_reset(peer);
-        peer = nullptr;
+        transport->abandon();
         end("Could not reach " + address);
         return;
     }
-    ENetEvent event;
-    int got = enet_host_service(host, &event, waitMs);
-    while (got > 0 && currentPhase != ClientPhase::Ended) {
-        switch (event.type) {
-            case ENET_EVENT_TYPE_CONNECT: {
+    ClientEvent event;
+    while (currentPhase != ClientPhase::Ended && transport->next(event, waitMs)) {
+        switch (event.kind) {
+            case ClientEvent::Kind::Connect: {
                 currentPhase = ClientPhase::Greeting;
                 HelloMessage hello;
                 hello.name = name;
@@ -141,29 +97,18 @@ void NetClient::service(uint32_t now, uint32_t waitMs) {
                 send(encodeHello(hello));
                 break;
             }
-            case ENET_EVENT_TYPE_RECEIVE:
-                receive(event.packet->data, event.packet->dataLength, now);
-                enet_packet_destroy(event.packet);
-                break;
-            case ENET_EVENT_TYPE_DISCONNECT:
-                peer = nullptr;
+            case ClientEvent::Kind::Receive: receive(event.bytes.data(), event.bytes.size(), now); break;
+            case ClientEvent::Kind::Disconnect:
                 if (currentPhase == ClientPhase::Connecting) {
                     end("Could not reach " + address);
                 } else {
                     end(closingHeard ? refuseText(RefuseReason::ServerClosed) : "Connection lost");
                 }
                 break;
-            case ENET_EVENT_TYPE_NONE: break;
+            case ClientEvent::Kind::Lost: end("Connection lost"); break;
         }
-        if (currentPhase == ClientPhase::Ended) break;
-        got = enet_host_check_events(host, &event);
     }
-    if (longMessageSeen && currentPhase != ClientPhase::Ended) {
-        if (peer) enet_peer_disconnect_now(peer, 0);
-        peer = nullptr;
-        end("Connection lost");
-    }
-    if (host) enet_host_flush(host);
+    transport->flush();
 }
 
 const NetClient::HandlerEntry NetClient::HANDLERS[] = {
@@ -202,16 +147,14 @@ void NetClient::receive(const unsigned char* bytes, size_t length, uint32_t) {
 }
 
 void NetClient::lose() {
-    if (peer) enet_peer_disconnect_now(peer, 0);
-    peer = nullptr;
+    transport->disconnectNow();
     end("Connection lost");
 }
 
 bool NetClient::onRefused(const unsigned char* bytes, size_t length) {
     const std::optional<RefuseReason> r = decodeRefused(bytes, length);
     if (!r) return false;
-    if (peer) enet_peer_disconnect_now(peer, 0);
-    peer = nullptr;
+    transport->disconnectNow();
     end(refuseText(*r));
     return true;
 }
@@ -222,8 +165,7 @@ bool NetClient::onClosing(const unsigned char* bytes, size_t length) {
     if (!r) return false;
     // Play ends now: the server may be gone before it can hang up.
     closingHeard = true;
-    if (peer) enet_peer_disconnect_now(peer, 0);
-    peer = nullptr;
+    transport->disconnectNow();
     end(endText(*r, why));
     return true;
 }
@@ -429,12 +371,7 @@ void applyCellStates(WorldSimulation& world, const std::vector<CellState>& cells
 
 void NetClient::send(const std::vector<unsigned char>& bytes) {
     const MessageRule* rule = ruleOf(bytes);
-    if (!peer || !rule) return;
-    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), rule->reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-    if (enet_peer_send(peer, rule->channel, packet) != 0) {
-        enet_packet_destroy(packet);
-        return;
-    }
+    if (!rule || !transport->send(bytes, rule->channel, rule->reliable)) return;
     sent += bytes.size();
 }
 

@@ -2,7 +2,8 @@
 // the world into a copy of its own (a mirror simulation, never saved),
 // keeps that copy in step with what the server sends, and sends the
 // player's actions and pose. It needs no window: the game's scene and the
-// test bots use it alike. The time comes in as an argument.
+// test bots use it alike. The time comes in as an argument, the server
+// through a transport (ENet's unless one is given).
 #pragma once
 
 #include <cstdint>
@@ -14,15 +15,9 @@
 
 #include "Core/Random.h"
 #include "Core/Vec.h"
+#include "Network/ClientTransport.h"
 #include "Network/NetProtocol.h"
 #include "World/IConnection.h"
-
-// ENet's types by their tags, so that ENet's header stays inside this
-// directory's sources.
-struct _ENetHost;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
-struct _ENetPeer;  // NOLINT(bugprone-reserved-identifier): ENet's own tag
-using ENetHost = _ENetHost;
-using ENetPeer = _ENetPeer;
 
 namespace kw {
 
@@ -53,6 +48,7 @@ class NetClient {
 public:
     // events hears the mirror's effects (the bursts the server sends too).
     explicit NetClient(IWorldEvents* events);
+    NetClient(IWorldEvents* events, std::unique_ptr<IClientTransport> transport);
     ~NetClient();
     NetClient(const NetClient&) = delete;
     NetClient& operator=(const NetClient&) = delete;
@@ -99,7 +95,7 @@ public:
     // the cart toward where another player's ride has taken it.
     void smoothOthers(uint32_t frameMs);
 
-    // Bytes sent and received so far: the messages, and all ENet put on the wire.
+    // Bytes sent and received so far: the messages, and all the transport put on the wire.
     uint64_t bytesIn() const { return received; }
     uint64_t bytesOut() const { return sent; }
     uint64_t wireBytesIn() const;
@@ -140,8 +136,7 @@ private:
     void send(const std::vector<unsigned char>& bytes);
 
     IWorldEvents* events;
-    ENetHost* host = nullptr;
-    ENetPeer* peer = nullptr;
+    std::unique_ptr<IClientTransport> transport;
     ClientPhase currentPhase = ClientPhase::Ended;
     std::string reason;
     std::string address;
@@ -156,8 +151,6 @@ private:
     uint32_t editSequence = 0;
     uint16_t moveSequence = 0;
     bool closingHeard = false;
-    // The server announced a message longer than any we take.
-    bool longMessageSeen = false;
     bool askedWholeWorld = false;
     std::optional<Vec3> placement;
     // What the last pose said: the player rides the cart, with the eye there.
