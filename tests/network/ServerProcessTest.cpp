@@ -133,8 +133,8 @@ TEST(ServerProcess, WordsItRefuses) {
         {{"--world", "3"}, "no world in slot 3"},     {{"--max-players", "256"}, "--max-players"},
         {{"--source", "lava"}, "--source"},           {{"--frobnicate"}, "unknown word"},
         {{"--world", "1", "--seed", "4"}, "exclude"}, {{"--world", "1", "--slot", "2"}, "exclude"},
-        {{"--slot", "65"}, "--slot needs a slot"},
-        {{"--per-address", "0"}, "--per-address"},        {{"--per-address", "1001"}, "--per-address"},
+        {{"--slot", "65"}, "--slot needs a slot"},    {{"--per-address", "0"}, "--per-address"},
+        {{"--per-address", "1001"}, "--per-address"},
     };
     for (const auto& c : cases) {
         kwtest::ScratchDir dir;
