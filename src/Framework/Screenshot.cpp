@@ -30,8 +30,7 @@ std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int3
     return png;
 }
 
-std::string saveScreenshot(int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0) return std::string();
+std::vector<unsigned char> readBackBuffer(int32_t width, int32_t height) {
     std::vector<unsigned char> bottomUp(size_t(width) * size_t(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -40,7 +39,12 @@ std::string saveScreenshot(int32_t width, int32_t height) {
     std::vector<unsigned char> topDown(bottomUp.size());
     for (int32_t y = 0; y < height; ++y)
         std::copy_n(&bottomUp[size_t(height - 1 - y) * row], row, &topDown[size_t(y) * row]);
-    const std::vector<unsigned char> png = encodePng(topDown, width, height);
+    return topDown;
+}
+
+std::string saveScreenshot(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return std::string();
+    const std::vector<unsigned char> png = encodePng(readBackBuffer(width, height), width, height);
     if (png.empty()) return std::string();
 
     if (::mkdir(SCREENSHOT_DIR, 0755) != 0 && errno != EEXIST) return std::string();

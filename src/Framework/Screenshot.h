@@ -13,6 +13,9 @@ namespace kw {
 // empty when it cannot be encoded.
 std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int32_t width, int32_t height);
 
+// The back buffer's width x height pixels as RGB, rows top down.
+std::vector<unsigned char> readBackBuffer(int32_t width, int32_t height);
+
 // Writes the back buffer's width x height pixels to a free name of the
 // current second; the name, or empty when the file could not be written
 // (errno tells why).

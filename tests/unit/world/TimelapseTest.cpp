@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "Core/Files.h"
+#include "Core/TimelapseExportOptions.h"
+#include "Core/TimelapseLine.h"
 #include "World/EditJournal.h"
 #include "World/Items.h"
 #include "World/JournalCells.h"
@@ -342,4 +344,76 @@ TEST(TimelapseOrbit, OneCellIsSeenFromTheLeastDistanceAndNoChangesFromTheGridsMi
     const TimelapseOrbit none = orbitAround({}, 0.7f);
     EXPECT_FLOAT_EQ(none.centre.x, 128.0f);
     EXPECT_FLOAT_EQ(none.centre.y, 32.0f);
+}
+
+TEST(TimelapseLine, SaysWhenWhoAndHowFast) {
+    std::tm t{};
+    t.tm_year = 127;
+    t.tm_mon = 0;
+    t.tm_mday = 1;
+    t.tm_hour = 3;
+    t.tm_min = 4;
+    t.tm_sec = 9;
+    EXPECT_EQ(timelapseLine(t, "Ada", 10, false), "2027-01-01 03:04:09  Ada  10x");
+    EXPECT_EQ(timelapseLine(t, "", 1000, false), "2027-01-01 03:04:09  the world  1000x");
+    EXPECT_EQ(timelapseLine(t, "Bob", 5, true), "2027-01-01 03:04:09  Bob  paused");
+    EXPECT_EQ(timelapseLine(t, "Bob", 0, false), "2027-01-01 03:04:09  Bob");
+}
+
+TEST(TimelapseExportOptions, ReadsTheRecordingsWordsAndRefusesWhatMakesNone) {
+    struct Case {
+        std::vector<const char*> words;
+        bool asked;
+        int slot, seconds, fps;
+        const char* out;
+        const char* error;
+    } cases[] = {
+        {{"scrW", "800"}, false, 0, 0, 0, nullptr, ""},
+        {{"--timelapse", "3", "--out", "f"}, true, 3, 20, 30, "f", ""},
+        {{"--timelapse", "64", "--out", "d", "--seconds", "5", "--fps", "60", "scrW", "640", "scrH", "360"},
+         true,
+         64,
+         5,
+         60,
+         "d",
+         ""},
+        {{"--out", "d", "--timelapse", "1"}, true, 1, 20, 30, "d", ""},
+        {{"--timelapse", "1"}, true, 0, 0, 0, nullptr, "--timelapse needs --out DIR"},
+        {{"--timelapse", "65", "--out", "d"}, true, 0, 0, 0, nullptr, "--timelapse needs a world slot, 1 to 64"},
+        {{"--timelapse", "2x", "--out", "d"}, true, 0, 0, 0, nullptr, "--timelapse needs a world slot, 1 to 64"},
+        {{"--timelapse"}, true, 0, 0, 0, nullptr, "--timelapse needs a world slot, 1 to 64"},
+        {{"--timelapse", "1", "--out", "d", "--fps", "0"},
+         true,
+         0,
+         0,
+         0,
+         nullptr,
+         "--fps needs a whole number, 1 to 120"},
+        {{"--timelapse", "1", "--out", "d", "--seconds", "3601"},
+         true,
+         0,
+         0,
+         0,
+         nullptr,
+         "--seconds needs a whole number, 1 to 3600"},
+        {{"--timelapse", "1", "--out"}, true, 0, 0, 0, nullptr, "--out needs a directory"},
+    };
+    for (const Case& c : cases) {
+        std::vector<const char*> argv{"kwaderholm"};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        const TimelapseRequest r = timelapseRequest(static_cast<int>(argv.size()), argv.data());
+        SCOPED_TRACE(c.words.front());
+        EXPECT_EQ(r.asked, c.asked);
+        EXPECT_EQ(r.error, c.error);
+        ASSERT_EQ(r.options.has_value(), c.out != nullptr);
+        if (!r.options) continue;
+        EXPECT_EQ(r.options->slot, c.slot);
+        EXPECT_EQ(r.options->seconds, c.seconds);
+        EXPECT_EQ(r.options->fps, c.fps);
+        EXPECT_EQ(r.options->outDir, c.out);
+    }
+    EXPECT_EQ(timelapseFrameName("out", 0), "out/frame000001.png");
+    EXPECT_EQ(timelapseFrameName("out", 599), "out/frame000600.png");
+    EXPECT_EQ(ffmpegCommand("out", 30),
+              "ffmpeg -framerate 30 -i 'out/frame%06d.png' -c:v libx264 -pix_fmt yuv420p timelapse.mp4");
 }
