@@ -47,6 +47,7 @@ public:
     bool sectionsPending() const;
 
     Camera& getCamera() { return camera; }
+    LandscapeRenderer& getRenderer() { return *renderer; }
     MovementWorld& getMovementWorld() { return *movementWorld; }
     const TimelapseClock& getClock() const { return clock; }
     // Who made the last change applied; empty for the world's own.
