@@ -23,13 +23,10 @@ constexpr int32_t MAX_SETTLING_DRAWS = 256;
 
 }  // namespace
 
-TimelapseExport::TimelapseExport(const TimelapseExportOptions& options_, float fov, int* status_)
+TimelapseExport::TimelapseExport(const TimelapseExportOptions& options_, float fov_, int* status_)
     : options(options_),
-      // The farthest view, every chunk built at once: the first frame is whole.
-      view(std::make_unique<TimelapseView>(worldFileName(options_.slot), ViewSettings{4, true}, fov)),
+      fov(fov_),
       status(status_) {
-    const double frameMs = 1000.0 / options.fps;
-    speed = speedForLength(view->getClock(), std::max(1.0, (options.frames() - 1) * frameMs));
     if (::mkdir(options.outDir.c_str(), 0755) != 0 && errno != EEXIST) {
         std::printf("Cannot make %s: %s\n", options.outDir.c_str(), std::strerror(errno));
         end(1);
@@ -46,6 +43,12 @@ void TimelapseExport::end(int exitStatus) {
 void TimelapseExport::tick(uint32_t) {
     if (quitRequested) return;
     const double frameMs = 1000.0 / options.fps;
+    if (!view) {
+        // Made in the loop, where the texture maps are loaded, as the game's scenes are.
+        // The farthest view, every chunk built at once: the first frame is whole.
+        view = std::make_unique<TimelapseView>(worldFileName(options.slot), ViewSettings{4, true}, fov);
+        speed = speedForLength(view->getClock(), std::max(1.0, (options.frames() - 1) * frameMs));
+    }
     if (frame > 0) view->advance(frameMs, speed);
     if (frame == options.frames() - 1) view->finish();
     view->circle(static_cast<uint32_t>(frame * frameMs));

@@ -36,7 +36,8 @@ private:
     void end(int exitStatus);
 
     TimelapseExportOptions options;
-    std::unique_ptr<TimelapseView> view;
+    std::unique_ptr<TimelapseView> view;  // from the first tick on
+    float fov;
     int* status;
     double speed = 1.0;
     int32_t frame = 0;

@@ -56,10 +56,11 @@ public:
 private:
     void apply(size_t upTo);
 
+    // Filled while the terrain is made, so declared before it.
+    std::vector<JournalRecord> changes;
     std::unique_ptr<Terrain> terrain;
     std::unique_ptr<RailManager> rails;
     std::unique_ptr<MovementWorld> movementWorld;
-    std::vector<JournalRecord> changes;
     TimelapseClock clock;
     TimelapseOrbit orbit;
     Camera camera;
