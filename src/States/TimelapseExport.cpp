@@ -24,9 +24,7 @@ constexpr int32_t MAX_SETTLING_DRAWS = 256;
 }  // namespace
 
 TimelapseExport::TimelapseExport(const TimelapseExportOptions& options_, float fov_, int* status_)
-    : options(options_),
-      fov(fov_),
-      status(status_) {
+    : options(options_), fov(fov_), status(status_) {
     if (::mkdir(options.outDir.c_str(), 0755) != 0 && errno != EEXIST) {
         std::printf("Cannot make %s: %s\n", options.outDir.c_str(), std::strerror(errno));
         end(1);
