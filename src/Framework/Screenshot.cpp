@@ -23,10 +23,15 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int32_t width, int32_t height) {
+std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int32_t width, int32_t height, bool quick) {
     std::vector<unsigned char> png;
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return png;
+    // stb keeps these as process-wide settings: set for this image, then put back.
+    stbi_write_force_png_filter = quick ? 0 : -1;
+    stbi_write_png_compression_level = quick ? 5 : 8;
     if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), width * 3)) png.clear();
+    stbi_write_force_png_filter = -1;
+    stbi_write_png_compression_level = 8;
     return png;
 }
 

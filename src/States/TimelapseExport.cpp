@@ -53,7 +53,7 @@ void TimelapseExport::tick(uint32_t) {
     const std::string line = timelapseLineAt(view->getClock().shownTimeMs(), view->lastPlayer(), 0, false);
     view->draw(line);
     for (int32_t i = 0; i < MAX_SETTLING_DRAWS && view->sectionsPending(); ++i) view->draw(line);
-    const std::vector<unsigned char> png = encodePng(readBackBuffer(scrW, scrH), scrW, scrH);
+    const std::vector<unsigned char> png = encodePng(readBackBuffer(scrW, scrH), scrW, scrH, true);
     const std::string name = timelapseFrameName(options.outDir, frame);
     if (png.empty() || !writeFile(name.c_str(), png.data(), png.size())) {
         std::printf("\nCannot write %s: %s\n", name.c_str(), std::strerror(errno));
