@@ -15,6 +15,9 @@
 #include "Rendering/LandscapeRenderer.h"
 #include "States/LandscapeScene.h"
 #include "States/PlayerControl.h"
+#include "States/TimelapseScene.h"
+#include "States/TimelapseView.h"
+#include "World/TimelapseClock.h"
 
 namespace kw {
 
@@ -82,12 +85,32 @@ double FrameDriver::startScene() {
     return elapsedMs(before, Wall::now());
 }
 
-void FrameDriver::endScene() { manager.setState(nullptr); }
+double FrameDriver::startTimelapse(const std::string& slotFileName, int32_t speed) {
+    const Wall::time_point before = Wall::now();
+    sceneTicks = ticks();
+    auto lapse = std::make_unique<TimelapseScene>(slotFileName, &manager, manager.getSettings());
+    std::string faster;
+    for (int32_t s = 1; s < speed; s = fasterSpeed(s)) faster += '+';
+    lapse->handleText(faster, {});
+    renderer = &lapse->getView().getRenderer();
+    manager.setState(std::move(lapse));
+    lastFrameMs = 0;
+    frame();
+    return elapsedMs(before, Wall::now());
+}
+
+void FrameDriver::endScene() {
+    manager.setState(nullptr);
+    renderer = nullptr;
+}
 
 LandscapeScene& FrameDriver::scene() { return *static_cast<LandscapeScene*>(manager.getState()); }
 
+State& FrameDriver::state() { return *manager.getState(); }
+
 ChunkMeshRenderer& FrameDriver::chunks() {
-    return *dynamic_cast<ChunkMeshRenderer*>(scene().getRenderer().getVoxelRenderer());
+    LandscapeRenderer& r = renderer ? *renderer : scene().getRenderer();
+    return *dynamic_cast<ChunkMeshRenderer*>(r.getVoxelRenderer());
 }
 
 void FrameDriver::advanceClock(uint32_t ms) { clockJumpMs += ms; }

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string>
 
 #include "Framework/Input.h"
 #include "Rendering/Meshes/ChunkMesh.h"
@@ -15,8 +16,10 @@
 namespace kw {
 
 class ChunkMeshRenderer;
+class LandscapeRenderer;
 class LandscapeScene;
 class SdlPlatform;
+class State;
 class StateManager;
 struct FrameOptions;
 
@@ -36,11 +39,15 @@ public:
     // A new world as the current state, with the eye held in place (flying);
     // returns the time from before its construction to the end of its first frame.
     double startScene();
+    // The time-lapse of the slot file's world as the current state, at speed;
+    // the time to the end of its first frame.
+    double startTimelapse(const std::string& slotFileName, int32_t speed);
     // Deletes the current scene (it saves its world into the working directory).
     void endScene();
     FrameSample frame(const KeyFlags& keys = KeyFlags{});
 
     LandscapeScene& scene();
+    State& state();
     ChunkMeshRenderer& chunks();
     // The game clock jumps ahead by ms; frame lengths handed to the scene do not.
     void advanceClock(uint32_t ms);
@@ -56,6 +63,7 @@ private:
     const FrameOptions& options;
     uint32_t lastFrameMs = 0;
     uint32_t sceneTicks = 0;
+    LandscapeRenderer* renderer = nullptr;  // a time-lapse's; null: the scene's
 };
 
 // Wall-clock milliseconds between two instants.

@@ -50,7 +50,7 @@ const char* frameUsage() {
     return "usage: kwframes [--source noise|flat|sphere|pyramid|random|empty] [--seed N]\n"
            "                [--view-distance 0..4] [--no-face-culling] [--no-occlusion] [--no-fog-skip]\n"
            "                [--no-join-faces]\n"
-           "                [--quick] [--game-dir DIR] [--scene all|standing|flight|dusk] [--floor]\n"
+           "                [--quick] [--game-dir DIR] [--scene all|standing|flight|dusk|timelapse] [--floor]\n"
            "                [--trace FILE]\n"
            "                [scrW N] [scrH N]\n";
 }
@@ -103,7 +103,8 @@ bool parseFrameOptions(int argc, const char* const* argv, FrameOptions& o, std::
         } else if (word == "--scene") {
             if (!needValue()) return false;
             o.scene = value;
-            if (o.scene != "all" && o.scene != "standing" && o.scene != "flight" && o.scene != "dusk") {
+            if (o.scene != "all" && o.scene != "standing" && o.scene != "flight" && o.scene != "dusk" &&
+                o.scene != "timelapse") {
                 error = std::string("unknown scene ") + value;
                 return false;
             }

@@ -3,14 +3,23 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <vector>
 
 #include "FrameDriver.h"
 #include "Framework/Camera.h"
 #include "Framework/Clock.h"
 #include "Rendering/ChunkMeshRenderer.h"
 #include "States/LandscapeScene.h"
+#include "States/TimelapseScene.h"
+#include "States/TimelapseView.h"
 #include "World/DayClock.h"
+#include "World/EditJournal.h"
+#include "World/Terrain.h"
+#include "World/TimelapseClock.h"
+#include "World/WorldJournal.h"
 #include "World/WorldSimulation.h"
+#include "World/WorldSlots.h"
 
 namespace kw {
 
@@ -56,6 +65,26 @@ void noteBuild(SceneFrames& scene, bool built, double buildMs, int chunks, const
     std::snprintf(text, sizeof text, "%s in reach after %.1f s: %d chunks, %d frames filling, worst %.1f ms",
                   built ? "all built" : "NOT all built", buildMs / 1000.0, chunks, filling.frames, filling.worstMs);
     scene.note = text;
+}
+
+// Slot 1: the flat world with every change applied, and the journal of them.
+void writeTimelapseWorld() {
+    auto terrain = std::make_unique<Terrain>(TERRAIN_FLAT, 1);
+    std::vector<JournalRecord> records;
+    for (int32_t i = 0; i < TIMELAPSE_BENCH_CHANGES; ++i) {
+        JournalRecord r;
+        r.timeMs = 1767225600000 + uint64_t(i) * 100;
+        r.player = "Ada";
+        r.x = static_cast<uint8_t>(96 + i % 64);
+        r.z = static_cast<uint8_t>(96 + i / 64 % 64);
+        r.y = static_cast<uint8_t>(2 + i / 4096);
+        r.before = terrain->getBlock(r.x, r.y, r.z);
+        r.after = static_cast<uint8_t>(1 + i % 7);
+        terrain->setBlock(r.x, r.y, r.z, r.after);
+        records.push_back(r);
+    }
+    terrain->saveBlocks(worldFileName(1));
+    JournalWriter(journalFileName(worldFileName(1))).rewrite(records);
 }
 
 }  // namespace
@@ -108,6 +137,28 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths) {
     std::snprintf(text, sizeof text, "%s after %.1f s, then z %.1f -> %.1f, chunks %d -> %d",
                   ok ? "all built" : "NOT all built", buildMs / 1000.0, fromZ, camera.getPosition().z, fromChunks,
                   driver.chunks().chunkCount());
+    scene.note = text;
+    driver.endScene();
+    return scene;
+}
+
+SceneFrames runTimelapse(FrameDriver& driver, const SceneLengths& lengths) {
+    SceneFrames scene;
+    scene.name = "timelapse";
+    writeTimelapseWorld();
+    scene.firstFrameMs = driver.startTimelapse(worldFileName(1), TIMELAPSE_MAX_SPEED);
+    auto& lapse = static_cast<TimelapseScene&>(driver.state());
+    const TimelapseClock& clock = lapse.getView().getClock();
+    const Wall::time_point start = Wall::now();
+    const double cpuStart = processCpuMs();
+    do {
+        record(scene, driver.frame());
+    } while (!clock.finished() && elapsedMs(start, Wall::now()) < lengths.duskCapSeconds * 1000.0);
+    scene.cpuMs = processCpuMs() - cpuStart;
+    scene.peakKb = peakResidentKb();
+    char text[200];
+    std::snprintf(text, sizeof text, "%zu of %zu changes at %dx in %.1f s", clock.due(), clock.size(), lapse.getSpeed(),
+                  elapsedMs(start, Wall::now()) / 1000.0);
     scene.note = text;
     driver.endScene();
     return scene;

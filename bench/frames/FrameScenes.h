@@ -30,4 +30,11 @@ SceneFrames runFlight(FrameDriver& driver, const SceneLengths& lengths);
 // frames run until every chunk is relit.
 SceneFrames runDusk(FrameDriver& driver, const SceneLengths& lengths);
 
+// A flat world whose journal holds TIMELAPSE_BENCH_CHANGES cell changes,
+// one every 100 ms of its clock, in a 64 x 64 area; its time-lapse at
+// 1000x from the journal's start (the circling camera's place, free
+// flight) until every change is applied.
+constexpr int32_t TIMELAPSE_BENCH_CHANGES = 100000;
+SceneFrames runTimelapse(FrameDriver& driver, const SceneLengths& lengths);
+
 }  // namespace kw

@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
         if (all || options.scene == "standing") scenes[count++] = kw::runStanding(driver, lengths);
         if (all || options.scene == "flight") scenes[count++] = kw::runFlight(driver, lengths);
         if (all || options.scene == "dusk") scenes[count++] = kw::runDusk(driver, lengths);
+        if (options.scene == "timelapse") scenes[count++] = kw::runTimelapse(driver, lengths);
     }
     printScenes(options, scenes, count);
     int status = 0;

@@ -67,6 +67,15 @@ void Camera::setPosition(const Vec3& p) {
     notifyObservers(p);
 }
 
+void Camera::lookAt(const Vec3& eye, const Vec3& target) {
+    forward = (target - eye).normalized();
+    right = forward.cross(WORLD_UP).normalized();
+    up = right.cross(forward);
+    // The same turn about the vertical that rotate() would have added up.
+    yaw = std::atan2(forward.x, forward.z);
+    setPosition(eye);
+}
+
 void Camera::moveUp(float d) { setPosition(position + WORLD_UP * d); }
 
 void Camera::moveDown(float d) { setPosition(position - WORLD_UP * d); }

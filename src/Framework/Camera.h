@@ -64,6 +64,9 @@ public:
     // Refuses a turn that would leave up.y below 0 (upside down).
     void rotate(const Vec3& axis, float angle);
     float getYaw() const { return yaw; }
+    // The eye at eye, looking at target (not straight above or below it), the
+    // view upright; the observers hear of the new position.
+    void lookAt(const Vec3& eye, const Vec3& target);
     Frustum* getFrustum() { return frustum.get(); }
     const Frustum* getFrustum() const { return frustum.get(); }
 

@@ -23,15 +23,19 @@ void appendBytes(void* context, void* data, int size) {
 
 }  // namespace
 
-std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int32_t width, int32_t height) {
+std::vector<unsigned char> encodePng(const std::vector<unsigned char>& rgb, int32_t width, int32_t height, bool quick) {
     std::vector<unsigned char> png;
     if (width <= 0 || height <= 0 || rgb.size() != size_t(width) * size_t(height) * 3) return png;
+    // stb keeps these as process-wide settings: set for this image, then put back.
+    stbi_write_force_png_filter = quick ? 0 : -1;
+    stbi_write_png_compression_level = quick ? 5 : 8;
     if (!stbi_write_png_to_func(appendBytes, &png, width, height, 3, rgb.data(), width * 3)) png.clear();
+    stbi_write_force_png_filter = -1;
+    stbi_write_png_compression_level = 8;
     return png;
 }
 
-std::string saveScreenshot(int32_t width, int32_t height) {
-    if (width <= 0 || height <= 0) return std::string();
+std::vector<unsigned char> readBackBuffer(int32_t width, int32_t height) {
     std::vector<unsigned char> bottomUp(size_t(width) * size_t(height) * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
@@ -40,7 +44,12 @@ std::string saveScreenshot(int32_t width, int32_t height) {
     std::vector<unsigned char> topDown(bottomUp.size());
     for (int32_t y = 0; y < height; ++y)
         std::copy_n(&bottomUp[size_t(height - 1 - y) * row], row, &topDown[size_t(y) * row]);
-    const std::vector<unsigned char> png = encodePng(topDown, width, height);
+    return topDown;
+}
+
+std::string saveScreenshot(int32_t width, int32_t height) {
+    if (width <= 0 || height <= 0) return std::string();
+    const std::vector<unsigned char> png = encodePng(readBackBuffer(width, height), width, height);
     if (png.empty()) return std::string();
 
     if (::mkdir(SCREENSHOT_DIR, 0755) != 0 && errno != EEXIST) return std::string();

@@ -154,6 +154,7 @@ void MenuState::drawLoadingText() {
     std::string text = connecting + context.getChoices().join.address;
     if (*entering == MemoryPurpose::NewWorld) text = server ? connecting : "Generating new world";
     if (*entering == MemoryPurpose::LoadWorld) text = server ? connecting : "Loading world";
+    if (*entering == MemoryPurpose::Timelapse) text = "Loading world";
     FontSpriteCache& batch = context.getScreenBatch();
     batch.clear();
     batch.addText(0, 0, text, 1.0f, true);
@@ -170,6 +171,7 @@ void MenuState::enterWorld() {
         case MemoryPurpose::LoadWorld:
             platform->enterSavedWorld(worldFileName(choices.selectedSlot), choices.serverFlag);
             break;
+        case MemoryPurpose::Timelapse: platform->enterTimelapse(worldFileName(choices.selectedSlot)); break;
         case MemoryPurpose::Connect: platform->enterServer(choices.join); break;
     }
 }

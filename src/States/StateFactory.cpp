@@ -10,6 +10,7 @@
 #include "States/Menu/MenuScreens.h"
 #include "States/MenuState.h"
 #include "States/SplashState.h"
+#include "States/TimelapseScene.h"
 
 namespace kw {
 
@@ -27,6 +28,10 @@ std::unique_ptr<State> makeNewWorld(StateManager* manager, int32_t seed, int32_t
 
 std::unique_ptr<State> makeSavedWorld(StateManager* manager, const std::string& fileName, bool server) {
     return std::make_unique<LandscapeScene>(fileName, manager, server, manager->getSettings());
+}
+
+std::unique_ptr<State> makeTimelapse(StateManager* manager, const std::string& fileName) {
+    return std::make_unique<TimelapseScene>(fileName, manager, manager->getSettings());
 }
 
 std::unique_ptr<State> makeConnecting(StateManager* manager, const JoinRequest& join) {

@@ -26,6 +26,8 @@ std::unique_ptr<State> makeMenu(StateManager* manager, MenuMode mode, const std:
 std::unique_ptr<State> makeNewWorld(StateManager* manager, int32_t seed, int32_t source, bool server);
 // The saved world of the slot file "World%d.dump".
 std::unique_ptr<State> makeSavedWorld(StateManager* manager, const std::string& fileName, bool server);
+// The time-lapse of the saved world of the slot file (its journal's changes).
+std::unique_ptr<State> makeTimelapse(StateManager* manager, const std::string& fileName);
 // Joining a server.
 std::unique_ptr<State> makeConnecting(StateManager* manager, const JoinRequest& join);
 // The menus with the Join screen open over the main screen, after a join

@@ -78,4 +78,11 @@ void GameMenuPlatform::enterSavedWorld(const std::string& fileName, bool server)
     m->setState(makeSavedWorld(m, fileName, server));
 }
 
+void GameMenuPlatform::enterTimelapse(const std::string& fileName) {
+    setBlending(false);
+    grabInput();
+    StateManager* m = manager;
+    m->setState(makeTimelapse(m, fileName));
+}
+
 }  // namespace kw

@@ -27,6 +27,7 @@ public:
     void drawHighlight(const Sprite& button) override;
     void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) override;
     void enterSavedWorld(const std::string& fileName, bool server) override;
+    void enterTimelapse(const std::string& fileName) override;
     void enterServer(const JoinRequest& join) override;
     std::vector<LanServer> findServers() override;
     void stopFindingServers() override { finder.reset(); }

@@ -41,6 +41,8 @@ public:
     // must return at once.
     virtual void enterNewWorld(int32_t seed, int32_t source, bool server, bool grab) = 0;
     virtual void enterSavedWorld(const std::string& fileName, bool server) = 0;
+    // The time-lapse of the saved world: nothing of it is written.
+    virtual void enterTimelapse(const std::string& fileName) = 0;
     // Connects to the server of the join and plays there once its world has come.
     virtual void enterServer(const JoinRequest& join) = 0;
     // The servers on the local network that answered lately (LanFinder):

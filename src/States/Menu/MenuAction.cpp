@@ -26,6 +26,7 @@ const NamedAction ACTION_NAMES[] = {
     {MenuAction::LoadSelectedWorld, "loadSelWorld"},
     {MenuAction::LoadSelectedWorldServer, "loadSelWorldServer"},
     {MenuAction::DeleteSelectedWorld, "delSelWorld"},
+    {MenuAction::TimelapseSelectedWorld, "timelapseSelWorld"},
     {MenuAction::BackToMain, "backToMain"},
     {MenuAction::VeryLow, "veryLow"},
     {MenuAction::Low, "low"},

@@ -28,6 +28,7 @@ enum class MenuAction {
     LoadSelectedWorld,
     LoadSelectedWorldServer,
     DeleteSelectedWorld,
+    TimelapseSelectedWorld,
     BackToMain,
     // Settings screen.
     VeryLow,

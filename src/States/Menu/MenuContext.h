@@ -17,7 +17,7 @@ namespace kw {
 struct GameSettings;
 
 // What the memory screen leads to once its choice is made.
-enum class MemoryPurpose { Connect = 0, NewWorld = 1, LoadWorld = 2 };
+enum class MemoryPurpose { Connect = 0, NewWorld = 1, LoadWorld = 2, Timelapse = 3 };
 
 // Chosen on one screen, used on a later one.
 struct MenuChoices {

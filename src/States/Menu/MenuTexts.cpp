@@ -37,6 +37,7 @@ const char* const menuTexts[MENU_TEXT_COUNT] = {
     "Input",
     "Join",
     "Connect",
+    "Time-lapse",
 
     "Neue Welt",
     "Lade Welt",
@@ -70,6 +71,7 @@ const char* const menuTexts[MENU_TEXT_COUNT] = {
     "Eingabe",
     "Join",
     "Verbinde",
+    "Zeitraffer",
 
     "No trademarks violated",
     "Made in Germany",

@@ -1,4 +1,4 @@
-// The menus' words: 32 English labels, the same 32 in German, and the
+// The menus' words: 33 English labels, the same 33 in German, and the
 // slogans that pulse on the main screen (English only). The language is
 // the process-wide `language`; start-up chooses English.
 #pragma once
@@ -7,14 +7,14 @@
 
 namespace kw {
 
-constexpr int32_t MENU_LABEL_COUNT = 32;
+constexpr int32_t MENU_LABEL_COUNT = 33;
 constexpr int32_t MENU_SLOGAN_COUNT = 36;
 constexpr int32_t MENU_TEXT_COUNT = 2 * MENU_LABEL_COUNT + MENU_SLOGAN_COUNT;
 
-// Labels 0..31, then German 32..63, then the slogans 64..99.
+// Labels 0..32, then German 33..65, then the slogans 66..101.
 extern const char* const menuTexts[MENU_TEXT_COUNT];
 
-// Label i (0..31) in the current language.
+// Label i (0..32) in the current language.
 const char* labelText(int32_t i);
 // Slogan i (0..35).
 const char* sloganText(int32_t i);
@@ -33,6 +33,7 @@ enum MenuLabel : int32_t {
     LABEL_MAIN_MENU = 25,
     LABEL_VIEW_DISTANCE = 26,
     LABEL_CONNECT = 31,
+    LABEL_TIMELAPSE = 32,
 };
 
 }  // namespace kw

@@ -1,12 +1,15 @@
 // The worlds screen: step through the saved slots, load the selected one,
-// or ask whether to delete it. Building the screen probes the neighbours by stepping the
+// watch its time-lapse (offered beside Load when its journal holds a
+// change), or ask whether to delete it. Building the screen probes the neighbours by stepping the
 // selection there and back, so a selection on a missing slot moves to an
 // existing one. The selection is the menu's, kept from one visit to the next.
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuScreen.h"
 #include "States/Menu/MenuTexts.h"
+#include "World/TimelapseHistory.h"
 #include "World/WorldFiles.h"
+#include "World/WorldJournal.h"
 #include "World/WorldSlots.h"
 
 namespace kw {
@@ -46,6 +49,9 @@ public:
                 menu.addButton({x + 110.0f * e, y, 40.0f * e, 38.0f * e}, serverLabel(scrH),
                                MenuAction::LoadSelectedWorldServer);
                 width = 110.0f * e;
+                if (countWorlds() > 0 && journalHoldsChanges(journalFileName(worldFileName(slot))))
+                    menu.addButton({x + 160.0f * e, y, 110.0f * e, 38.0f * e}, labelText(LABEL_TIMELAPSE),
+                                   MenuAction::TimelapseSelectedWorld);
             }
             menu.addButton({x, y, width, 38.0f * e}, labelText(WORLDS_BUTTONS[i].label), WORLDS_BUTTONS[i].action);
         }
@@ -68,6 +74,7 @@ public:
                 if (countWorlds() == 0) return MenuStep::stay();
                 choices.memoryPurpose = MemoryPurpose::LoadWorld;
                 return MenuStep::replace(makeMemoryScreen());
+            case MenuAction::TimelapseSelectedWorld: return MenuStep::enter(MemoryPurpose::Timelapse);
             case MenuAction::DeleteSelectedWorld:
                 if (countWorlds() == 0) return MenuStep::stay();
                 return MenuStep::push(makeConfirmDeleteScreen());

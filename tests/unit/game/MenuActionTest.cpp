@@ -35,6 +35,7 @@ const NameCase NAMES[] = {
     {MenuAction::LoadSelectedWorld, "loadSelWorld"},
     {MenuAction::LoadSelectedWorldServer, "loadSelWorldServer"},
     {MenuAction::DeleteSelectedWorld, "delSelWorld"},
+    {MenuAction::TimelapseSelectedWorld, "timelapseSelWorld"},
     {MenuAction::BackToMain, "backToMain"},
     {MenuAction::VeryLow, "veryLow"},
     {MenuAction::Low, "low"},

@@ -2,6 +2,7 @@
 // deleting, and the slot queries behind it.
 #include "unit/game/MenuTestSupport.h"
 
+#include "World/EditJournal.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
 
@@ -101,6 +102,33 @@ TEST_F(MenuSlots, LoadGoesThroughMemoryAndLoadingText) {
     EXPECT_EQ(kwtest::glyphsAt(menu->getScreenBatch(), 235), "connectclientto");
     menu->tick(16);
     EXPECT_EQ(log.entered, Strings{"saved World2.dump 1"});
+}
+
+TEST_F(MenuSlots, TimelapseIsOfferedForAWorldWhoseJournalHoldsAChangeAndSkipsTheMemoryScreen) {
+    worlds({2, 4});
+    kw::JournalWriter writer("World4.dump.journal");
+    ASSERT_TRUE(writer.open());
+    kw::JournalRecord change;
+    change.x = 1;
+    change.after = 3;
+    writer.append(change);
+    writer.close();
+    open();
+    menu->setSelectedSlot(2);
+    menu->pushScreen(kw::makeWorldsScreen());
+    EXPECT_FALSE(hasButton("timelapseSelWorld"));
+    press("nextWorld");
+    ASSERT_TRUE(hasButton("timelapseSelWorld"));
+    // Beside Load at 800 x 480, in the label's own words.
+    const kw::Sprite* s = menu->getScreenBatch().findNamed("timelapseSelWorld");
+    EXPECT_EQ(s->x, 570);
+    EXPECT_EQ(s->y, 212);
+    EXPECT_EQ(s->width, 220);
+    press("timelapseSelWorld");
+    menu->tick(16);
+    EXPECT_EQ(kwtest::glyphsAt(menu->getScreenBatch(), 235), "loadingworld");
+    menu->tick(16);
+    EXPECT_EQ(log.entered, Strings{"timelapse World4.dump"});
 }
 
 TEST_F(MenuSlots, DeletingChoosesNearestBelowThenLowestThenMain) {

@@ -57,6 +57,7 @@ public:
     void enterSavedWorld(const std::string& fileName, bool server) override {
         log.entered.push_back("saved " + fileName + " " + std::to_string(server));
     }
+    void enterTimelapse(const std::string& fileName) override { log.entered.push_back("timelapse " + fileName); }
     void enterServer(const kw::JoinRequest& join) override {
         log.entered.push_back("server " + join.address + " " + join.name + " " + join.password);
     }

@@ -51,6 +51,7 @@ TEST(MenuTexts, EveryLabelInBothLanguages) {
         {29, "Input", "Eingabe"},
         {30, "Join", "Join"},
         {31, "Connect", "Verbinde"},
+        {32, "Time-lapse", "Zeitraffer"},
     };
     ASSERT_EQ(sizeof cases / sizeof cases[0], size_t(kw::MENU_LABEL_COUNT));
     for (const LabelCase& c : cases) {
@@ -59,14 +60,14 @@ TEST(MenuTexts, EveryLabelInBothLanguages) {
         EXPECT_STREQ(kw::labelText(c.i), c.english);
         kw::language = 1;
         EXPECT_STREQ(kw::labelText(c.i), c.german);
-        // The table itself: English first, German 32 entries on.
+        // The table itself: English first, German 33 entries on.
         EXPECT_STREQ(kw::menuTexts[c.i], c.english);
         EXPECT_STREQ(kw::menuTexts[kw::MENU_LABEL_COUNT + c.i], c.german);
     }
     for (int32_t language : {0, 1}) {
         kw::language = language;
         EXPECT_STREQ(kw::labelText(-1), "");
-        EXPECT_STREQ(kw::labelText(32), "");
+        EXPECT_STREQ(kw::labelText(33), "");
     }
     kw::language = 0;
 }
