@@ -4,12 +4,14 @@
 #include <random>
 #include <string>
 
+#include "Core/InterfaceSettings.h"
 #include "Core/NameSettings.h"
 #include "Framework/AppGlobals.h"
 
 #include "Framework/CommandLine.h"
 #include "Framework/GLState.h"
 #include "Framework/HelpText.h"
+#include "Framework/KeyFile.h"
 #include "Framework/Platform.h"
 #include "Framework/StateManager.h"
 #include "States/StateFactory.h"
@@ -26,6 +28,10 @@ int main(int argc, char** argv) {
     kw::initGLState();
     kw::StateManager* manager = kw::StateManager::getInstance();
     manager->setStartNotice(refused);
+    manager->getKeyBindings() = kw::loadKeyBindings();
+    // The title screen already speaks the chosen language.
+    kw::loadInterfaceSettings(manager->getSettings().ui);
+    kw::language = manager->getSettings().ui.language;
     manager->setState(kw::makeFirstState(manager));
     lsdl.run(manager->getSettings().texturePack);
     delete manager;

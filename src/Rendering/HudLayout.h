@@ -42,6 +42,13 @@ struct HudRects {
 };
 HudRects hudRects(int32_t windowW, int32_t windowH, float scale);
 
+// Slot i (0..8) of the hotbar: nine squares side by side, centred at the
+// bottom; and the frame behind the held one, reaching past it on each side.
+ScreenRect hotbarSlot(int32_t windowW, float scale, int32_t i);
+ScreenRect hotbarFrame(int32_t windowW, float scale, int32_t held);
+// The button cell behind the held slot.
+constexpr TexCell HOTBAR_FRAME_CELL = {10, 0};
+
 // The texture regions the picker areas show.
 constexpr TexelRect PICKER_GRID_TEXELS = {0, 128, 0, 128};
 constexpr TexelRect PICKER_STRIP_TEXELS = {128, 144, 0, 128};
@@ -81,6 +88,8 @@ constexpr uint32_t HUD_NOTICE_MS = 5000;
 constexpr int32_t HUD_NOTICE_LINE = STATS_LINES + 1;
 // Whether a notice shown at shownAt for durationMs is still up at now (wrap-around safe).
 bool noticeShown(uint32_t shownAt, uint32_t now, uint32_t durationMs = HUD_NOTICE_MS);
+// The picker's line naming the item under the pointer, under the notice's.
+constexpr int32_t HUD_PICKER_NAME_LINE = HUD_NOTICE_LINE + 1;
 // The stats column starts just right of the item icon, one line per 20 pixels from the top.
 int32_t statsX(float scale);
 int32_t statsY(int32_t windowH, int32_t line);

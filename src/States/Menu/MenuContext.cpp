@@ -14,7 +14,8 @@ constexpr int32_t SPACE_BACKGROUND_ROW = 7;
 constexpr int32_t SPACE_BACKGROUND_COLUMN = 4;
 }  // namespace
 
-MenuContext::MenuContext(GameSettings& settings, IMenuPlatform& platform) : settings(settings), platform(platform) {}
+MenuContext::MenuContext(GameSettings& settings, IMenuPlatform& platform, KeyBindings* bindings)
+    : settings(settings), platform(platform), bindings(bindings ? *bindings : ownBindings) {}
 
 void MenuContext::beginScreen(const std::string& title, int32_t row, int32_t column) {
     screenBatch.clear();
@@ -64,7 +65,7 @@ void MenuContext::addButton(const ButtonBox& box, const std::string& label, Menu
 
 void MenuContext::addColumnButtons(const MenuButton* buttons, int count) {
     for (int i = 0; i < count; ++i) {
-        const char* label = buttons[i].label >= 0 ? labelText(buttons[i].label) : buttons[i].text;
+        const char* label = buttons[i].label >= 0 ? labelText(buttons[i].label) : menuText(buttons[i].text);
         addButton(columnButton(i, scrW, scrH), label, buttons[i].action);
     }
 }

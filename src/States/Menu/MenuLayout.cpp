@@ -25,6 +25,11 @@ ButtonBox rightButton(int32_t k, int32_t scrW, int32_t scrH) {
     return {scrW - 80.0f * e, scrH - 38.0f * e * k, 75.0f * e, 38.0f * e};
 }
 
+ButtonBox leftButton(int32_t k, int32_t scrW, int32_t scrH) {
+    const float e = menuUnit(scrW, scrH);
+    return {5.0f * e, scrH - 38.0f * e * k, 75.0f * e, 38.0f * e};
+}
+
 ButtonBox backButton(int32_t scrW, int32_t scrH) { return rightButton(1, scrW, scrH); }
 
 ButtonBox narrowedButton(const ButtonBox& full, float unit) { return {full.x, full.y, 110.0f * unit, full.height}; }

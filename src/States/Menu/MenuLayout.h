@@ -23,6 +23,8 @@ float textScaleToFit(size_t chars, float width);
 ButtonBox columnButton(int32_t i, int32_t scrW, int32_t scrH);
 // Button k of the right-hand column (k = 1 is the top row).
 ButtonBox rightButton(int32_t k, int32_t scrW, int32_t scrH);
+// Button k of the left-hand column, the right one's mirror (k = 1 is the top row).
+ButtonBox leftButton(int32_t k, int32_t scrW, int32_t scrH);
 // The back button in the top-right corner.
 ButtonBox backButton(int32_t scrW, int32_t scrH);
 // A centre-column button cut to 110e, and the narrow server button after it.
