@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
     // The title screen already speaks the chosen language.
     kw::loadInterfaceSettings(manager->getSettings().ui);
     kw::language = manager->getSettings().ui.language;
+    kw::guiScale = manager->getSettings().ui.guiScale;
     manager->setState(kw::makeFirstState(manager));
     lsdl.run(manager->getSettings().texturePack);
     delete manager;

@@ -17,7 +17,10 @@ constexpr int32_t HOTBAR_GAP = 4;
 constexpr long FPS_UNMEASURED = 99999;
 }  // namespace
 
-float hudScale(int32_t windowHeight) { return static_cast<float>(windowHeight) / 320.0f * 1.5f; }
+float hudScale(int32_t windowHeight, int32_t chosenScale) {
+    if (chosenScale > 0) return 1.125f * static_cast<float>(chosenScale);
+    return static_cast<float>(windowHeight) / 320.0f * 1.5f;
+}
 
 int32_t scaledPixels(float scale, int32_t n) { return static_cast<int32_t>(static_cast<float>(n) * scale); }
 

@@ -27,8 +27,10 @@ struct ScreenRect {
     }
 };
 
-// 1.5 per 320 pixels of window height (2.25 for 480).
-float hudScale(int32_t windowHeight);
+// At the GUI scale Auto (0), 1.5 per 320 pixels of window height (2.25 for
+// 480); at a chosen scale 1, 2 or 3, 1.125 times it (the HUD's share of
+// the menus' unit).
+float hudScale(int32_t windowHeight, int32_t chosenScale = 0);
 // n pixels at the HUD scale, truncated.
 int32_t scaledPixels(float scale, int32_t n);
 

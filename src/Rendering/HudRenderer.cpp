@@ -36,7 +36,7 @@ HudRenderer::HudRenderer(Terrain* terrain_, Camera* camera_, IAnimalLabels* anim
 void HudRenderer::resize(int32_t width, int32_t height) {
     windowW = width;
     windowH = height;
-    scale = hudScale(height);
+    scale = hudScale(height, guiScale);
     orthoCamera = OrthoCamera();
     const HudRects rects = hudRects(windowW, windowH, scale);
     crosshair = cellQuad(CROSSHAIR_CELL, rects.crosshair);

@@ -27,6 +27,7 @@ MenuState::MenuState(MenuMode mode, std::unique_ptr<IMenuPlatform> platform_, Ga
     // settings are stored whole, and must not lose what the files hold.
     loadSettings(*settings);
     language = settings->ui.language;
+    guiScale = settings->ui.guiScale;
     if (fileExists(TEXMAP_SETTINGS_FILE)) {
         platform->selectTexturePack(settings->texturePack);
         pushScreen(makeMainScreen(mode));

@@ -34,7 +34,7 @@ std::optional<Hotbar> parseHotbar(const unsigned char* bytes, size_t length) {
 std::array<unsigned char, HOTBAR_BYTES> encodeHotbar(const Hotbar& hotbar) {
     std::array<unsigned char, HOTBAR_BYTES> out{};
     out[0] = static_cast<unsigned char>(hotbar.held);
-    for (int32_t i = 0; i < HOTBAR_SLOTS; ++i) out[size_t(1 + i)] = hotbar.items[size_t(i)];
+    for (size_t i = 0; i < hotbar.items.size(); ++i) out[1 + i] = hotbar.items[i];
     return out;
 }
 

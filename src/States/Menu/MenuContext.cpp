@@ -42,14 +42,15 @@ void MenuContext::addTitle(const std::string& title) {
     // Centred, unless that reaches the right-hand column (Back is at its
     // top); then against it, and smaller when even that is too narrow.
     const float right = scrW - 80.0f * menuUnit(scrW, scrH) - TEXT_MARGIN;
-    const float scale = textScaleToFit(title.size(), right - TEXT_MARGIN);
+    const float scale = menuTextScale(title.size(), right - TEXT_MARGIN);
     const float width = 11.0f * scale * static_cast<float>(title.size());
     const float x = std::max(TEXT_MARGIN, std::min(scrW / 2.0f - width / 2.0f, right - width));
-    screenBatch.addText(static_cast<int32_t>(x), scrH - 20, title, scale, false);
+    screenBatch.addText(static_cast<int32_t>(x), scrH - static_cast<int32_t>(20.0f * menuTextUnit()), title, scale,
+                        false);
 }
 
 void MenuContext::addFittedText(float x, int32_t y, const std::string& text, float width) {
-    screenBatch.addText(static_cast<int32_t>(x), y, text, textScaleToFit(text.size(), width), false);
+    screenBatch.addText(static_cast<int32_t>(x), y, text, menuTextScale(text.size(), width), false);
 }
 
 void MenuContext::addButton(const ButtonBox& box, const std::string& label, MenuAction action) {

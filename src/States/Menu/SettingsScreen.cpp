@@ -1,6 +1,7 @@
 // The settings screen: view distance, the three feature toggles and the
 // ways to the texture packs, the controls and the keys, and the language
-// (English or Deutsch, written to interface.settings at once). Back stores
+// (English or Deutsch) and the GUI scale (Auto, 1x, 2x, 3x), each written
+// to interface.settings at once. Back stores
 // the three older settings files.
 #include <string>
 
@@ -72,6 +73,9 @@ public:
         // The language each is called in itself, so a player finds their own.
         menu.addButton(leftButton(2, scrW, scrH), settings.ui.language != 0 ? "Deutsch" : "English",
                        MenuAction::Language);
+        const uint8_t chosen = settings.ui.guiScale;
+        const std::string scale = chosen == GUI_SCALE_AUTO ? menuText("Auto") : std::to_string(chosen) + "x";
+        menu.addButton(leftButton(3, scrW, scrH), std::string(menuText("GUI")) + " " + scale, MenuAction::GuiScale);
     }
 
     MenuStep press(MenuAction action, MenuContext& menu) override {
@@ -96,6 +100,11 @@ public:
             case MenuAction::Language:
                 settings.ui.language = static_cast<uint8_t>((settings.ui.language + 1) % LANGUAGE_COUNT);
                 language = settings.ui.language;
+                saveInterfaceSettings(settings.ui);
+                return MenuStep::rebuild();
+            case MenuAction::GuiScale:
+                settings.ui.guiScale = static_cast<uint8_t>((settings.ui.guiScale + 1) % (MAX_GUI_SCALE + 1));
+                guiScale = settings.ui.guiScale;
                 saveInterfaceSettings(settings.ui);
                 return MenuStep::rebuild();
             case MenuAction::Back: storeSettings(settings); return MenuStep::back();

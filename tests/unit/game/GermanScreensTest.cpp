@@ -18,9 +18,9 @@ namespace {
 using kw::MenuScreenId;
 
 // Words German writes as English does.
-const std::set<std::string> SAME_IN_BOTH = {"normal",  "survival", "def",       "opp",   "alt",  "pc",
-                                            "english", "chat",     "name",      "gui",   "auto", "sv",
-                                            "serv",    "world1",   "chat:none", "chat:t"};
+const std::set<std::string> SAME_IN_BOTH = {"normal",  "survival", "def",       "opp",    "alt",    "pc",
+                                            "english", "chat",     "name",      "gui",    "auto",   "sv",
+                                            "serv",    "world1",   "chat:none", "chat:t", "guiauto"};
 
 // Every button's label (glyphs inside its box at the label's height, 20 up
 // at 800 x 480) and the title, by the button's name.
