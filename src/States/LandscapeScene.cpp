@@ -253,6 +253,10 @@ void LandscapeScene::handleActions(const HeldActions& held, uint32_t frameMs) {
     // Every key of play reaches the scene here, as the bindings name it;
     // the chat line and the player list take Action::Chat and Action::Players.
     shiftHeld = held[Action::Sneak];
+    const HeldActions before = lastHeld;
+    lastHeld = held;
+    // Slots, the HUD and flying act on the frame their key goes down.
+    auto pressed = [&](Action a) { return held[a] && !before[a]; };
     const float walkAmount = static_cast<float>(frameMs) * 15.0f;
     const float turnAmount = static_cast<float>(frameMs) * 10.0f;
     if (held[Action::Left]) movement->strafe(-1, walkAmount, shiftHeld);
@@ -264,24 +268,19 @@ void LandscapeScene::handleActions(const HeldActions& held, uint32_t frameMs) {
 
     for (int32_t slot = 0; slot < HOTBAR_SLOTS; ++slot) {
         const auto action = static_cast<Action>(int32_t(Action::Slot1) + slot);
-        if (held[action] && !lastHeld[action]) takeSlot(slot);
+        if (pressed(action)) takeSlot(slot);
     }
-    lastHeld = held;
     if (held[Action::Menu]) {
         openMenu();
         return;
     }
-    const bool hudPressed = held[Action::Hud] && !hudWasDown;
-    const bool flyPressed = held[Action::Fly] && !flyWasDown;
-    hudWasDown = held[Action::Hud];
-    flyWasDown = held[Action::Fly];
-    if (hudPressed) hud->toggleVisible();
+    if (pressed(Action::Hud)) hud->toggleVisible();
     if (held[Action::Picker]) {
         openPicker();
         releaseInput();
     } else {
         if (held[Action::Jump]) movement->jump(false);
-        if (flyPressed) movement->toggleFlying();
+        if (pressed(Action::Fly)) movement->toggleFlying();
     }
 }
 

@@ -177,11 +177,8 @@ private:
     bool shiftHeld = false;
     Camera camera;
     bool pressReady = false;
-    // Last frame's fly and hud: they act on the frame their key goes down.
-    bool flyWasDown = false;
-    bool hudWasDown = false;
     bool middleWasDown = false;
-    // Last frame's slot keys, one step per press of each.
+    // Last frame's actions: some act only on the frame their key goes down.
     HeldActions lastHeld;
 };
 

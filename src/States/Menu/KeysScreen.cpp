@@ -5,6 +5,9 @@
 // bottom says so. Back writes keys.settings when anything changed. Space
 // binds like any key here: it starts no world from this screen.
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -65,7 +68,10 @@ public:
                 notice.clear();
                 return MenuStep::rebuild();
             case MenuAction::Back:
-                if (menu.getKeyBindings() != opened) storeKeyBindings(menu.getKeyBindings());
+                if (menu.getKeyBindings() != opened && !storeKeyBindings(menu.getKeyBindings())) {
+                    std::printf("Keys not saved: could not write %s (%s)\n", KEY_BINDINGS_FILE, std::strerror(errno));
+                    std::fflush(stdout);
+                }
                 return MenuStep::back();
             default: return MenuStep::stay();
         }
