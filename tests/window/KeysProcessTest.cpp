@@ -19,6 +19,8 @@ constexpr int COLUMN_X = 200;
 constexpr int ROW_Y[] = {71, 119, 166, 214, 261};
 constexpr int NEW_WORLD_X = 175;
 constexpr int LEFT_X = 53, RIGHT_X = 347, TOP_Y = 24;
+// The Keys screen's first row (walk forward).
+constexpr kwtest::Region FIRST_ROW{106, 48, 294, 95};
 
 bool clickChanges(GameDriver& game, int x, int y, Screenshot& screen) {
     return game.clickUntil(x, y, kwtest::changedFrom(screen, screen.whole(), 3.0), kwtest::SCREEN_WAIT_MS, &screen);
@@ -33,9 +35,10 @@ TEST(KeysProcess, AKeyBoundOnTheKeysScreenWalksAndTheOldOneNoLonger) {
     ASSERT_TRUE(clickChanges(game, COLUMN_X, ROW_Y[2], screen)) << "Settings did not open";
     ASSERT_TRUE(clickChanges(game, LEFT_X, TOP_Y, screen)) << "Keys did not open";
     kwtest::keepScreenshot(screen, "keys-1-screen.png");
-    ASSERT_TRUE(clickChanges(game, COLUMN_X, ROW_Y[0], screen)) << "the forward row did not wait for a key";
-    ASSERT_TRUE(
-        game.holdKeyUntil("i", kwtest::changedFrom(screen, screen.whole(), 1.0), kwtest::SCREEN_WAIT_MS, &screen))
+    ASSERT_TRUE(game.clickUntil(COLUMN_X, ROW_Y[0], kwtest::changedFrom(screen, FIRST_ROW, 2.0), kwtest::SCREEN_WAIT_MS,
+                                &screen))
+        << "the forward row did not wait for a key";
+    ASSERT_TRUE(game.holdKeyUntil("i", kwtest::changedFrom(screen, FIRST_ROW, 2.0), kwtest::SCREEN_WAIT_MS, &screen))
         << "the key did not come to the row";
     kwtest::keepScreenshot(screen, "keys-2-bound.png");
     ASSERT_TRUE(clickChanges(game, RIGHT_X, TOP_Y, screen)) << "Back did not leave the Keys screen";

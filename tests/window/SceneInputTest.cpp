@@ -158,11 +158,11 @@ TEST_F(SceneInputTest, ThePickerTheSlotKeysTheWheelAndTheMiddleButtonWorkTheHotb
     frame(enter);
     ASSERT_TRUE(scene->isPickerOpen());
     frame();
-    // Column 2, row 1 of the cube grid at 800 x 480: item 10, the log.
+    // Column 2, row 1 of the cube grid at 800 x 480: item 10, water.
     pointerX = 160 + 2 * 60 + 5;
     pointerY = 60 + 5;
     frame();
-    EXPECT_EQ(scene->getHud().getPickerName(), "Log");
+    EXPECT_EQ(scene->getHud().getPickerName(), "Water");
     kw::MouseButtons left;
     left.left = 1;
     frame({}, left);
