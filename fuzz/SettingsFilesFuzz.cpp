@@ -1,10 +1,11 @@
-// Arbitrary bytes as each of the four settings files: what a parser
+// Arbitrary bytes as each of the five settings files: what a parser
 // reports must be a value the game can use, and must be what the bytes say.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 
 #include "Core/ControlSettings.h"
+#include "Core/InterfaceSettings.h"
 #include "Core/SettingsFiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -60,5 +61,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (again[i] != data[i]) std::abort();
         }
     }
+
+    const kw::InterfaceSettingsRecord ui = kw::parseInterfaceSettings(data, size);
+    if (ui.language.has_value() != (size >= 1 && data[0] < kw::LANGUAGE_COUNT)) std::abort();
+    if (ui.language && *ui.language != data[0]) std::abort();
+    if (ui.guiScale.has_value() != (size >= 2 && data[1] <= kw::MAX_GUI_SCALE)) std::abort();
+    if (ui.guiScale && *ui.guiScale != data[1]) std::abort();
     return 0;
 }

@@ -1,14 +1,18 @@
 // Arbitrary bytes as a world's entity files and spawn file. The first byte
 // says how many of the following bytes form the ".edescr" file; the rest is
-// the ".entities" file. The whole input is also read as a ".spawnpos" file.
+// the ".entities" file. The whole input is also read as a ".spawnpos" file
+// and as a ".hotbar" file.
 // The parsers are checked on the bytes, then the terrain's own loader reads
 // the same bytes back from files.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "FuzzScratch.h"
+#include "World/Hotbar.h"
+#include "World/Items.h"
 #include "World/Terrain.h"
 #include "World/WorldFiles.h"
 
@@ -39,6 +43,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     unsigned char count[kw::ENTITY_COUNT_BYTES];
     kw::encodeInt32(static_cast<int32_t>(list.size()), count);
     if (kw::parseEntities(count, sizeof count, again.data(), again.size()) != list) std::abort();
+
+    // A hotbar is ten bytes of a held slot and nine picker items, or none.
+    if (const std::optional<kw::Hotbar> hotbar = kw::parseHotbar(data, size)) {
+        if (size != kw::HOTBAR_BYTES || hotbar->held < 0 || hotbar->held >= kw::HOTBAR_SLOTS) std::abort();
+        for (uint8_t item : hotbar->items)
+            if (!kw::isPickerItem(item)) std::abort();
+        const auto again = kw::encodeHotbar(*hotbar);
+        for (size_t i = 0; i < again.size(); ++i)
+            if (again[i] != data[i]) std::abort();
+    } else if (size == kw::HOTBAR_BYTES && data[0] < kw::HOTBAR_SLOTS) {
+        bool allItems = true;
+        for (size_t i = 1; i < size; ++i) allItems = allItems && kw::isPickerItem(data[i]);
+        if (allItems) std::abort();
+    }
 
     kw::BlockPos spawn(-1, -1, -1);
     bool used = kw::parseSpawnPos(data, size, spawn);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Core/ControlSettings.h"
+#include "Core/InterfaceSettings.h"
 #include "Core/NameSettings.h"
 #include "Core/TimelapseExportOptions.h"
 #include "Framework/AppGlobals.h"
@@ -13,6 +14,7 @@
 #include "Framework/CommandLine.h"
 #include "Framework/GLState.h"
 #include "Framework/HelpText.h"
+#include "Framework/KeyFile.h"
 #include "Framework/Platform.h"
 #include "Framework/StateManager.h"
 #include "States/StateFactory.h"
@@ -68,6 +70,11 @@ int main(int argc, char** argv) {
     kw::initGLState();
     kw::StateManager* manager = kw::StateManager::getInstance();
     manager->setStartNotice(refused);
+    manager->getKeyBindings() = kw::loadKeyBindings();
+    // The title screen already speaks the chosen language.
+    kw::loadInterfaceSettings(manager->getSettings().ui);
+    kw::language = manager->getSettings().ui.language;
+    kw::guiScale = manager->getSettings().ui.guiScale;
     manager->setState(kw::makeFirstState(manager));
     lsdl.run(manager->getSettings().texturePack);
     delete manager;

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Core/ControlSettings.h"
+#include "Core/InterfaceSettings.h"
 
 namespace kw {
 
@@ -19,6 +20,8 @@ struct GameSettings {
     bool memoryMode = false;   // false "conservative", true "performance"; never stored
     // controls.settings: read with the others, written by the Controls screen alone.
     ControlSettings controls;
+    // interface.settings: read with the others, written by the Settings screen's Language and GUI buttons.
+    InterfaceSettings ui;
 
     bool soundOn() const { return sound == 0; }
 };

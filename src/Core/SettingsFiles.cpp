@@ -85,6 +85,7 @@ void loadSettings(GameSettings& settings) {
     if (p) settings.texturePack = *p;
 
     loadControlSettings(settings.controls);
+    loadInterfaceSettings(settings.ui);
 }
 
 bool storeSettings(const GameSettings& settings) {

@@ -47,7 +47,7 @@ std::array<unsigned char, TOGGLES_SETTINGS_BYTES> encodeToggleSettings(uint8_t n
 std::array<unsigned char, TEXMAP_SETTINGS_BYTES> encodeTexmapSelection(int32_t selection);
 
 // Reads every settings file there is into `settings`, controls.settings
-// too (ControlSettings.h); what a file does not hold whole (or a missing
+// (ControlSettings.h) and interface.settings (InterfaceSettings.h) too; what a file does not hold whole (or a missing
 // file) leaves those fields as they are.
 void loadSettings(GameSettings& settings);
 // Writes all three files from `settings`, each crash-safely; false when

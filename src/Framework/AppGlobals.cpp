@@ -12,5 +12,6 @@ bool nameGiven = false;
 bool quitRequested = false;
 bool useVertexArrays = false;
 int32_t language = 0;
+int32_t guiScale = 0;
 
 }  // namespace kw

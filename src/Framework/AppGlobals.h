@@ -19,5 +19,6 @@ extern bool nameGiven;          // the command line named the player (name)
 extern bool quitRequested;      // ends the main loop at the top of the next iteration
 extern bool useVertexArrays;    // true when OpenGL 2.0 is missing
 extern int32_t language;        // 0 English, non-zero German
+extern int32_t guiScale;        // the menus' and the HUD's scale: 0 Auto (the largest that fits), 1, 2 or 3
 
 }  // namespace kw

@@ -1,5 +1,6 @@
 // What the frame hands the current state each frame: the sixteen keys the
-// game listens to and the three mouse buttons. States may index the keys by
+// menus listen to and the three mouse buttons. Play reads its keys through
+// the bindings instead (KeyBindings.h, HeldActions). States may index the keys by
 // position, so the order is part of the interface.
 #pragma once
 

@@ -100,6 +100,14 @@ void KeyBindings::clear(Action action) {
         if (a == uint8_t(action) + 1) a = 0;
 }
 
+HeldActions heldActions(const uint8_t* keyState, int32_t keyCount, const KeyBindings& bindings) {
+    HeldActions held;
+    for (int32_t key = 1; key < keyCount && key < KEY_CODE_LIMIT; ++key)
+        if (keyState[key])
+            if (const std::optional<Action> action = bindings.actionOf(key)) held.held[size_t(*action)] = 1;
+    return held;
+}
+
 KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, std::vector<std::string>& skipped) {
     struct Line {
         Action action;
@@ -140,6 +148,12 @@ std::string encodeKeyBindings(const KeyBindings& bindings, const KeyName& keyNam
         for (int32_t key : keys) out += std::string(row.name) + " " + keyName(key) + "\n";
     }
     return out;
+}
+
+std::string keysText(const KeyBindings& bindings, Action action, const KeyName& keyName) {
+    std::string text;
+    for (int32_t key : bindings.keysOf(action)) text += (text.empty() ? "" : ", ") + keyName(key);
+    return text.empty() ? NO_KEY : text;
 }
 
 }  // namespace kw

@@ -71,11 +71,22 @@ public:
     // Gives the key to the action; the action it was taken from, if another had it.
     std::optional<Action> bind(int32_t key, Action action);
     void clear(Action action);
+    bool operator==(const KeyBindings& other) const { return actions == other.actions; }
+    bool operator!=(const KeyBindings& other) const { return actions != other.actions; }
 
 private:
     // Per key code: the action's number plus one, 0 for none.
     std::array<uint8_t, KEY_CODE_LIMIT> actions{};
 };
+
+// Which actions the keys held this frame ask for.
+struct HeldActions {
+    std::array<uint8_t, ACTION_COUNT> held{};
+    bool operator[](Action action) const { return held[size_t(action)] != 0; }
+};
+
+// keyState: one flag per key code, keyCount of them (SDL's key-state array).
+HeldActions heldActions(const uint8_t* keyState, int32_t keyCount, const KeyBindings& bindings);
 
 using KeyNamed = std::function<std::optional<int32_t>(const std::string&)>;
 using KeyName = std::function<std::string(int32_t)>;
@@ -84,5 +95,7 @@ using KeyName = std::function<std::string(int32_t)>;
 KeyBindings parseKeyBindings(const std::string& text, const KeyNamed& keyNamed, std::vector<std::string>& skipped);
 // Every action with each of its keys, one line each, in the actions' order.
 std::string encodeKeyBindings(const KeyBindings& bindings, const KeyName& keyName);
+// The action's keys for a screen: "w, up", or "none".
+std::string keysText(const KeyBindings& bindings, Action action, const KeyName& keyName);
 
 }  // namespace kw

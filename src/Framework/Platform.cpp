@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "Core/Fatal.h"
 #include "Framework/AppGlobals.h"
@@ -51,6 +52,10 @@ void applyWheelButton(int32_t& wheel, int button) {
 
 void deliverKeys(const KeyFlags& k, int32_t modifiers, uint32_t frameMs) {
     StateManager::getInstance()->getState()->handleKeys(k, modifiers, frameMs);
+}
+
+void deliverActions(const HeldActions& held, uint32_t frameMs) {
+    StateManager::getInstance()->getState()->handleActions(held, frameMs);
 }
 
 void deliverMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& b, uint32_t frameMs) {
@@ -148,14 +153,17 @@ void SdlPlatform::processInput(uint32_t frameMs) {
     }
     if (resizedTo.width > 0 && resizedTo.height > 0) resizeWindow(resizedTo);
     SDL_PumpEvents();
-    const Uint8* keyState = SDL_GetKeyState(nullptr);
-    // While the player types, g and h are letters.
+    int keyCount = 0;
+    const Uint8* keyState = SDL_GetKeyState(&keyCount);
+    const HeldActions held = heldActions(keyState, keyCount, StateManager::getInstance()->getKeyBindings());
+    // While the player types, the pointer's keys are letters.
     if (!StateManager::getInstance()->getState()->takesText()) {
-        if (keyState[SDLK_g]) SDL_WM_GrabInput(SDL_GRAB_OFF);
-        if (keyState[SDLK_h]) SDL_WM_GrabInput(SDL_GRAB_ON);
+        if (held[Action::ReleaseMouse]) SDL_WM_GrabInput(SDL_GRAB_OFF);
+        if (held[Action::GrabMouse]) SDL_WM_GrabInput(SDL_GRAB_ON);
     }
     fillKeyFlags(keyState, keys);
     deliverKeys(keys, static_cast<int32_t>(SDL_GetModState()), frameMs);
+    deliverActions(held, frameMs);
     int dx = 0, dy = 0;
     const Uint8 mask = SDL_GetRelativeMouseState(&dx, &dy);
     if (mouseSettleFrames > 0) {
@@ -167,7 +175,10 @@ void SdlPlatform::processInput(uint32_t frameMs) {
 }
 
 void SdlPlatform::keyPress(const SDL_keysym& key) {
-    functionKey(key.sym);
+    State* state = StateManager::getInstance()->getState();
+    if (state->handleKeyPress(key.sym)) return;
+    // A letter or digit bound to the frame's actions is typed into a field, not acted on.
+    if (!state->takesText() || key.sym >= 128) functionKey(key.sym);
     std::string typed;
     std::vector<EditKey> edits;
     // One press at a time, so that typing and editing keep their order.
@@ -175,11 +186,12 @@ void SdlPlatform::keyPress(const SDL_keysym& key) {
 }
 
 void SdlPlatform::functionKey(int key) {
-    if (key == SDLK_F1) {
+    const std::optional<Action> action = StateManager::getInstance()->getKeyBindings().actionOf(key);
+    if (action == Action::Help) {
         helpShown = !helpShown;
-    } else if (key == SDLK_F2) {
+    } else if (action == Action::Screenshot) {
         ++screenshotsWanted;
-    } else if (key == SDLK_F11) {
+    } else if (action == Action::Fullscreen) {
         toggleFullscreen();
     }
 }

@@ -1,9 +1,11 @@
 // The application frame on top of SDL 1.2: start-up of window, OpenGL and
 // audio, the paced main loop that hands input to the current state, and the
 // orderly shutdown. main holds exactly one SdlPlatform. The frame itself
-// answers three keys in every state: F1 shows and hides the controls help
-// over the view, F2 saves a screenshot, F11 switches between the window and
-// full screen at the desktop's size. The window may be resized, down to
+// answers five actions in every state, with the keys the bindings give
+// them (StateManager::getKeyBindings): help (F1) shows and hides the
+// controls help over the view, screenshot (F2) saves one, fullscreen (F11)
+// switches between the window and full screen at the desktop's size,
+// release_mouse and grab_mouse (g, h) free and take the pointer. The window may be resized, down to
 // 320 x 240; every new size goes to the current state at once.
 #pragma once
 
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "Framework/Input.h"
+#include "Framework/KeyBindings.h"
 #include "Framework/TextField.h"
 #include "Framework/WindowSize.h"
 
@@ -41,6 +44,7 @@ void applyWheelButton(int32_t& wheel, int button);
 // The three per-frame calls on the current state, each looking it up anew:
 // a state may replace itself in any of them.
 void deliverKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs);
+void deliverActions(const HeldActions& held, uint32_t frameMs);
 void deliverMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs);
 void deliverText(const std::string& typed, const std::vector<EditKey>& edits);
 void deliverTick(uint32_t frameMs);
@@ -67,7 +71,7 @@ private:
     WindowSize fullscreenSize() const;
     // A key press: the frame's own keys, then its text to the state.
     void keyPress(const SDL_keysym& key);
-    // F1, F2 and F11, once per press.
+    // Help, screenshot and full screen, once per press.
     void functionKey(int key);
 
     KeyFlags keys;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Framework/Input.h"
+#include "Framework/KeyBindings.h"
 #include "Framework/TextField.h"
 
 namespace kw {
@@ -18,6 +19,18 @@ public:
     virtual ~State() = default;
     virtual void hook() = 0;
     virtual void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) = 0;
+    // The actions whose keys are held (KeyBindings), right after handleKeys;
+    // only play acts on them.
+    virtual void handleActions(const HeldActions& held, uint32_t frameMs) {
+        (void)held;
+        (void)frameMs;
+    }
+    // One key press as it comes, before anything else sees it; true when the
+    // state took it (a key being bound), and then nothing else acts on it.
+    virtual bool handleKeyPress(int32_t key) {
+        (void)key;
+        return false;
+    }
     virtual void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) = 0;
     // (-1, -1) means no position and is ignored.
     virtual void handlePress(int32_t x, int32_t y, uint32_t frameMs) = 0;

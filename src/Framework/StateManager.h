@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "Core/GameSettings.h"
+#include "Framework/KeyBindings.h"
 #include "Framework/State.h"
 
 namespace kw {
@@ -40,6 +41,9 @@ public:
     // The settings of this run: the menus read them from their files and
     // change them; a world is played with a copy.
     GameSettings& getSettings() { return settings; }
+    // Which key does what in play: the frame and the scene read them each
+    // frame, the Keys screen changes them.
+    KeyBindings& getKeyBindings() { return bindings; }
     // A line for the main menu when it first opens (a refused name); taking it empties it.
     void setStartNotice(std::string text) { startNotice = std::move(text); }
     std::string takeStartNotice() { return std::exchange(startNotice, std::string()); }
@@ -47,6 +51,7 @@ public:
 private:
     std::unique_ptr<State> currentState;
     GameSettings settings;
+    KeyBindings bindings = KeyBindings::defaults();
     std::string startNotice;
 };
 

@@ -12,10 +12,15 @@ constexpr int32_t ICON_SIZE = 32;
 constexpr int32_t STRIP_WIDTH = 24;
 constexpr int32_t STRIP_HEIGHT = 192;
 constexpr int32_t CORNER_ICON_SIZE = 16;
+constexpr int32_t HOTBAR_SLOT_SIZE = 20;
+constexpr int32_t HOTBAR_GAP = 4;
 constexpr long FPS_UNMEASURED = 99999;
 }  // namespace
 
-float hudScale(int32_t windowHeight) { return static_cast<float>(windowHeight) / 320.0f * 1.5f; }
+float hudScale(int32_t windowHeight, int32_t chosenScale) {
+    if (chosenScale > 0) return 1.125f * static_cast<float>(chosenScale);
+    return static_cast<float>(windowHeight) / 320.0f * 1.5f;
+}
 
 int32_t scaledPixels(float scale, int32_t n) { return static_cast<int32_t>(static_cast<float>(n) * scale); }
 
@@ -81,6 +86,18 @@ std::vector<std::string> statsTexts(long fps, const Vec3& p) {
 }
 
 bool noticeShown(uint32_t shownAt, uint32_t now, uint32_t durationMs) { return now - shownAt < durationMs; }
+
+ScreenRect hotbarSlot(int32_t windowW, float scale, int32_t i) {
+    const int32_t size = scaledPixels(scale, HOTBAR_SLOT_SIZE), gap = scaledPixels(scale, HOTBAR_GAP);
+    const int32_t width = 9 * size + 8 * gap;
+    return {(windowW - width) / 2 + i * (size + gap), gap, size, size};
+}
+
+ScreenRect hotbarFrame(int32_t windowW, float scale, int32_t held) {
+    const ScreenRect s = hotbarSlot(windowW, scale, held);
+    const int32_t rim = scaledPixels(scale, HOTBAR_GAP) / 2;
+    return {s.x - rim, s.y - rim, s.width + 2 * rim, s.height + 2 * rim};
+}
 
 int32_t statsX(float scale) { return 10 + scaledPixels(scale, ICON_SIZE); }
 

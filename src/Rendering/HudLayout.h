@@ -27,8 +27,10 @@ struct ScreenRect {
     }
 };
 
-// 1.5 per 320 pixels of window height (2.25 for 480).
-float hudScale(int32_t windowHeight);
+// At the GUI scale Auto (0), 1.5 per 320 pixels of window height (2.25 for
+// 480); at a chosen scale 1, 2 or 3, 1.125 times it (the HUD's share of
+// the menus' unit).
+float hudScale(int32_t windowHeight, int32_t chosenScale = 0);
 // n pixels at the HUD scale, truncated.
 int32_t scaledPixels(float scale, int32_t n);
 
@@ -41,6 +43,13 @@ struct HudRects {
     ScreenRect fenceIcon;    // bottom-left corner
 };
 HudRects hudRects(int32_t windowW, int32_t windowH, float scale);
+
+// Slot i (0..8) of the hotbar: nine squares side by side, centred at the
+// bottom; and the frame behind the held one, reaching past it on each side.
+ScreenRect hotbarSlot(int32_t windowW, float scale, int32_t i);
+ScreenRect hotbarFrame(int32_t windowW, float scale, int32_t held);
+// The button cell behind the held slot.
+constexpr TexCell HOTBAR_FRAME_CELL = {10, 0};
 
 // The texture regions the picker areas show.
 constexpr TexelRect PICKER_GRID_TEXELS = {0, 128, 0, 128};
@@ -81,6 +90,8 @@ constexpr uint32_t HUD_NOTICE_MS = 5000;
 constexpr int32_t HUD_NOTICE_LINE = STATS_LINES + 1;
 // Whether a notice shown at shownAt for durationMs is still up at now (wrap-around safe).
 bool noticeShown(uint32_t shownAt, uint32_t now, uint32_t durationMs = HUD_NOTICE_MS);
+// The picker's line naming the item under the pointer, under the notice's.
+constexpr int32_t HUD_PICKER_NAME_LINE = HUD_NOTICE_LINE + 1;
 // The stats column starts just right of the item icon, one line per 20 pixels from the top.
 int32_t statsX(float scale);
 int32_t statsY(int32_t windowH, int32_t line);

@@ -36,7 +36,7 @@ HudRenderer::HudRenderer(Terrain* terrain_, Camera* camera_, IAnimalLabels* anim
 void HudRenderer::resize(int32_t width, int32_t height) {
     windowW = width;
     windowH = height;
-    scale = hudScale(height);
+    scale = hudScale(height, guiScale);
     orthoCamera = OrthoCamera();
     const HudRects rects = hudRects(windowW, windowH, scale);
     crosshair = cellQuad(CROSSHAIR_CELL, rects.crosshair);
@@ -44,7 +44,7 @@ void HudRenderer::resize(int32_t width, int32_t height) {
     pickerStrip = texelQuad(PICKER_STRIP_TEXELS, rects.pickerStrip);
     cartIcon = cellQuad(CART_ICON_CELL, rects.cartIcon);
     fenceIcon = cellQuad(FENCE_ICON_CELL, rects.fenceIcon);
-    selectItem(currentItem);
+    showHotbar(hotbar);
 }
 
 HudRenderer::~HudRenderer() = default;
@@ -70,6 +70,14 @@ void HudRenderer::selectItem(int32_t item) {
     }
     heldIsFlat = form.flat;
     itemIcon = cellQuad(c, hudRects(windowW, windowH, scale).itemIcon);
+}
+
+void HudRenderer::showHotbar(const Hotbar& shown) {
+    hotbar = shown;
+    hotbarFrameQuad = cellQuad(HOTBAR_FRAME_CELL, hotbarFrame(windowW, scale, hotbar.held));
+    for (int32_t i = 0; i < HOTBAR_SLOTS; ++i)
+        hotbarIcons[i] = cellQuad(heldItemForm(hotbar.items[size_t(i)]).icon, hotbarSlot(windowW, scale, i));
+    selectItem(hotbar.heldItem());
 }
 
 void HudRenderer::startSwing() {
@@ -104,6 +112,8 @@ void HudRenderer::fillText() {
         font->addText(statsX(scale), statsY(windowH, line), stats[line], 1.0f, false);
     const std::string shown = noticeAt(now);
     if (!shown.empty()) font->addText(statsX(scale), statsY(windowH, HUD_NOTICE_LINE), shown, 1.0f, false);
+    if (!pickerName.empty())
+        font->addText(statsX(scale), statsY(windowH, HUD_PICKER_NAME_LINE), pickerName, 1.0f, false);
     if (!animals) return;
     for (const AnimalLabel& label : animals->labels())
         font->addText(static_cast<int32_t>(label.x), static_cast<int32_t>(label.y), label.text, 1.0f, false);
@@ -119,6 +129,10 @@ void HudRenderer::draw(bool pickerOpen) {
     font->draw();
     if (itemIcon) itemIcon->draw();
     crosshair->draw();
+    if (!pickerOpen) {
+        hotbarFrameQuad->draw();
+        for (const auto& icon : hotbarIcons) icon->draw();
+    }
     if (pickerOpen) {
         pickerGrid->draw();
         pickerStrip->draw();

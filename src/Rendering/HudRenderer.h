@@ -15,6 +15,7 @@
 #include "Framework/Camera.h"
 #include "Rendering/Animation.h"
 #include "Rendering/HudLayout.h"
+#include "World/Hotbar.h"
 
 namespace kw {
 
@@ -35,6 +36,11 @@ public:
 
     // -1 rebuilds the current item; any other value selects it.
     void selectItem(int32_t item);
+    // The nine slots at the bottom, the held one framed; the held item follows.
+    void showHotbar(const Hotbar& hotbar);
+    // The name of the item under the pointer while the picker is open; "" for none.
+    void setPickerName(const std::string& name) { pickerName = name; }
+    const std::string& getPickerName() const { return pickerName; }
     // The held meshes bake the daylight into their colours: a new level
     // rebuilds them.
     void setDaylight(float level);
@@ -81,6 +87,10 @@ private:
     std::unique_ptr<QuadMesh> pickerStrip;
     std::unique_ptr<QuadMesh> cartIcon;
     std::unique_ptr<QuadMesh> fenceIcon;
+    Hotbar hotbar;
+    std::unique_ptr<QuadMesh> hotbarFrameQuad;
+    std::unique_ptr<QuadMesh> hotbarIcons[HOTBAR_SLOTS];
+    std::string pickerName;
     bool heldIsFlat = false;
     bool hidden = false;
     OrthoCamera orthoCamera;

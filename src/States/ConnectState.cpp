@@ -10,6 +10,7 @@
 #include "Framework/SpriteBatch.h"
 #include "Framework/StateManager.h"
 #include "Network/NetClient.h"
+#include "States/Menu/MenuTexts.h"
 #include "States/StateFactory.h"
 
 namespace kw {
@@ -62,7 +63,7 @@ void ConnectState::tick(uint32_t) {
         default: break;
     }
     text->clear();
-    text->addText(0, 0, "Connect client to " + address, 1.0f, true);
+    text->addText(0, 0, std::string(menuText("Connect client to")) + " " + address, 1.0f, true);
     // Once greeted, the server's own name under the address.
     if (!client->serverName().empty())
         text->addText(scrW / 2 - 48, scrH / 2 - 20, "Server " + client->serverName(), 1.0f, false);

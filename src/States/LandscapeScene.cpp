@@ -1,11 +1,13 @@
 #include "States/LandscapeScene.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 #include "Core/ViewDistance.h"
@@ -24,14 +26,17 @@
 #include "Rendering/LandscapeRenderer.h"
 #include "States/InputMethodFactory.h"
 #include "States/Menu/GameMenuPlatform.h"
+#include "States/Menu/MenuTexts.h"
 #include "States/PauseMenu.h"
 #include "States/PickerLayout.h"
 #include "States/PlayerControl.h"
 #include "States/SceneChat.h"
 #include "States/StateFactory.h"
 #include "World/AnimalHerd.h"
+#include "World/BlockTable.h"
 #include "World/LocalWorldLink.h"
 #include "World/MovementWorld.h"
+#include "World/PickBlock.h"
 #include "World/RailManager.h"
 #include "World/SpawnPlacement.h"
 #include "World/Terrain.h"
@@ -110,7 +115,7 @@ std::unique_ptr<IWorldLink> LandscapeScene::makeLink(
             std::fflush(stdout);
         });
     if (hosted->isServing()) {
-        hostingLine = "Hosting on port " + std::to_string(hosted->port());
+        hostingLine = std::string(menuText("Hosting on port")) + " " + std::to_string(hosted->port());
         std::printf("Listening on port %d\n", static_cast<int>(hosted->port()));
         std::fflush(stdout);
     }
@@ -128,6 +133,8 @@ LandscapeScene::LandscapeScene(const std::string& slotFileName, StateManager* ma
     link = makeLink(server, [slotFileName, options](IWorldEvents* events) {
         return std::make_unique<WorldSimulation>(slotFileName, options, ticks(), events);
     });
+    hotbarFile = slotFileName;
+    hotbar = savedHotbar = loadHotbar(slotFileName);
     if (const std::optional<BlockPos>& spawn = link->world().getSavedSpawn()) {
         spawnPos = *spawn;
         if (isUsableSpawn(*spawn)) camera.setPosition(standingEye(link->world().getTerrain(), *spawn));
@@ -157,7 +164,7 @@ void LandscapeScene::buildWorld(bool newWorld, bool spawnHerd) {
     setClearColour(0.6289f, 0.6953f, 0.9f, 1.0f);
     inputScheme =
         createInputMethod(settings.inputMethod, this, static_cast<int32_t>(hud->getScale()), movement.get(), &camera);
-    hud->selectItem(selectedItem);
+    hud->showHotbar(hotbar);
     if (!hostingLine.empty()) hud->showNotice(hostingLine, ticks(), HOSTING_NOTICE_MS);
     pause = std::make_unique<PauseMenu>(settings, std::make_unique<GameMenuPlatform>(manager));
     if (IConnection* shared = link->connection()) chat = std::make_unique<SceneChat>(shared);
@@ -190,6 +197,16 @@ LandscapeScene::~LandscapeScene() {
 void LandscapeScene::saveWorld() {
     link->save(camera.getPosition(), ticks());
     showSaveFailure();
+    // A new world gets its slot's name when it is first written.
+    if (hotbarFile.empty() && !link->connection() && slotExists(worldIndex)) hotbarFile = worldFileName(worldIndex);
+    if (hotbarFile.empty() || hotbar == savedHotbar) return;
+    if (saveHotbar(hotbarFile, hotbar)) {
+        savedHotbar = hotbar;
+    } else {
+        std::printf("Hotbar not saved: could not write %s%s (%s)\n", hotbarFile.c_str(), HOTBAR_SUFFIX,
+                    std::strerror(errno));
+        std::fflush(stdout);
+    }
 }
 
 void LandscapeScene::showNotice(const std::string& text, uint32_t durationMs) {
@@ -237,38 +254,62 @@ void LandscapeScene::handleText(const std::string& typed, const std::vector<Edit
 
 bool LandscapeScene::takesText() const { return chat && chat->takesText(); }
 
-void LandscapeScene::handleKeys(const KeyFlags& held, int32_t modifiers, uint32_t frameMs) {
-    const KeyFlags keys = chat ? chat->playKeys(held) : held;
-    if (followPause(static_cast<int>(pause->handleKeys(keys)))) return;
-    shiftHeld = (modifiers & 3) != 0;
+void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t, uint32_t) {
+    // The chat line keeps Escape (and Tab, for the player list) to itself.
+    followPause(static_cast<int>(pause->handleKeys(chat ? chat->playKeys(keys) : keys)));
+}
+
+void LandscapeScene::handleActions(const HeldActions& heldNow, uint32_t frameMs) {
+    if (pause->isOpen()) return;
+    // While the chat line is open play stands down; an action still held
+    // when it closes acts only once released (the Enter that sent opens
+    // no picker).
+    HeldActions held = heldNow;
+    const bool typing = chat && chat->takesText();
+    for (size_t a = 0; a < held.held.size(); ++a) {
+        if (typing && held.held[a]) heldInChat.held[a] = 1;
+        if (!held.held[a]) heldInChat.held[a] = 0;
+        if (typing || heldInChat.held[a]) held.held[a] = 0;
+    }
+    if (typing) {
+        lastHeld = held;
+        return;
+    }
+    // Every key of play reaches the scene here, as the bindings name it;
+    // the chat line and the player list keep their own keys (ChatKeys.h).
+    shiftHeld = held[Action::Sneak];
+    const HeldActions before = lastHeld;
+    lastHeld = held;
+    // Slots, the HUD and flying act on the frame their key goes down.
+    auto pressed = [&](Action a) { return held[a] && !before[a]; };
     const float walkAmount = static_cast<float>(frameMs) * 15.0f;
     const float turnAmount = static_cast<float>(frameMs) * 10.0f;
-    if (keys.a) movement->strafe(-1, walkAmount, shiftHeld);
-    if (keys.d) movement->strafe(+1, walkAmount, shiftHeld);
-    if (keys.w || keys.up) movement->walk(+1, walkAmount, shiftHeld);
-    if (keys.s || keys.down) movement->walk(-1, walkAmount, shiftHeld);
-    if (keys.left) movement->turn(+1, turnAmount);
-    if (keys.right) movement->turn(-1, turnAmount);
+    if (held[Action::Left]) movement->strafe(-1, walkAmount, shiftHeld);
+    if (held[Action::Right]) movement->strafe(+1, walkAmount, shiftHeld);
+    if (held[Action::Forward]) movement->walk(+1, walkAmount, shiftHeld);
+    if (held[Action::Back]) movement->walk(-1, walkAmount, shiftHeld);
+    if (held[Action::TurnLeft]) movement->turn(+1, turnAmount);
+    if (held[Action::TurnRight]) movement->turn(-1, turnAmount);
 
-    if (keys.o) {
+    for (int32_t slot = 0; slot < HOTBAR_SLOTS; ++slot) {
+        const auto action = static_cast<Action>(int32_t(Action::Slot1) + slot);
+        if (pressed(action)) takeSlot(slot);
+    }
+    if (held[Action::Menu]) {
         openMenu();
         return;
     }
-    const bool pPressed = keys.p && !pWasDown;
-    const bool fPressed = keys.f && !fWasDown;
-    pWasDown = keys.p != 0;
-    fWasDown = keys.f != 0;
-    if (pPressed) hud->toggleVisible();
-    if (keys.enter || keys.backspace) {
+    if (pressed(Action::Hud)) hud->toggleVisible();
+    if (held[Action::Picker]) {
         openPicker();
         releaseInput();
     } else {
-        if (keys.space) movement->jump(false);
-        if (fPressed) movement->toggleFlying();
+        if (held[Action::Jump]) movement->jump(false);
+        if (pressed(Action::Fly)) movement->toggleFlying();
     }
 }
 
-void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseButtons& buttons, uint32_t frameMs) {
+void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) {
     if (pause->isOpen()) {
         // One press per click, as in the menus.
         if (buttons.left && clickReady) {
@@ -281,6 +322,13 @@ void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseBut
         }
         return;
     }
+    if (chat && chat->takesText()) {
+        // Typing: the mouse neither looks nor acts, and a button held on
+        // acts only after it was let go.
+        clickReady = !(buttons.left || buttons.right);
+        middleWasDown = buttons.middle != 0;
+        return;
+    }
     if (pickerOpen && !pickerChosen) {
         if (buttons.left) {
             int32_t x = 0, y = 0;
@@ -291,6 +339,10 @@ void LandscapeScene::handleMouse(int32_t dx, int32_t dy, int32_t, const MouseBut
             clickReady = true;
         }
     } else {
+        // The wheel turned towards the player steps right along the hotbar.
+        if (wheel != 0) takeSlot(hotbar.held + (wheel > 0 ? -1 : 1));
+        if (buttons.middle && !middleWasDown) pickBlock();
+        middleWasDown = buttons.middle != 0;
         if (buttons.left || buttons.right) {
             if (clickReady) {
                 digMode = buttons.left != 0;
@@ -351,6 +403,7 @@ void LandscapeScene::tick(uint32_t frameMs) {
     if (renderer->draw(daylight)) hud->setDaylight(daylight);
     cartView->draw(daylight);
     figures->draw(shared ? shared->others() : std::vector<OtherPlayer>(), daylight);
+    hud->setPickerName(pickerOpen ? pointedItemName() : std::string());
     hud->draw(pickerOpen);
     if (chat) chat->draw(scrW, scrH, ticks());
     pause->draw();
@@ -385,9 +438,9 @@ void LandscapeScene::closePicker() {
 void LandscapeScene::pickItem(int32_t x, int32_t y) {
     const int32_t item = pickerItemAt(x, y, scrW, scrH, hud->getScale());
     if (item == NO_PICKER_ITEM) return;
-    selectedItem = static_cast<uint8_t>(item);
+    hotbar.fill(item);
     pickerChosen = true;
-    hud->selectItem(item);
+    hud->showHotbar(hotbar);
     grabInput();
 }
 
@@ -399,10 +452,38 @@ void LandscapeScene::doAction() {
     if (digMode) {
         link->dig(body, t, face, ticks());
     } else {
-        link->put(body, t, face, selectedItem, ticks());
+        // A right click on a door leaves the door item in the hand.
+        uint8_t item = hotbar.heldItem();
+        link->put(body, t, face, item, ticks());
+        if (item != hotbar.heldItem()) {
+            hotbar.fill(item);
+            hud->showHotbar(hotbar);
+        }
     }
     movement->follow();
     nearBlocksDirty = true;
+}
+
+std::string LandscapeScene::pointedItemName() const {
+    int32_t x = -1, y = -1;
+    pointerPosition(x, y);
+    const int32_t item = pickerItemAt(x, y, scrW, scrH, hud->getScale());
+    return item == NO_PICKER_ITEM ? std::string() : itemName(item);
+}
+
+void LandscapeScene::takeSlot(int32_t slot) {
+    hotbar.take((slot % HOTBAR_SLOTS + HOTBAR_SLOTS) % HOTBAR_SLOTS);
+    hud->showHotbar(hotbar);
+}
+
+void LandscapeScene::pickBlock() {
+    const BlockPos* selected = renderer->getSelected();
+    if (!selected) return;
+    const std::optional<int32_t> item =
+        itemAt(link->world().getTerrain(), link->world().getRails(), *selected, renderer->getSelectedFace());
+    if (!item) return;
+    hotbar.fill(*item);
+    hud->showHotbar(hotbar);
 }
 
 void LandscapeScene::openMenu() {

@@ -7,8 +7,12 @@
 // world is written in WorldKeeper: the scene only wires them together.
 //
 // Escape opens the pause screen (PauseMenu) over the view: Resume, Leave
-// world, Quit game. In play with others, SceneChat adds the chat line and
-// the player list; while the chat line is open, the play keys stand down.
+// world, Quit game. Every other key is an action of the bindings
+// (KeyBindings): the hotbar's slots, walking, the picker and the rest.
+// The mouse wheel steps through the hotbar, the middle button picks the
+// block under the crosshair into the held slot. In play with others,
+// SceneChat adds the chat line and the player list; while the chat line is
+// open, the play keys stand down.
 //
 // The world is saved when play ends, whichever way: on `o` or Leave world
 // before the menu appears, and otherwise when the scene is destroyed (Quit
@@ -26,6 +30,7 @@
 #include "Framework/Camera.h"
 #include "Framework/State.h"
 #include "States/ScenePresses.h"
+#include "World/Hotbar.h"
 #include "World/IWorldEvents.h"
 #include "World/IWorldLink.h"
 #include "World/PlayerBody.h"
@@ -66,7 +71,9 @@ public:
     ~LandscapeScene() override;
 
     void hook() override {}
+    // Escape and the pause screen's keys; play's own come as actions.
     void handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_t frameMs) override;
+    void handleActions(const HeldActions& held, uint32_t frameMs) override;
     void handleMouse(int32_t dx, int32_t dy, int32_t wheel, const MouseButtons& buttons, uint32_t frameMs) override;
     void handlePress(int32_t x, int32_t y, uint32_t frameMs) override;
     void handleRelease() override;
@@ -106,7 +113,10 @@ public:
     AnimalHerd& getHerd();
     TntManager& getExplosives();
     WorldKeeper& getKeeper();
-    uint8_t getSelectedItem() const { return selectedItem; }
+    uint8_t getSelectedItem() const { return hotbar.heldItem(); }
+    const Hotbar& getHotbar() const { return hotbar; }
+    // The middle button: the item under the crosshair goes into the held slot.
+    void pickBlock();
     int32_t getWorldIndex() const { return worldIndex; }
     // Why play on a server ended; empty while it goes on.
     const std::string& getLostReason() const { return lostReason; }
@@ -123,6 +133,10 @@ private:
     // What the pause asked for; true when the scene is gone or paused.
     bool followPause(int outcome);
     void updateNearBlocks();
+    // Slot 0..8 of the hotbar held, a number beyond either end wrapping round.
+    void takeSlot(int32_t slot);
+    // The name of the picker's item under the pointer; "" off the items.
+    std::string pointedItemName() const;
     // Writes the world as the keeper decides; once when play ends.
     void saveWorld();
     // A failed save is said on the HUD too (the keeper prints it).
@@ -134,7 +148,10 @@ private:
     void swing() override;
     void put() override;
 
-    uint8_t selectedItem = 0;
+    // The held slot's item is the one put; a slot world keeps the hotbar beside its files.
+    Hotbar hotbar;
+    Hotbar savedHotbar;
+    std::string hotbarFile;  // the slot world's name; empty for a world on a server
     bool pickerOpen = false;
     bool pickerChosen = false;
     bool digMode = true;
@@ -166,9 +183,11 @@ private:
     bool shiftHeld = false;
     Camera camera;
     bool pressReady = false;
-    // Last frame's f and p: they act on the frame they go down.
-    bool fWasDown = false;
-    bool pWasDown = false;
+    bool middleWasDown = false;
+    // Last frame's actions: some act only on the frame their key goes down.
+    HeldActions lastHeld;
+    // Actions held while the chat line was open, not released since.
+    HeldActions heldInChat;
 };
 
 }  // namespace kw

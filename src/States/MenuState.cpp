@@ -9,20 +9,25 @@
 #include "Framework/Sound.h"
 #include "Framework/StateManager.h"
 #include "States/Menu/GameMenuPlatform.h"
+#include "States/Menu/MenuTexts.h"
 #include "World/Terrain.h"
 #include "World/WorldSlots.h"
 
 namespace kw {
 
 MenuState::MenuState(StateManager* manager, MenuMode mode)
-    : MenuState(mode, std::make_unique<GameMenuPlatform>(manager), &manager->getSettings()) {}
+    : MenuState(mode, std::make_unique<GameMenuPlatform>(manager), &manager->getSettings(),
+                &manager->getKeyBindings()) {}
 
-MenuState::MenuState(MenuMode mode, std::unique_ptr<IMenuPlatform> platform_, GameSettings* settings)
-    : platform(std::move(platform_)), context(*settings, *platform) {
+MenuState::MenuState(MenuMode mode, std::unique_ptr<IMenuPlatform> platform_, GameSettings* settings,
+                     KeyBindings* bindings)
+    : platform(std::move(platform_)), context(*settings, *platform, bindings) {
     platform->beginMenu(orthoCamera);
     // Every file there is, even before the first pack is chosen: the
     // settings are stored whole, and must not lose what the files hold.
     loadSettings(*settings);
+    language = settings->ui.language;
+    guiScale = settings->ui.guiScale;
     if (fileExists(TEXMAP_SETTINGS_FILE)) {
         platform->selectTexturePack(settings->texturePack);
         pushScreen(makeMainScreen(mode));
@@ -54,6 +59,14 @@ void MenuState::pushScreen(std::unique_ptr<MenuScreen> screen) {
 void MenuState::handleText(const std::string& typed, const std::vector<EditKey>& edits) {
     if (entering) return;
     apply(screens.back()->text(typed, edits, context));
+}
+
+bool MenuState::handleKeyPress(int32_t key) {
+    if (entering || !screens.back()->takesKeyPress()) return false;
+    // The key stays down a few frames: it must not press a button as well.
+    keys.reset(keys.getHighlight());
+    apply(screens.back()->keyPress(key, context));
+    return true;
 }
 
 bool MenuState::takesText() const { return !entering && screens.back()->takesText(); }
@@ -149,12 +162,12 @@ void MenuState::tick(uint32_t) {
 
 void MenuState::drawLoadingText() {
     // The address of a server this game would offer is never known: the text ends there.
-    const std::string connecting = "Connect client to ";
+    const std::string connecting = std::string(menuText("Connect client to")) + " ";
     const bool server = context.getChoices().serverFlag;
     std::string text = connecting + context.getChoices().join.address;
-    if (*entering == MemoryPurpose::NewWorld) text = server ? connecting : "Generating new world";
-    if (*entering == MemoryPurpose::LoadWorld) text = server ? connecting : "Loading world";
-    if (*entering == MemoryPurpose::Timelapse) text = "Loading world";
+    if (*entering == MemoryPurpose::NewWorld) text = server ? connecting : menuText("Generating new world");
+    if (*entering == MemoryPurpose::LoadWorld) text = server ? connecting : menuText("Loading world");
+    if (*entering == MemoryPurpose::Timelapse) text = menuText("Loading world");
     FontSpriteCache& batch = context.getScreenBatch();
     batch.clear();
     batch.addText(0, 0, text, 1.0f, true);

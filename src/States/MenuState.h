@@ -36,8 +36,10 @@ class MenuState : public State {
 public:
     // The menus of the game: the manager's settings and the real platform.
     MenuState(StateManager* manager, MenuMode mode);
-    // settings: the value the menus read from the files, change and store.
-    MenuState(MenuMode mode, std::unique_ptr<IMenuPlatform> platform, GameSettings* settings);
+    // settings: the value the menus read from the files, change and store;
+    // bindings: the keys of play (the game's own when none are given).
+    MenuState(MenuMode mode, std::unique_ptr<IMenuPlatform> platform, GameSettings* settings,
+              KeyBindings* bindings = nullptr);
     ~MenuState() override;
 
     void hook() override {}
@@ -52,6 +54,8 @@ public:
     // To the top screen, which may take it (the Join screen's fields).
     void handleText(const std::string& typed, const std::vector<EditKey>& edits) override;
     bool takesText() const override;
+    // To the top screen while it waits for a key (the Keys screen).
+    bool handleKeyPress(int32_t key) override;
     void tick(uint32_t frameMs) override;
     void resized() override;
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "World/Entity.h"
+#include "World/Items.h"
 
 namespace kw {
 
@@ -70,6 +71,10 @@ constexpr const char* CUBE_NAMES[CUBE_COUNT] = {
 // clang-format on
 
 static_assert(CUBE_NAMES[CUBE_COUNT - 1] != nullptr, "every cube has its name");
+
+// The entity items 64..69 (entity types 0..5) as players know them, and the cart.
+constexpr const char* ENTITY_ITEM_NAMES[] = {"Ladder", "Light", "Glass", "Flower", "Plant", "Rail"};
+constexpr const char* CART_NAME = "Cart";
 
 // The tile of the bursts of placeholders and fences, which have no cube cell.
 constexpr int32_t PLACEHOLDER_TILE = 6;
@@ -141,6 +146,17 @@ inline constexpr std::array<BlockRow, 256> BLOCK_TABLE = blocktable_detail::make
 constexpr const BlockRow& blockRow(uint8_t v) { return BLOCK_TABLE[v]; }
 
 constexpr bool blocksSight(uint8_t v) { return blockRow(v).blocksSight; }
+
+// The name of a picker item: a cube's, an entity's, the door's, the cart's or
+// the fence's; "" for a number the picker does not offer.
+constexpr const char* itemName(int32_t item) {
+    if (item >= 0 && item < ITEM_ENTITY_FIRST) return blockRow(uint8_t(item + 1)).name;
+    if (item >= ITEM_ENTITY_FIRST && item < ITEM_DOOR) return ENTITY_ITEM_NAMES[item - ITEM_ENTITY_FIRST];
+    if (item == ITEM_DOOR) return blockRow(BLOCK_DOOR).name;
+    if (item == ITEM_CART) return CART_NAME;
+    if (item == ITEM_FENCE) return blockRow(BLOCK_FENCE).name;
+    return "";
+}
 
 // The cell one face of a cube shows, the top's cover taken into account.
 constexpr MapCell blockFaceCell(uint8_t v, int32_t face, bool topVisible) {

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "Core/Files.h"
+#include "World/Hotbar.h"
 #include "World/Terrain.h"
 
 namespace kw {
@@ -13,7 +14,7 @@ namespace {
 
 constexpr const char* WORLD_SIDE_SUFFIXES[] = {SPAWN_POS_SUFFIX, ENTITIES_SUFFIX,     ENTITY_COUNT_SUFFIX,
                                                ANIMALS_SUFFIX,   ANIMAL_COUNT_SUFFIX, ORIGIN_SUFFIX,
-                                               JOURNAL_SUFFIX};
+                                               JOURNAL_SUFFIX,   HOTBAR_SUFFIX};
 
 Entity decodeEntity(const unsigned char* record) {
     return Entity(decodeInt32(record), decodeInt32(record + 4), decodeInt32(record + 8), decodeInt32(record + 12),

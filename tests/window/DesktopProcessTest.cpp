@@ -320,8 +320,9 @@ int blockPeriodLookingDown(int fieldOfView, const char* shotName) {
     if (!down.valid()) return -1;
     keep(down, std::string(shotName) + "-down.png");
     game.stop();
-    // Below the highlight of the block under the crosshair, left of the held item.
-    return texturePeriod(down, kwtest::Region{0, 215, 240, 300}, 12, 130);
+    // Below the highlight of the block under the crosshair, left of the held
+    // item and above the hotbar (its slots' tops at y = 267).
+    return texturePeriod(down, kwtest::Region{0, 215, 240, 262}, 12, 130);
 }
 
 TEST(DesktopProcess, WiderFieldOfViewFitsMoreBlocks) {

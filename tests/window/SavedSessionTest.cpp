@@ -21,6 +21,7 @@
 #include "World/AnimalHerd.h"
 #include "World/Items.h"
 #include "World/Terrain.h"
+#include "support/HeldKeys.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -61,6 +62,7 @@ protected:
     void frame(const kw::KeyFlags& keys = {}, const kw::MouseButtons& buttons = {}, int32_t dx = 0, int32_t dy = 0) {
         kw::advanceManualClock(12);
         scene->handleKeys(keys, 0, 12);
+        scene->handleActions(kwtest::heldByDefault(keys), 12);
         scene->handleMouse(dx, dy, 0, buttons, 12);
         scene->tick(12);
     }

@@ -23,6 +23,7 @@
 #include "States/PlayerControl.h"
 #include "World/Terrain.h"
 #include "World/WorldKeeper.h"
+#include "support/HeldKeys.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -60,6 +61,7 @@ protected:
     void frame(const kw::KeyFlags& keys = {}, const kw::MouseButtons& buttons = {}) {
         kw::advanceManualClock(12);
         scene->handleKeys(keys, 0, 12);
+        scene->handleActions(kwtest::heldByDefault(keys), 12);
         scene->handleMouse(0, 0, 0, buttons, 12);
         scene->tick(12);
     }
@@ -145,6 +147,57 @@ TEST_F(SceneInputTest, ThePickerChoosesAnItemAndClosesWithoutTurningTheView) {
     frame({}, left);
     EXPECT_FALSE(scene->isPickerOpen());
     EXPECT_EQ(scene->getSelectedItem(), 10);
+}
+
+// The picker fills the held slot and names the item under the pointer; the
+// number keys and the wheel choose a slot, once per press and notch; the
+// middle button takes the ground under the crosshair into the held slot.
+TEST_F(SceneInputTest, ThePickerTheSlotKeysTheWheelAndTheMiddleButtonWorkTheHotbar) {
+    kw::KeyFlags enter;
+    enter.enter = 1;
+    frame(enter);
+    ASSERT_TRUE(scene->isPickerOpen());
+    frame();
+    // Column 2, row 1 of the cube grid at 800 x 480: item 10, water.
+    pointerX = 160 + 2 * 60 + 5;
+    pointerY = 60 + 5;
+    frame();
+    EXPECT_EQ(scene->getHud().getPickerName(), "Water");
+    kw::MouseButtons left;
+    left.left = 1;
+    frame({}, left);
+    ASSERT_FALSE(scene->isPickerOpen());
+    EXPECT_EQ(scene->getHud().getPickerName(), "");
+    EXPECT_EQ(scene->getSelectedItem(), 10);
+    frame();
+
+    auto hold = [&](int32_t key, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            scene->handleActions(kwtest::heldByDefault({}, {key}), 12);
+            scene->tick(12);
+        }
+        scene->handleActions(kwtest::heldByDefault({}), 12);
+    };
+    hold('3', 5);
+    EXPECT_EQ(scene->getHotbar().held, 2);
+    EXPECT_EQ(scene->getSelectedItem(), 0);
+    EXPECT_EQ(scene->getHud().getCurrentItem(), 0);
+    hold('1', 1);
+    EXPECT_EQ(scene->getHud().getCurrentItem(), 10);
+    scene->handleMouse(0, 0, +1, kw::MouseButtons{}, 12);  // wheel up: the slot before, round the start
+    EXPECT_EQ(scene->getHotbar().held, 8);
+    scene->handleMouse(0, 0, -1, kw::MouseButtons{}, 12);
+    scene->handleMouse(0, 0, -1, kw::MouseButtons{}, 12);
+    EXPECT_EQ(scene->getHotbar().held, 1);
+    hold('1', 1);
+
+    kw::MouseButtons middle;
+    middle.middle = 1;
+    for (int i = 0; i < 5; ++i) frame({}, middle);
+    EXPECT_EQ(scene->getSelectedItem(), 0) << "the grass under the feet, item 0";
+    EXPECT_EQ(scene->getHud().getCurrentItem(), 0);
+    EXPECT_EQ(scene->getHotbar().items[1], 0);
+    EXPECT_EQ(cell(128, 1, 128), 1) << "picking changes no cell";
 }
 
 TEST_F(SceneInputTest, PHeldTogglesTheHudOnce) {

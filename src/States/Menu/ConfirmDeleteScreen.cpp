@@ -7,6 +7,7 @@
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuScreen.h"
+#include "States/Menu/MenuTexts.h"
 #include "World/WorldFiles.h"
 #include "World/WorldSlots.h"
 
@@ -25,11 +26,12 @@ public:
 
     void build(MenuContext& menu) override {
         const std::string name = "World" + std::to_string(menu.getChoices().selectedSlot);
-        menu.beginScreen("Delete " + name + "?", 3, 1);
+        menu.beginScreen(std::string(menuText("Delete")) + " " + name + "?", 3, 1);
         // Below the title, in the middle of the window: a press in the place
         // of the worlds screen's Delete does not answer the question.
         for (int32_t i = 0; i < 2; ++i)
-            menu.addButton(columnButton(i + 1, scrW, scrH), CONFIRM_BUTTONS[i].text, CONFIRM_BUTTONS[i].action);
+            menu.addButton(columnButton(i + 1, scrW, scrH), menuText(CONFIRM_BUTTONS[i].text),
+                           CONFIRM_BUTTONS[i].action);
     }
 
     MenuStep press(MenuAction action, MenuContext& menu) override {

@@ -9,6 +9,7 @@
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuScreen.h"
+#include "States/Menu/MenuTexts.h"
 
 namespace kw {
 
@@ -20,12 +21,12 @@ public:
 
     void build(MenuContext& menu) override {
         const ControlSettings& controls = menu.getSettings().controls;
-        menu.beginScreen("Controls", 0, 2);
+        menu.beginScreen(menuText("Controls"), 0, 2);
         // The game's font has letters and digits only: the sensitivity shows in hundredths.
         const std::string labels[] = {
-            "Sensitivity " + std::to_string(controls.sensitivity),
-            std::string("Invert look") + (controls.invertLook ? " x" : ""),
-            "Field of view " + std::to_string(controls.fieldOfView),
+            std::string(menuText("Sensitivity")) + " " + std::to_string(controls.sensitivity),
+            std::string(menuText("Invert look")) + (controls.invertLook ? " x" : ""),
+            std::string(menuText("Field of view")) + " " + std::to_string(controls.fieldOfView),
         };
         const MenuAction actions[] = {MenuAction::Sensitivity, MenuAction::InvertLook, MenuAction::FieldOfView};
         for (int32_t i = 0; i < 3; ++i) menu.addButton(columnButton(i, scrW, scrH), labels[i], actions[i]);

@@ -11,6 +11,7 @@
 #include "States/Menu/JoinForm.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuScreen.h"
+#include "States/Menu/MenuTexts.h"
 
 namespace kw {
 
@@ -67,13 +68,13 @@ public:
 
     void build(MenuContext& menu) override {
         platform = &menu.getPlatform();
-        menu.beginScreen("Join a Server", 2, 5);
+        menu.beginScreen(menuText("Join a Server"), 2, 5);
         FontSpriteCache& batch = menu.getScreenBatch();
         const int32_t width = scrW - FIELD_X - 10;
         for (int32_t i = 0; i < 3; ++i) {
             const FieldRow& row = FIELDS[i];
             const int32_t y = fieldY(i);
-            batch.addText(10, y + 4, row.label, 1.0f, false);
+            batch.addText(10, y + 4, menuText(row.label), 1.0f, false);
             // A field is a button: a press gives it the focus.
             batch.addNamedSprite(Sprite(FIELD_X, y, width, FIELD_HEIGHT, 0.0f, 0.25f, 0.625f, 0.6875f),
                                  menuActionName(row.action));
@@ -87,7 +88,7 @@ public:
         }
         const float e = menuUnit(scrW, scrH);
         const int32_t joinY = fieldY(2) - 12 - static_cast<int32_t>(30.0f * e);
-        menu.addButton({10.0f, static_cast<float>(joinY), 60.0f * e, 30.0f * e}, "Join", MenuAction::Join);
+        menu.addButton({10.0f, static_cast<float>(joinY), 60.0f * e, 30.0f * e}, menuText("Join"), MenuAction::Join);
         if (!form.notice().empty())
             batch.addText(static_cast<int32_t>(20.0f + 60.0f * e), joinY + 8, form.notice(), 1.0f, false);
         menu.addBackButton(MenuAction::Back);
@@ -143,7 +144,7 @@ private:
     void layRows(FontSpriteCache& batch, int32_t top) {
         shownRows.clear();
         for (const JoinRow& row : form.rows()) shownRows.push_back(row.text);
-        batch.addText(10, top, form.rows().empty() ? "No servers found yet" : "Servers", 1.0f, false);
+        batch.addText(10, top, menuText(form.rows().empty() ? "No servers found yet" : "Servers"), 1.0f, false);
         const int32_t fits = std::max(1, (top - 4) / ROW_HEIGHT);
         const int32_t chosen = form.chosenRow();
         const int32_t first = chosen >= fits ? chosen - fits + 1 : 0;

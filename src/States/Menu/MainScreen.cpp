@@ -49,7 +49,7 @@ public:
         const float step = std::min(20.0f, top / 3.0f);
         float y = top;
         for (const char* line : CREDIT_LINES) {
-            menu.addFittedText(0.0f, static_cast<int32_t>(y), line, scrW - 4.0f);
+            menu.addFittedText(0.0f, static_cast<int32_t>(y), menuText(line), scrW - 4.0f);
             y -= step;
         }
         batch.addText(scrW - 40, 0, "V07", 1.0f, false);

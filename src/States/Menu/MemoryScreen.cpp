@@ -4,6 +4,7 @@
 // Back always leads to the main screen.
 #include "Core/GameSettings.h"
 #include "States/Menu/MenuScreen.h"
+#include "States/Menu/MenuTexts.h"
 
 namespace kw {
 
@@ -19,7 +20,7 @@ public:
     MenuScreenId id() const override { return MenuScreenId::Memory; }
 
     void build(MenuContext& menu) override {
-        menu.beginScreen("Memory Settings", 2, 5);
+        menu.beginScreen(menuText("Memory Settings"), 2, 5);
         menu.addColumnButtons(MEMORY_BUTTONS, 2);
         menu.addBackButton(MenuAction::Back);
     }

@@ -66,6 +66,23 @@ enum class MenuAction {
     JoinName,
     JoinPassword,
     Join,
+    // The settings screen's way to the keys.
+    KeysScreen,
+    // Keys screen: the rows of the page showing, and the next page.
+    KeyRow0,
+    KeyRow1,
+    KeyRow2,
+    KeyRow3,
+    KeyRow4,
+    KeyRow5,
+    KeyRow6,
+    KeyRow7,
+    KeyRow8,
+    KeyRow9,
+    MoreKeys,
+    // The settings screen's language and GUI scale.
+    Language,
+    GuiScale,
 };
 
 // The sprite name of an action; "" for None.

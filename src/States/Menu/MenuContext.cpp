@@ -14,7 +14,8 @@ constexpr int32_t SPACE_BACKGROUND_ROW = 7;
 constexpr int32_t SPACE_BACKGROUND_COLUMN = 4;
 }  // namespace
 
-MenuContext::MenuContext(GameSettings& settings, IMenuPlatform& platform) : settings(settings), platform(platform) {}
+MenuContext::MenuContext(GameSettings& settings, IMenuPlatform& platform, KeyBindings* bindings)
+    : settings(settings), platform(platform), bindings(bindings ? *bindings : ownBindings) {}
 
 void MenuContext::beginScreen(const std::string& title, int32_t row, int32_t column) {
     screenBatch.clear();
@@ -41,14 +42,15 @@ void MenuContext::addTitle(const std::string& title) {
     // Centred, unless that reaches the right-hand column (Back is at its
     // top); then against it, and smaller when even that is too narrow.
     const float right = scrW - 80.0f * menuUnit(scrW, scrH) - TEXT_MARGIN;
-    const float scale = textScaleToFit(title.size(), right - TEXT_MARGIN);
+    const float scale = menuTextScale(title.size(), right - TEXT_MARGIN);
     const float width = 11.0f * scale * static_cast<float>(title.size());
     const float x = std::max(TEXT_MARGIN, std::min(scrW / 2.0f - width / 2.0f, right - width));
-    screenBatch.addText(static_cast<int32_t>(x), scrH - 20, title, scale, false);
+    screenBatch.addText(static_cast<int32_t>(x), scrH - static_cast<int32_t>(20.0f * menuTextUnit()), title, scale,
+                        false);
 }
 
 void MenuContext::addFittedText(float x, int32_t y, const std::string& text, float width) {
-    screenBatch.addText(static_cast<int32_t>(x), y, text, textScaleToFit(text.size(), width), false);
+    screenBatch.addText(static_cast<int32_t>(x), y, text, menuTextScale(text.size(), width), false);
 }
 
 void MenuContext::addButton(const ButtonBox& box, const std::string& label, MenuAction action) {
@@ -64,7 +66,7 @@ void MenuContext::addButton(const ButtonBox& box, const std::string& label, Menu
 
 void MenuContext::addColumnButtons(const MenuButton* buttons, int count) {
     for (int i = 0; i < count; ++i) {
-        const char* label = buttons[i].label >= 0 ? labelText(buttons[i].label) : buttons[i].text;
+        const char* label = buttons[i].label >= 0 ? labelText(buttons[i].label) : menuText(buttons[i].text);
         addButton(columnButton(i, scrW, scrH), label, buttons[i].action);
     }
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "Framework/KeyBindings.h"
 #include "Framework/SpriteBatch.h"
 #include "States/JoinRequest.h"
 #include "States/Menu/IMenuPlatform.h"
@@ -40,11 +41,15 @@ struct MenuButton {
 
 class MenuContext {
 public:
-    // settings and platform outlive the context.
-    MenuContext(GameSettings& settings, IMenuPlatform& platform);
+    // settings, platform and bindings outlive the context; without bindings
+    // the context keeps the game's own.
+    MenuContext(GameSettings& settings, IMenuPlatform& platform, KeyBindings* bindings = nullptr);
+    MenuContext(const MenuContext&) = delete;
+    MenuContext& operator=(const MenuContext&) = delete;
 
     GameSettings& getSettings() { return settings; }
     IMenuPlatform& getPlatform() { return platform; }
+    KeyBindings& getKeyBindings() { return bindings; }
     MenuChoices& getChoices() { return choices; }
     const MenuChoices& getChoices() const { return choices; }
     FontSpriteCache& getScreenBatch() { return screenBatch; }
@@ -76,6 +81,8 @@ private:
 
     GameSettings& settings;
     IMenuPlatform& platform;
+    KeyBindings ownBindings = KeyBindings::defaults();
+    KeyBindings& bindings;
     MenuChoices choices;
     std::string notice;
     // Declared in drawing order; the overlay goes first.

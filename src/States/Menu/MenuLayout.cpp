@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Framework/AppGlobals.h"
+
 namespace kw {
 
-float menuUnit(int32_t scrW, int32_t scrH) { return std::min(scrH / 240.0f, scrW / 320.0f); }
+float menuUnit(int32_t scrW, int32_t scrH) {
+    if (guiScale > 0) return static_cast<float>(guiScale);
+    return std::min(scrH / 240.0f, scrW / 320.0f);
+}
+
+float menuTextUnit() { return guiScale > 0 ? static_cast<float>(guiScale) : 1.0f; }
 
 int32_t labelInset(int32_t scrW, int32_t scrH) { return static_cast<int32_t>(std::floor(menuUnit(scrW, scrH))) * 10; }
 
@@ -13,6 +20,11 @@ float textScaleToFit(size_t chars, float width) {
     // The last glyph ends a pixel before its advance.
     const float natural = 11.0f * static_cast<float>(chars) - 1.0f;
     return natural <= width || natural <= 0.0f ? 1.0f : std::max(width, 0.0f) / natural;
+}
+
+float menuTextScale(size_t chars, float width) {
+    const float unit = menuTextUnit();
+    return unit * textScaleToFit(chars, width / unit);
 }
 
 ButtonBox columnButton(int32_t i, int32_t scrW, int32_t scrH) {
@@ -23,6 +35,11 @@ ButtonBox columnButton(int32_t i, int32_t scrW, int32_t scrH) {
 ButtonBox rightButton(int32_t k, int32_t scrW, int32_t scrH) {
     const float e = menuUnit(scrW, scrH);
     return {scrW - 80.0f * e, scrH - 38.0f * e * k, 75.0f * e, 38.0f * e};
+}
+
+ButtonBox leftButton(int32_t k, int32_t scrW, int32_t scrH) {
+    const float e = menuUnit(scrW, scrH);
+    return {5.0f * e, scrH - 38.0f * e * k, 75.0f * e, 38.0f * e};
 }
 
 ButtonBox backButton(int32_t scrW, int32_t scrH) { return rightButton(1, scrW, scrH); }

@@ -30,6 +30,8 @@ MenuStep MenuScreen::formKeys(const MenuKeyAnswer&, MenuContext&) { return MenuS
 
 MenuStep MenuScreen::text(const std::string&, const std::vector<EditKey>&, MenuContext&) { return MenuStep::stay(); }
 
+MenuStep MenuScreen::keyPress(int32_t, MenuContext&) { return MenuStep::stay(); }
+
 void MenuScreen::drawOverlay(MenuContext&) {}
 
 }  // namespace kw

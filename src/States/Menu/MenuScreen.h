@@ -71,6 +71,10 @@ public:
     // while a field of the screen has the focus.
     virtual bool takesText() const { return false; }
     virtual MenuStep text(const std::string& typed, const std::vector<EditKey>& edits, MenuContext& menu);
+    // True while the screen wants the next key press as it comes (a key
+    // being bound); keyPress then gets it, Escape too, and nothing else does.
+    virtual bool takesKeyPress() const { return false; }
+    virtual MenuStep keyPress(int32_t key, MenuContext& menu);
     // Draws over the screen batch each frame; most screens have nothing there.
     virtual void drawOverlay(MenuContext& menu);
 };

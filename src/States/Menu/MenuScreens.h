@@ -13,7 +13,19 @@ namespace kw {
 class MenuScreen;
 
 // Which screen shows.
-enum class MenuScreenId { Main, Terrain, Worlds, Settings, Memory, TexturePack, Controls, ConfirmDelete, Pause, Join };
+enum class MenuScreenId {
+    Main,
+    Terrain,
+    Worlds,
+    Settings,
+    Memory,
+    TexturePack,
+    Controls,
+    ConfirmDelete,
+    Pause,
+    Join,
+    Keys
+};
 
 std::unique_ptr<MenuScreen> makeMainScreen(MenuMode mode);
 std::unique_ptr<MenuScreen> makeTerrainScreen();
@@ -23,6 +35,8 @@ std::unique_ptr<MenuScreen> makeSettingsScreen();
 std::unique_ptr<MenuScreen> makeMemoryScreen();
 std::unique_ptr<MenuScreen> makeTexturePackScreen();
 std::unique_ptr<MenuScreen> makeControlsScreen();
+// Every action of play with its keys; a row's press waits for the key it gets.
+std::unique_ptr<MenuScreen> makeKeysScreen();
 // Asks before the selected world is deleted: Delete or Keep.
 std::unique_ptr<MenuScreen> makeConfirmDeleteScreen();
 // Over the play view: Resume, Leave world, Quit game.

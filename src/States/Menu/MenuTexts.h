@@ -1,9 +1,13 @@
 // The menus' words: 33 English labels, the same 33 in German, and the
-// slogans that pulse on the main screen (English only). The language is
-// the process-wide `language`; start-up chooses English.
+// slogans that pulse on the main screen (English only); then the words of
+// the later screens and the names of play's actions, each row in both
+// languages. The language is the process-wide `language`.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+#include "Framework/KeyBindings.h"
 
 namespace kw {
 
@@ -35,5 +39,15 @@ enum MenuLabel : int32_t {
     LABEL_CONNECT = 31,
     LABEL_TIMELAPSE = 32,
 };
+
+// A text of the later screens in the current language: its German row
+// while German is chosen, else the English given. Every fixed text a screen
+// shows goes through here.
+const char* menuText(const char* english);
+// Whether the table has a German row for the text.
+bool hasGermanText(const char* english);
+// An action of play as the Keys screen names it, in the current language
+// ("Walk forward"); the hotbar's slots are "Slot 1" and so on.
+std::string actionLabel(Action action);
 
 }  // namespace kw

@@ -5,6 +5,7 @@
 #include "Framework/AppGlobals.h"
 #include "States/Menu/MenuLayout.h"
 #include "States/Menu/MenuScreen.h"
+#include "States/Menu/MenuTexts.h"
 
 namespace kw {
 
@@ -21,7 +22,7 @@ public:
     MenuScreenId id() const override { return MenuScreenId::Pause; }
 
     void build(MenuContext& menu) override {
-        menu.beginOverlayScreen("Paused");
+        menu.beginOverlayScreen(menuText("Paused"));
         menu.addColumnButtons(PAUSE_BUTTONS, 3);
     }
 

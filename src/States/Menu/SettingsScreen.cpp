@@ -1,5 +1,8 @@
 // The settings screen: view distance, the three feature toggles and the
-// ways to the texture packs and to the controls. Back stores the settings.
+// ways to the texture packs, the controls and the keys, and the language
+// (English or Deutsch) and the GUI scale (Auto, 1x, 2x, 3x), each written
+// to interface.settings at once. Back stores
+// the three older settings files.
 #include <string>
 
 #include "Core/GameSettings.h"
@@ -61,11 +64,18 @@ public:
 
         int32_t k = 3;
         for (const ToggleButton& t : TOGGLE_BUTTONS) {
-            const std::string label = std::string(t.label) + (settings.*t.toggle == 0 ? " x" : "");
+            const std::string label = std::string(menuText(t.label)) + (settings.*t.toggle == 0 ? " x" : "");
             menu.addButton(rightButton(k++, scrW, scrH), label, t.action);
         }
-        menu.addButton(rightButton(6, scrW, scrH), "Texture", MenuAction::TexturePacks);
-        menu.addButton(rightButton(2, scrW, scrH), "Controls", MenuAction::Controls);
+        menu.addButton(rightButton(6, scrW, scrH), menuText("Texture"), MenuAction::TexturePacks);
+        menu.addButton(rightButton(2, scrW, scrH), menuText("Controls"), MenuAction::Controls);
+        menu.addButton(leftButton(1, scrW, scrH), menuText("Keys"), MenuAction::KeysScreen);
+        // The language each is called in itself, so a player finds their own.
+        menu.addButton(leftButton(2, scrW, scrH), settings.ui.language != 0 ? "Deutsch" : "English",
+                       MenuAction::Language);
+        const uint8_t chosen = settings.ui.guiScale;
+        const std::string scale = chosen == GUI_SCALE_AUTO ? menuText("Auto") : std::to_string(chosen) + "x";
+        menu.addButton(leftButton(3, scrW, scrH), std::string(menuText("GUI")) + " " + scale, MenuAction::GuiScale);
     }
 
     MenuStep press(MenuAction action, MenuContext& menu) override {
@@ -86,6 +96,17 @@ public:
         switch (action) {
             case MenuAction::TexturePacks: return MenuStep::push(makeTexturePackScreen());
             case MenuAction::Controls: return MenuStep::push(makeControlsScreen());
+            case MenuAction::KeysScreen: return MenuStep::push(makeKeysScreen());
+            case MenuAction::Language:
+                settings.ui.language = static_cast<uint8_t>((settings.ui.language + 1) % LANGUAGE_COUNT);
+                language = settings.ui.language;
+                saveInterfaceSettings(settings.ui);
+                return MenuStep::rebuild();
+            case MenuAction::GuiScale:
+                settings.ui.guiScale = static_cast<uint8_t>((settings.ui.guiScale + 1) % (MAX_GUI_SCALE + 1));
+                guiScale = settings.ui.guiScale;
+                saveInterfaceSettings(settings.ui);
+                return MenuStep::rebuild();
             case MenuAction::Back: storeSettings(settings); return MenuStep::back();
             default: return MenuStep::rebuild();
         }

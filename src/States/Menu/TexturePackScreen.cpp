@@ -5,6 +5,7 @@
 #include "Core/GameSettings.h"
 #include "Core/SettingsFiles.h"
 #include "States/Menu/MenuScreen.h"
+#include "States/Menu/MenuTexts.h"
 
 namespace kw {
 
@@ -21,7 +22,7 @@ public:
     MenuScreenId id() const override { return MenuScreenId::TexturePack; }
 
     void build(MenuContext& menu) override {
-        menu.beginScreen("Select Texture Pack", 3, 1);
+        menu.beginScreen(menuText("Select Texture Pack"), 3, 1);
         menu.addColumnButtons(PACK_BUTTONS, 3);
     }
 

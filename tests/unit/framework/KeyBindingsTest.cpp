@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <optional>
 #include <string>
@@ -91,4 +92,23 @@ TEST(KeyBindings, AMovedKeyTellsWhereItCameFromAndAFileReadsBackTheSame) {
     EXPECT_TRUE(skipped.empty());
     for (size_t a = 0; a < ACTION_COUNT; ++a)
         EXPECT_EQ(back.keysOf(Action(a)), b.keysOf(Action(a))) << actionName(Action(a));
+}
+
+// The frame's held actions follow the bindings, not the keys' letters.
+TEST(KeyBindings, HeldKeysAskForTheActionsTheyAreBoundTo) {
+    KeyBindings b = KeyBindings::defaults();
+    b.clear(Action::Forward);
+    b.bind('i', Action::Forward);
+    std::array<uint8_t, 323> state{};  // SDL 1.2's key-state array is this long
+    state['w'] = state['i'] = state[304] = state[322] = 1;
+    const HeldActions held = heldActions(state.data(), int32_t(state.size()), b);
+    EXPECT_TRUE(held[Action::Forward]);
+    EXPECT_TRUE(held[Action::Sneak]);
+    int count = 0;
+    for (uint8_t h : held.held) count += h;
+    EXPECT_EQ(count, 2) << "w is no one's now, 322 no one's ever";
+    // A state array shorter than a bound key's code reads no further than its end.
+    const HeldActions shortState = heldActions(state.data(), 200, b);
+    EXPECT_TRUE(shortState[Action::Forward]);
+    EXPECT_FALSE(shortState[Action::Sneak]);
 }

@@ -236,12 +236,12 @@ TEST_F(MenuFlow, SettingsChangeAndBackWritesBothFiles) {
     writeTexmapFile(0);
     open();
     press("settings");
-    // Each row: the view distance on the left, the right-hand column after it.
+    // Each row: the left-hand column, the view distance, the right-hand column after it.
     EXPECT_EQ(glyphsAt(menu->getScreenBatch(), 44), "veryfar(x)texture");  // 4 marked "(X)"
     press("low");
     EXPECT_EQ(settings.viewDistance, 1);
     const kw::Sprite* low = menu->getScreenBatch().findNamed("low");
-    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), low->y + 20), "near(x)nightx");
+    EXPECT_EQ(glyphsAt(menu->getScreenBatch(), low->y + 20), "guiautonear(x)nightx");
     press("animals");
     EXPECT_EQ(settings.animals, 1);
     press("sound");

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -78,11 +79,12 @@ inline void testPointer(int32_t& x, int32_t& y) {
 }
 
 // The glyphs whose bottom edge is at y, left to right, as lower-case text
-// (spaces draw nothing and are absent).
-inline std::string glyphsAt(const kw::SpriteCache& batch, int32_t y) {
+// (spaces draw nothing and are absent); only those from x0 to before x1 when given.
+inline std::string glyphsAt(const kw::SpriteCache& batch, int32_t y, int32_t x0 = INT32_MIN, int32_t x1 = INT32_MAX) {
     std::vector<std::pair<int32_t, char>> found;
     for (const kw::Sprite& s : batch.getSprites()) {
         if (s.y != y || s.uLeft < 191 / 256.0f - 1e-6f || s.width != s.height) continue;
+        if (s.x < x0 || s.x >= x1) continue;
         const int column = static_cast<int>((s.uLeft * 256.0f - 191.0f) / 5.0f + 0.5f);
         const int row = static_cast<int>(s.vTop * 256.0f / 5.0f + 0.5f);
         const kw::FontRow& glyphs = kw::FONT_ROWS[row];
