@@ -55,6 +55,9 @@ struct WorldOptions {
     // The name actions are journaled in when the caller names nobody (the
     // player of a world played alone).
     std::string actor;
+    // False: the world is never written to a slot, whatever changes (a
+    // fuzzer's world, which must leave no files behind).
+    bool written = true;
 };
 
 class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
@@ -157,6 +160,7 @@ private:
     // The time of the action being applied: arming explosives needs it.
     uint32_t actionTime = 0;
     bool mirror = false;
+    bool written = true;
     std::optional<WorldOrigin> origin;
     std::unique_ptr<WorldJournal> journal;
     std::string defaultActor;
