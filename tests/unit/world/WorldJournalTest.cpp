@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "Core/Files.h"
@@ -144,4 +145,17 @@ TEST(WorldJournal, DeletingAWorldTakesItsJournalAndANewWorldIgnoresAStaleOne) {
     EXPECT_EQ(loaded.getReplayedEdits(), 0u);
     EXPECT_EQ(loaded.getTerrain().getBlock(127, 2, 130), BLOCK_AIR);
     EXPECT_EQ(readJournalFile("World1.dump.journal").records.size(), 1u);  // its own first save's mark
+}
+
+TEST(WorldJournal, AWorldThatIsNeverWrittenLeavesNoFileThroughAutosavesAndSaves) {
+    kwtest::ScratchDir dir;
+    uint64_t clock = 1000;
+    WorldOptions o = journaled(&clock);
+    o.written = false;
+    WorldSimulation w(TERRAIN_FLAT, 1, 1, o, 0, nullptr);
+    putCube(w, 126, 130, 3);
+    const Vec3 at(128.5f, 4.5f, 128.5f);
+    EXPECT_FALSE(w.tick(12, AUTOSAVE_INTERVAL_MS + 12, at)) << "no autosave tried";
+    EXPECT_EQ(w.save(at, AUTOSAVE_INTERVAL_MS + 20), SaveOutcome::NothingChanged);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
