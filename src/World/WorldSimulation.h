@@ -55,7 +55,7 @@ struct WorldOptions {
     // The name actions are journaled in when the caller names nobody (the
     // player of a world played alone).
     std::string actor;
-    // False: the world is never written to a slot, whatever changes (a
+    // False: a new world is never written to a slot, whatever changes (a
     // fuzzer's world, which must leave no files behind).
     bool written = true;
 };
