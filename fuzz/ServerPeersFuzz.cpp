@@ -4,10 +4,12 @@
 // time pass). The server must never crash, leak or break its own
 // invariants: at most its players joined, each name once whatever its case.
 //
-// One server serves every input, as a long-running one serves its peers:
-// making a world costs milliseconds, too slow for millions of inputs. Each input's peers hang up at its end, and
-// the next starts ten minutes later, so that no limit of an address
-// carries over; the world keeps what was built.
+// Making a server and its world costs milliseconds, too slow for every
+// input: one server serves RESTART_EVERY inputs in turn and is then made
+// anew, so that what the inputs built (cells, entities, animals put) never
+// fills the world and makes each input dearer. Each input's peers hang up
+// at its end, and the next starts ten minutes later, so that no limit of an
+// address carries over. The world is never written to a slot.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -49,38 +51,49 @@ namespace {
 
 constexpr int32_t MAX_PLAYERS = 3;
 
+// Inputs one server serves before it is made anew.
+constexpr uint32_t RESTART_EVERY = 8192;
+
 struct Served {
     kwtest::FakeServerTransport* net = nullptr;
     std::unique_ptr<kw::GameServer> server;
     uint32_t now = 1000;
+    uint32_t inputs = 0;
 };
 
+std::unique_ptr<Served> makeServed() {
+    auto made = std::make_unique<Served>();
+    auto owned = std::make_unique<kwtest::FakeServerTransport>();
+    made->net = owned.get();
+    kw::ServerOptions options;
+    options.maxPlayers = MAX_PLAYERS;
+    // Each input's clock jumps by minutes: a few steps of the world per
+    // jump keep the herd's work per input small.
+    options.catchUpMs = 2 * kw::SERVER_STEP_MS;
+    made->server = std::make_unique<kw::GameServer>(
+        options,
+        [](kw::IWorldEvents* events) {
+            kw::WorldOptions rules{true, true};
+            rules.written = false;
+            auto w = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, rules, 1000, events);
+            w->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
+            return w;
+        },
+        made->now, nullptr, std::move(owned));
+    made->server->listen();
+    // The host talks too, under the players' rules.
+    made->server->setHost("Serv", nullptr);
+    return made;
+}
+
 Served& served() {
-    static Served s = [] {
-        Served made;
-        auto owned = std::make_unique<kwtest::FakeServerTransport>();
-        made.net = owned.get();
-        kw::ServerOptions options;
-        options.maxPlayers = MAX_PLAYERS;
-        // Each input's clock jumps by minutes: a few steps of the world per
-        // jump keep the herd's work per input small.
-        options.catchUpMs = 2 * kw::SERVER_STEP_MS;
-        // Never saved: the world is made for slot 64 and the server is never shut down.
-        made.server = std::make_unique<kw::GameServer>(
-            options,
-            [](kw::IWorldEvents* events) {
-                auto w = std::make_unique<kw::WorldSimulation>(kw::TERRAIN_FLAT, 1, 64, kw::WorldOptions{true, true},
-                                                               1000, events);
-                w->spawnHerd(kw::Vec3(128.5f, 40.0f, 128.5f));
-                return w;
-            },
-            made.now, nullptr, std::move(owned));
-        made.server->listen();
-        // The host talks too, under the players' rules.
-        made.server->setHost("Serv", nullptr);
-        return made;
-    }();
-    return s;
+    static std::unique_ptr<Served> s;
+    if (!s || s->inputs == RESTART_EVERY) {
+        s.reset();
+        s = makeServed();
+    }
+    ++s->inputs;
+    return *s;
 }
 
 }  // namespace

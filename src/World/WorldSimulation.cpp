@@ -31,7 +31,7 @@ void tell(const std::function<void(const std::string&)>& report, const std::stri
 
 WorldSimulation::WorldSimulation(int32_t source, int32_t seed, int32_t wishedSlot, const WorldOptions& options,
                                  uint32_t now, IWorldEvents* events_)
-    : events(events_), dayClock(now, options.dayCycle) {
+    : events(events_), dayClock(now, options.dayCycle), written(options.written) {
     terrain = std::make_unique<Terrain>(source, seed, random);
     // The random columns follow the clock, not the seed: no one can make them again.
     if (source != TERRAIN_RANDOM) origin = WorldOrigin{source, seed};
@@ -144,8 +144,9 @@ bool WorldSimulation::tick(uint32_t frameMs, uint32_t now, const Vec3& savePosit
     herd->update(frameMs, now);
     if (journal) journal->commit("");
     AnimalHerd* animalsToSave = herd.get();
-    const bool tried = keeper->tick(now, *terrain, savePosition,
-                                    [animalsToSave](const std::string& name) { return animalsToSave->save(name); });
+    const bool tried = written && keeper->tick(now, *terrain, savePosition, [animalsToSave](const std::string& name) {
+        return animalsToSave->save(name);
+    });
     if (tried) keepOrigin();
     if (tried && !keeper->hasUnsavedChanges()) journalSaved();
     if (journal) journal->sync();
@@ -193,7 +194,7 @@ void WorldSimulation::hitAnimal(int32_t index) {
 }
 
 SaveOutcome WorldSimulation::save(const Vec3& playerPosition, uint32_t now) {
-    if (mirror) return SaveOutcome::NothingChanged;
+    if (mirror || !written) return SaveOutcome::NothingChanged;
     AnimalHerd* animalsToSave = herd.get();
     const SaveOutcome outcome = keeper->saveNow(
         *terrain, playerPosition, [animalsToSave](const std::string& name) { return animalsToSave->save(name); }, now);

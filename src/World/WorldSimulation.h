@@ -59,6 +59,9 @@ struct WorldOptions {
     // Where the journal's lines go (a skipped record, a journal that cannot
     // be kept); standard output when empty.
     std::function<void(const std::string&)> report;
+    // False: a new world is never written to a slot, whatever changes (a
+    // fuzzer's world, which must leave no files behind).
+    bool written = true;
 };
 
 class WorldSimulation : private IEditEffects, private IBurstSink, private IBlastWatcher {
@@ -172,6 +175,7 @@ private:
     // The time of the action being applied: arming explosives needs it.
     uint32_t actionTime = 0;
     bool mirror = false;
+    bool written = true;
     std::optional<WorldOrigin> origin;
     std::unique_ptr<WorldJournal> journal;
     std::string defaultActor;

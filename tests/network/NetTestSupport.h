@@ -114,26 +114,42 @@ public:
     std::vector<std::unique_ptr<kw::NetClient>> clients;
 };
 
-// A peer that speaks ENet but not this game: it sends what it is given.
+// A peer that speaks ENet but not this game: it sends what it is given,
+// from a loopback address of its choice (another address than the good
+// players', so that refusing it refuses no one else).
 class RawPeer {
 public:
-    explicit RawPeer(uint16_t port) {
-        host = enet_host_create(nullptr, 1, kw::CHANNEL_COUNT, 0, 0);
-        ENetAddress a;
-        enet_address_set_host(&a, "127.0.0.1");
-        a.port = port;
-        peer = enet_host_connect(host, &a, kw::CHANNEL_COUNT, 0);
+    explicit RawPeer(uint16_t port, const char* from = "127.0.0.1") {
+        ENetAddress own;
+        enet_address_set_host(&own, from);
+        own.port = 0;
+        host = enet_host_create(&own, 1, kw::CHANNEL_COUNT, 0, 0);
+        enet_address_set_host(&server, "127.0.0.1");
+        server.port = port;
+        peer = enet_host_connect(host, &server, kw::CHANNEL_COUNT, 0);
     }
     ~RawPeer() { enet_host_destroy(host); }
+    RawPeer(const RawPeer&) = delete;
+    RawPeer& operator=(const RawPeer&) = delete;
     void send(const std::vector<unsigned char>& bytes) {
-        enet_peer_send(peer, 0, enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE));
+        ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (enet_peer_send(peer, 0, packet) != 0) enet_packet_destroy(packet);
+    }
+    // Drops the connection without a word and shakes hands anew, from the same socket.
+    void reconnect() {
+        enet_peer_reset(peer);
+        connected = false;
+        peer = enet_host_connect(host, &server, kw::CHANNEL_COUNT, 0);
     }
     // What came back since the last call, and whether the server hung up.
     void service(std::vector<std::vector<unsigned char>>& got, bool& gone) {
         ENetEvent e;
         while (enet_host_service(host, &e, 0) > 0) {
             if (e.type == ENET_EVENT_TYPE_CONNECT) connected = true;
-            if (e.type == ENET_EVENT_TYPE_DISCONNECT) gone = true;
+            if (e.type == ENET_EVENT_TYPE_DISCONNECT) {
+                gone = true;
+                connected = false;
+            }
             if (e.type == ENET_EVENT_TYPE_RECEIVE) {
                 got.emplace_back(e.packet->data, e.packet->data + e.packet->dataLength);
                 enet_packet_destroy(e.packet);
@@ -143,6 +159,7 @@ public:
     bool connected = false;
     ENetHost* host;
     ENetPeer* peer;
+    ENetAddress server;
 };
 
 // The server in the current directory, its standard output read line by line.

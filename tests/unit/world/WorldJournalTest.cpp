@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "Core/Files.h"
@@ -194,4 +195,17 @@ TEST(WorldJournal, AnUndoOnTheRunningWorldTakesTheRailsAlongAndIsItselfUndone) {
     // A minute span that ends before the changes finds nothing.
     clock += 10 * 60 * 1000;
     EXPECT_EQ(w.undo("Grief", 1).restored, 0u);
+}
+
+TEST(WorldJournal, AWorldThatIsNeverWrittenLeavesNoFileThroughAutosavesAndSaves) {
+    kwtest::ScratchDir dir;
+    uint64_t clock = 1000;
+    WorldOptions o = journaled(&clock);
+    o.written = false;
+    WorldSimulation w(TERRAIN_FLAT, 1, 1, o, 0, nullptr);
+    putCube(w, 126, 130, 3);
+    const Vec3 at(128.5f, 4.5f, 128.5f);
+    EXPECT_FALSE(w.tick(12, AUTOSAVE_INTERVAL_MS + 12, at)) << "no autosave tried";
+    EXPECT_EQ(w.save(at, AUTOSAVE_INTERVAL_MS + 20), SaveOutcome::NothingChanged);
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
