@@ -211,6 +211,7 @@ bool LandscapeScene::followPause(int outcome) {
         case PauseOutcome::Opened: releaseInput(); return true;
         case PauseOutcome::Resumed:
             grabInput();
+            pickerKeyWaits = true;
             // The click that pressed Resume is no dig.
             clickReady = false;
             return true;
@@ -248,7 +249,9 @@ void LandscapeScene::handleKeys(const KeyFlags& keys, int32_t modifiers, uint32_
     pWasDown = keys.p != 0;
     fWasDown = keys.f != 0;
     if (pPressed) hud->toggleVisible();
-    if (keys.enter || keys.backspace) {
+    const bool pickerKey = keys.enter || keys.backspace;
+    if (!pickerKey) pickerKeyWaits = false;
+    if (pickerKey && !pickerKeyWaits) {
         openPicker();
         releaseInput();
     } else {

@@ -164,6 +164,8 @@ private:
     // Last frame's f and p: they act on the frame they go down.
     bool fWasDown = false;
     bool pWasDown = false;
+    // The Enter that pressed Resume opens no picker until it is let go.
+    bool pickerKeyWaits = false;
 };
 
 }  // namespace kw
