@@ -25,14 +25,15 @@ constexpr int32_t FLOOR_TOP = 9;
 constexpr int32_t STANDING_ON_FLOOR = 11;
 
 // The view at rest facing +z along a stair or over the floor: sky in the
-// top corners, ground (green, not the sky's blue) across the bottom.
+// top right corner and above the crosshair, ground (green, not the sky's blue) across the bottom.
 void expectStandingView(const Screenshot& s, const std::string& what) {
     ASSERT_TRUE(s.valid()) << what;
     for (const int x : {5, s.width / 2, s.width - 5}) {
         const kwtest::Rgba ground = s.at(x, s.height - 5);
         EXPECT_GT(ground[1], ground[2]) << what << ": no ground at the bottom, x " << x;
     }
-    for (const int x : {5, s.width - 5}) {
+    // The item icon covers the top left corner.
+    for (const int x : {s.width / 2, s.width - 5}) {
         const kwtest::Rgba sky = s.at(x, 5);
         EXPECT_GT(sky[2], sky[0]) << what << ": no sky at the top, x " << x;
     }

@@ -173,10 +173,10 @@ TEST(WindowSizeProcess, APlaceAskedForOneGameNeverMovesTheNext) {
     } leftPlace;
     GameDriver placed;
     ASSERT_TRUE(placed.writeSettings());
-    placed.placeWindowAt(600, 0);
+    placed.placeWindowAt(800, 0);
     ASSERT_TRUE(placed.start("scrW 400 scrH 300")) << placed.output();
-    // 424 of its 400 + 600 columns lie on the 1024 pixels wide screen.
-    EXPECT_EQ(placed.screenshot().width, 424);
+    // 224 of its 400 columns from x = 800 lie on the 1024 pixels wide screen.
+    EXPECT_EQ(placed.screenshot().width, 224);
     EXPECT_EQ(placed.stop(), 0);
 
     GameDriver game;
