@@ -31,9 +31,9 @@ constexpr double STILL = 0.05;
 void writeHerdSlot(const std::string& dir) {
     kwtest::SlotGrid grid;
     grid.fill(0, 255, 0, 255, 9);
-    const std::vector<kwtest::SlotAnimal> herd = {{126.5f, 11.0f, 132.5f, 0}, {128.5f, 11.0f, 132.5f, 1},
-                                                  {130.5f, 11.0f, 132.5f, 0}, {126.5f, 11.0f, 134.5f, 1},
-                                                  {128.5f, 11.0f, 134.5f, 0}, {130.5f, 11.0f, 134.5f, 1}};
+    const std::vector<kwtest::SlotAnimal> herd = {{126.5f, 11.0f, 136.5f, 0}, {128.5f, 11.0f, 136.5f, 1},
+                                                  {130.5f, 11.0f, 136.5f, 0}, {126.5f, 11.0f, 138.5f, 1},
+                                                  {128.5f, 11.0f, 138.5f, 0}, {130.5f, 11.0f, 138.5f, 1}};
     ASSERT_TRUE(kwtest::writeSlot(dir, grid, {128, 11, 128}, herd));
 }
 

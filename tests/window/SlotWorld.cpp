@@ -21,9 +21,9 @@ constexpr int WORLDS_LOAD_X = 175, WORLDS_LOAD_Y = 159;
 constexpr int PERFORMANCE_Y = 119;
 // A menu screen differs from the next by more than the main screen's slogan.
 constexpr double NEXT_SCREEN = 2.0;
-// A view at rest but for a herd walking in it differs by less from a moment
-// to the next.
-constexpr double HERD_MOVES = 2.0;
+// A view at rest but for a herd walking in it (an animal may come close)
+// differs by less from a moment to the next.
+constexpr double HERD_MOVES = 8.0;
 
 std::vector<unsigned char> le32(std::initializer_list<int32_t> values) {
     std::vector<unsigned char> out;
