@@ -232,6 +232,7 @@ bool LandscapeScene::followPause(int outcome) {
         case PauseOutcome::Opened: releaseInput(); return true;
         case PauseOutcome::Resumed:
             grabInput();
+            pickerKeyWaits = true;
             // The click that pressed Resume is no dig.
             clickReady = false;
             return true;
@@ -300,7 +301,9 @@ void LandscapeScene::handleActions(const HeldActions& heldNow, uint32_t frameMs)
         return;
     }
     if (pressed(Action::Hud)) hud->toggleVisible();
-    if (held[Action::Picker]) {
+    const bool pickerKey = held[Action::Picker];
+    if (!pickerKey) pickerKeyWaits = false;
+    if (pickerKey && !pickerKeyWaits) {
         openPicker();
         releaseInput();
     } else {

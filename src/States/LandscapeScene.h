@@ -188,6 +188,8 @@ private:
     HeldActions lastHeld;
     // Actions held while the chat line was open, not released since.
     HeldActions heldInChat;
+    // The Enter that pressed Resume opens no picker until it is let go.
+    bool pickerKeyWaits = false;
 };
 
 }  // namespace kw

@@ -218,6 +218,8 @@ bool GameDriver::start(const std::string& args) {
     }
 }
 
+void GameDriver::placeWindowAt(int x, int y) { windowPlace = std::to_string(x) + "," + std::to_string(y); }
+
 bool GameDriver::launch(const std::string& args) {
     if (pid > 0 && running()) return false;
     exitStatus = -1;
@@ -228,6 +230,10 @@ bool GameDriver::launch(const std::string& args) {
     pid = fork();
     if (pid == 0) {
         if (chdir(gameDir.c_str()) != 0) _exit(127);
+        if (windowPlace.empty())
+            unsetenv("SDL_VIDEO_WINDOW_POS");
+        else
+            setenv("SDL_VIDEO_WINDOW_POS", windowPlace.c_str(), 1);
         const std::string cmd = std::string("exec " KW_GAME_EXE " ") + args + " > out.txt 2> err.txt";
         execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
         _exit(127);

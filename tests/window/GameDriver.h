@@ -102,6 +102,12 @@ public:
     // started again afterwards. A start that the X server turned away (SDL
     // could not connect) is tried again.
     bool start(const std::string& args = "");
+    // Where the window of every later start opens on the X screen (its top
+    // left corner), for two games side by side. Without it a game opens
+    // where SDL puts it, whatever this process's environment says: a place
+    // meant for one game never moves another (a window pushed off the
+    // screen's edge reads back narrower than it is).
+    void placeWindowAt(int x, int y);
     // The frame start saw first (the credit line, unless the machine was
     // too busy to catch it in its two seconds).
     const Screenshot& firstFrame() const { return first; }
@@ -177,6 +183,7 @@ private:
     std::string gameDir;
     int pid = -1;
     std::string window;
+    std::string windowPlace;  // SDL's "x,y", empty for its own place
     Screenshot first;
     int exitStatus = -1;
 };

@@ -2,8 +2,10 @@
 // server on loopback: typing the address and a name into a game started
 // with no words; a wrong password that comes back to the Join screen and
 // the right one typed there; a server found on the local network (asked at
-// 127.0.0.1 alone) chosen with Down and Enter. Every step is kept in the
-// artefacts directory.
+// 127.0.0.1 alone) chosen with Down and Enter; a name word the game refuses,
+// said on the main menu, with the kept name joining and a second game of
+// that name refused by the server. Every step is kept in the artefacts
+// directory.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -116,6 +118,60 @@ TEST_F(JoinProcess, AServerOnTheLocalNetworkIsListedAndJoinedWithDownAndEnter) {
     ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS, &screen)) << game.output();
     kwtest::keepScreenshot(game.screenshot(), "join-lan-playing.png");
     EXPECT_NE(readText("server.txt").find("Cy"), std::string::npos);
+}
+
+// The main menu's notice line, below the title on the right.
+bool menuNoticeShown(const Screenshot& s) { return kwtest::whitePixels(s, 230, 26, 398, 48) > 30; }
+
+TEST_F(JoinProcess, ARefusedNameIsSaidOnTheMainMenuAndTheKeptNameJoinsOnce) {
+    const uint16_t port = testPort();
+    Server server(port, nullptr);
+    const std::string words = "scrW 400 scrH 300 ip 127.0.0.1:" + std::to_string(port);
+    GameDriver first;
+    ASSERT_TRUE(first.writeSettings());
+    ASSERT_TRUE(kw::writeFile((first.dir() + "/name.settings").c_str(), "Player0815\n", 11));
+    // Seventeen letters: one too many.
+    ASSERT_TRUE(first.start(words + " name Abcdefghijklmnopq")) << first.output();
+    EXPECT_NE(first.output().find("Name refused: use 1 to 16 letters, digits, _ or -; playing as Player0815"),
+              std::string::npos)
+        << first.output();
+    ASSERT_TRUE(first.passTitle());
+    Screenshot menu;
+    EXPECT_TRUE(first.waitForScreen(menuNoticeShown, kwtest::SCREEN_WAIT_MS, &menu)) << "no notice on the main menu";
+    kwtest::keepScreenshot(first.screenshot(), "join-name-refused.png");
+    menu = first.screenshot();
+    ASSERT_TRUE(first.clickUntil(kwtest::CONNECT_X, kwtest::CONNECT_Y, kwtest::changedFrom(menu, menu.whole(), 5.0)))
+        << "Connect opened no Join screen";
+    first.sleepMs(500);
+    // A tap: Return held on into play would open the item picker over the HUD.
+    ASSERT_TRUE(first.send("key Return"));
+    ASSERT_TRUE(first.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << first.output();
+    EXPECT_NE(readText("server.txt").find("Player0815"), std::string::npos) << readText("server.txt");
+    EXPECT_EQ(readText("server.txt").find("Abcdefghijklmnopq"), std::string::npos);
+    // The first game lets the pointer go (g), or the second could not take it to start.
+    ASSERT_TRUE(first.send("keydown g"));
+    first.sleepMs(300);
+    ASSERT_TRUE(first.send("keyup g"));
+
+    // A second game kept the same name: the server refuses it, and the
+    // Join screen says why.
+    GameDriver second;
+    ASSERT_TRUE(second.writeSettings());
+    ASSERT_TRUE(kw::writeFile((second.dir() + "/name.settings").c_str(), "Player0815\n", 11));
+    second.placeWindowAt(520, 0);
+    ASSERT_TRUE(second.start(words)) << second.output();
+    Screenshot screen;
+    ASSERT_NO_FATAL_FAILURE(openJoin(second, screen));
+    ASSERT_TRUE(second.send("key Return"));
+    ASSERT_TRUE(outputHas(second, "Name in use", kwtest::WORLD_WAIT_MS)) << second.output();
+    second.sleepMs(800);
+    const Screenshot refused = second.screenshot();
+    kwtest::keepScreenshot(refused, "join-name-in-use.png");
+    EXPECT_FALSE(kwtest::hudStatsShown(refused));
+    EXPECT_NE(readText("server.txt").find("Name in use"), std::string::npos) << readText("server.txt");
+    EXPECT_TRUE(first.running());
+    EXPECT_EQ(first.sanitizerReports(), "");
+    EXPECT_EQ(second.sanitizerReports(), "");
 }
 
 }  // namespace

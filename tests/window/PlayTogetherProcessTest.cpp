@@ -106,7 +106,7 @@ TEST(PlayTogetherProcess, ABlockPutByOnePlayerIsSeenByTheOtherAndSavedByTheServe
 
     GameDriver bob;
     ASSERT_TRUE(bob.writeSettings());
-    setenv("SDL_VIDEO_WINDOW_POS", "520,0", 1);
+    bob.placeWindowAt(520, 0);
     ASSERT_TRUE(bob.start("scrW 400 scrH 300 name Bob" + address)) << bob.output();
     ASSERT_NO_FATAL_FAILURE(join(bob, "Bob"));
     // Seven cells back, still looking along +z at the start.
@@ -123,9 +123,8 @@ TEST(PlayTogetherProcess, ABlockPutByOnePlayerIsSeenByTheOtherAndSavedByTheServe
 
     GameDriver ada;
     ASSERT_TRUE(ada.writeSettings());
-    setenv("SDL_VIDEO_WINDOW_POS", "0,0", 1);
+    ada.placeWindowAt(0, 0);
     ASSERT_TRUE(ada.start("scrW 400 scrH 300 name Ada" + address)) << ada.output();
-    unsetenv("SDL_VIDEO_WINDOW_POS");
     ASSERT_NO_FATAL_FAILURE(join(ada, "Ada"));
 
     // Bob sees Ada come: her figure and her name in the middle of his view.

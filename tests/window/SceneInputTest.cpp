@@ -328,6 +328,25 @@ TEST_F(SceneInputTest, EscapePausesPlayAloneAndEscapeAgainResumes) {
     kw::quitRequested = false;
 }
 
+// Enter on Resume, held a few frames as a finger does, goes back to play
+// without opening the picker; pressed again in play, it opens it.
+TEST_F(SceneInputTest, EnterOnResumeOpensNoPickerUntilPressedAgain) {
+    kw::KeyFlags escape;
+    escape.escape = 1;
+    kw::KeyFlags enter;
+    enter.enter = 1;
+    frame();
+    frame(escape);
+    frame();
+    ASSERT_TRUE(scene->getPause().isOpen());
+    for (int i = 0; i < 6; ++i) frame(enter);
+    EXPECT_FALSE(scene->getPause().isOpen());
+    EXPECT_FALSE(scene->isPickerOpen()) << "the Enter that resumed opened the picker";
+    frame();
+    frame(enter);
+    EXPECT_TRUE(scene->isPickerOpen());
+}
+
 // A save that fails is said on standard output and on the HUD for five
 // seconds, and the change stays for the next save.
 TEST_F(SceneInputTest, AFailedAutosaveIsSaidAndTriedAgain) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -65,24 +66,7 @@ Reference startedAt(int w, int h) {
 
 bool sized(const Screenshot& s, int w, int h) { return s.valid() && s.width == w && s.height == h; }
 
-#if defined(__SANITIZE_ADDRESS__)
-#define KW_UNDER_ADDRESS_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define KW_UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#ifndef KW_UNDER_ADDRESS_SANITIZER
-#define KW_UNDER_ADDRESS_SANITIZER 0
-#endif
-
 TEST(WindowSizeProcess, ResizeRedrawsMenuAndViewAtTheNewSizeAndF11FillsTheScreen) {
-#if KW_UNDER_ADDRESS_SANITIZER
-    // In the sanitizer build (several times slower frames) the window ends
-    // 504 x 400 after a resize to 640 x 400; the plain build resizes exactly.
-    // Left to find out why; until then the resize is checked in the plain build.
-    GTEST_SKIP() << "resizing is checked in the build without sanitizers";
-#endif
     const Reference big = startedAt(640, 400);
     ASSERT_TRUE(big.menu.valid() && big.world.valid()) << "no game at 640 x 400 to compare with";
     keep(big.menu, "window-size-0-menu-640x400-started.png");
@@ -174,6 +158,35 @@ TEST(WindowSizeProcess, ResizeRedrawsMenuAndViewAtTheNewSizeAndF11FillsTheScreen
         << "the window did not come back at its size";
     if (!back.valid()) back = game.screenshot();
     keep(back, "window-size-6-window-again.png");
+    EXPECT_EQ(game.stop(), 0);
+    EXPECT_EQ(game.sanitizerReports(), "");
+}
+
+// A place on the X screen asked for one game stays with that game, even
+// when this process's environment still holds one (as a test stopped half
+// way leaves it): the next game opens where SDL puts it, and a resize to
+// 640 x 400 reads back whole, not cut at the screen's right edge.
+TEST(WindowSizeProcess, APlaceAskedForOneGameNeverMovesTheNext) {
+    struct LeftPlace {
+        LeftPlace() { setenv("SDL_VIDEO_WINDOW_POS", "520,0", 1); }
+        ~LeftPlace() { unsetenv("SDL_VIDEO_WINDOW_POS"); }
+    } leftPlace;
+    GameDriver placed;
+    ASSERT_TRUE(placed.writeSettings());
+    placed.placeWindowAt(800, 0);
+    ASSERT_TRUE(placed.start("scrW 400 scrH 300")) << placed.output();
+    // 224 of its 400 columns from x = 800 lie on the 1024 pixels wide screen.
+    EXPECT_EQ(placed.screenshot().width, 224);
+    EXPECT_EQ(placed.stop(), 0);
+
+    GameDriver game;
+    ASSERT_TRUE(game.writeSettings());
+    ASSERT_TRUE(game.start("scrW 320 scrH 240")) << game.output();
+    ASSERT_TRUE(game.send("windowsize " + game.windowId() + " 640 400"));
+    Screenshot resized;
+    EXPECT_TRUE(
+        game.waitForScreen([](const Screenshot& s) { return sized(s, 640, 400); }, kwtest::SCREEN_WAIT_MS, &resized))
+        << "the window reads " << game.screenshot().width << " x " << game.screenshot().height;
     EXPECT_EQ(game.stop(), 0);
     EXPECT_EQ(game.sanitizerReports(), "");
 }
