@@ -267,8 +267,11 @@ void LandscapeScene::handleActions(const HeldActions& heldNow, uint32_t frameMs)
     // no picker).
     HeldActions held = heldNow;
     const bool typing = chat && chat->takesText();
+    // The line may have closed in this frame's key presses, its Enter still down.
+    const bool closing = typingBefore && !typing;
+    typingBefore = typing;
     for (size_t a = 0; a < held.held.size(); ++a) {
-        if (typing && held.held[a]) heldInChat.held[a] = 1;
+        if ((typing || closing) && held.held[a]) heldInChat.held[a] = 1;
         if (!held.held[a]) heldInChat.held[a] = 0;
         if (typing || heldInChat.held[a]) held.held[a] = 0;
     }

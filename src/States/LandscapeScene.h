@@ -188,6 +188,7 @@ private:
     HeldActions lastHeld;
     // Actions held while the chat line was open, not released since.
     HeldActions heldInChat;
+    bool typingBefore = false;
     // The Enter that pressed Resume opens no picker until it is let go.
     bool pickerKeyWaits = false;
 };

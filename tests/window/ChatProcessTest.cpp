@@ -98,7 +98,7 @@ TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames
 
     GameDriver bob;
     ASSERT_TRUE(bob.writeSettings());
-    setenv("SDL_VIDEO_WINDOW_POS", "520,0", 1);
+    bob.placeWindowAt(520, 0);
     ASSERT_TRUE(bob.start("name Bob" + words)) << bob.output();
     ASSERT_TRUE(kwtest::joinFromTitle(bob)) << bob.output();
     // Bob lets the pointer go, so that Ada's game takes it and the keyboard.
@@ -106,9 +106,8 @@ TEST(ChatProcess, ALineTypedByOnePlayerShowsOnTheOtherScreenAndTabListsBothNames
 
     GameDriver ada;
     ASSERT_TRUE(ada.writeSettings());
-    setenv("SDL_VIDEO_WINDOW_POS", "0,0", 1);
+    ada.placeWindowAt(0, 0);
     ASSERT_TRUE(ada.start("name Ada" + words)) << ada.output();
-    unsetenv("SDL_VIDEO_WINDOW_POS");
     ASSERT_TRUE(kwtest::joinFromTitle(ada)) << ada.output();
     EXPECT_TRUE(kwtest::outputHas(bob, "* Ada joined", kwtest::SCREEN_WAIT_MS)) << bob.output();
 
@@ -200,7 +199,7 @@ TEST(ChatProcess, TheHostingGameChatsLikeEveryPlayer) {
     kwtest::ScratchDir dir;
     GameDriver bob;
     ASSERT_TRUE(bob.writeSettings());
-    setenv("SDL_VIDEO_WINDOW_POS", "520,0", 1);
+    bob.placeWindowAt(520, 0);
     ASSERT_TRUE(bob.start("scrW 400 scrH 300 name Bob")) << bob.output();
     ASSERT_TRUE(bob.passTitle());
     const float e = kw::menuUnit(W, H);
@@ -216,9 +215,8 @@ TEST(ChatProcess, TheHostingGameChatsLikeEveryPlayer) {
 
     GameDriver ada;
     ASSERT_TRUE(ada.writeSettings());
-    setenv("SDL_VIDEO_WINDOW_POS", "0,0", 1);
+    ada.placeWindowAt(0, 0);
     ASSERT_TRUE(ada.start("scrW 400 scrH 300 name Ada ip 127.0.0.1:" + std::to_string(port))) << ada.output();
-    unsetenv("SDL_VIDEO_WINDOW_POS");
     ASSERT_TRUE(kwtest::joinFromTitle(ada)) << ada.output();
     EXPECT_TRUE(kwtest::outputHas(bob, "* Ada joined", kwtest::SCREEN_WAIT_MS)) << bob.output();
 
