@@ -25,6 +25,9 @@ std::string canonicalAddress(const std::string& text) {
     return host + ":" + std::to_string(port);
 }
 
+// Whether the server's line, written with its port, is still read.
+bool fitsLine(const std::string& server) { return std::string("server ").size() + server.size() <= MAX_LINE_CHARS; }
+
 bool validAddress(const std::string& text) {
     std::string host;
     uint16_t port = 0;
@@ -46,7 +49,9 @@ JoinSettings parseJoinSettings(const std::string& text) {
             s.name = value;
         } else if (key == "server" && s.servers.size() < MAX_REMEMBERED_SERVERS) {
             const std::string server = canonicalAddress(value);
-            if (!server.empty() && std::find(s.servers.begin(), s.servers.end(), server) == s.servers.end()) {
+            // Written back with its port the line must still be read: a
+            // remembered server is never lost by a save.
+            if (!server.empty() && fitsLine(server) && std::find(s.servers.begin(), s.servers.end(), server) == s.servers.end()) {
                 s.servers.push_back(server);
             }
         }
@@ -70,7 +75,7 @@ std::string encodeJoinSettings(const JoinSettings& s) {
 
 bool rememberServer(JoinSettings& s, const std::string& address) {
     const std::string server = canonicalAddress(address);
-    if (server.empty()) return false;
+    if (server.empty() || !fitsLine(server)) return false;
     s.servers.erase(std::remove(s.servers.begin(), s.servers.end(), server), s.servers.end());
     s.servers.insert(s.servers.begin(), server);
     if (s.servers.size() > MAX_REMEMBERED_SERVERS) s.servers.resize(MAX_REMEMBERED_SERVERS);

@@ -46,6 +46,19 @@ TEST(JoinSettings, AtMostEightServersMostRecentFirst) {
     EXPECT_EQ(parseJoinSettings(many).servers.size(), 8u);
 }
 
+// A server read without its port is written with it: a line that would then
+// be too long to read again is not taken (the fuzzer found one lost so).
+TEST(JoinSettings, AServerIsNeverLostByWritingItBack) {
+    const std::string host(293 - 1, 'h');
+    const std::string text = "server " + host + "a\nserver 127.0.0.1\n";
+    const JoinSettings s = parseJoinSettings(text);
+    ASSERT_EQ(s.servers, (std::vector<std::string>{"127.0.0.1:27360"}));
+    EXPECT_EQ(parseJoinSettings(encodeJoinSettings(s)).servers, s.servers);
+    JoinSettings typed;
+    EXPECT_FALSE(rememberServer(typed, host + "a"));
+    EXPECT_TRUE(typed.servers.empty());
+}
+
 TEST(JoinSettings, WrittenAndReadBackWithoutAPassword) {
     kwtest::ScratchDir scratch;
     JoinSettings s;
