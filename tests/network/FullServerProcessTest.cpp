@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -112,7 +113,10 @@ TEST(FullServerProcess, TwoHundredFiftyFivePlayersJoinPlayAndStay) {
     for (size_t i = 0; i < players.size(); i += 37) {
         EXPECT_EQ(players[i]->others().size(), static_cast<size_t>(FULL - 1)) << i;
         const size_t neighbour = i % 16 == 15 ? i - 1 : i + 1;
-        const auto it = players[i]->others().find(static_cast<uint8_t>(neighbour + 1));
+        // Ids follow the order the greetings came in, not the connects: the neighbour by name.
+        const std::string name = "P" + std::to_string(neighbour + 1);
+        const auto it = std::find_if(players[i]->others().begin(), players[i]->others().end(),
+                                     [&](const auto& entry) { return entry.second.name == name; });
         ASSERT_NE(it, players[i]->others().end()) << i;
         EXPECT_LT((it->second.position - spot(neighbour)).length(), 1.0f) << i << " sees " << neighbour;
     }
