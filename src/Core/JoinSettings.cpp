@@ -51,7 +51,8 @@ JoinSettings parseJoinSettings(const std::string& text) {
             const std::string server = canonicalAddress(value);
             // Written back with its port the line must still be read: a
             // remembered server is never lost by a save.
-            if (!server.empty() && fitsLine(server) && std::find(s.servers.begin(), s.servers.end(), server) == s.servers.end()) {
+            if (!server.empty() && fitsLine(server) &&
+                std::find(s.servers.begin(), s.servers.end(), server) == s.servers.end()) {
                 s.servers.push_back(server);
             }
         }
