@@ -14,6 +14,7 @@
 #include "World/EditJournal.h"
 #include "World/Terrain.h"
 #include "window/GameDriver.h"
+#include "window/MenuSteps.h"
 
 namespace {
 
@@ -28,18 +29,9 @@ constexpr int NEW_WORLD_X = 360;
 constexpr int WORLDS_LOAD_Y = 230;
 // Where a put shows: the held item swings in the bottom right corner.
 constexpr kwtest::Region HELD_ITEM{600, 300, 800, 480};
-constexpr double NEXT_SCREEN = 2.0;
 
-void clickTo(GameDriver& game, int x, int y, Screenshot& screen, const char* what) {
-    ASSERT_TRUE(game.clickUntil(x, y, kwtest::changedFrom(screen, screen.whole(), NEXT_SCREEN), kwtest::SCREEN_WAIT_MS,
-                                &screen))
-        << what << " led nowhere";
-}
-
-void waitForWorld(GameDriver& game) {
-    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << "the world never showed";
-    ASSERT_TRUE(game.waitForSteadyScreen().valid()) << "the world never came to rest";
-}
+using kwtest::clickTo;
+using kwtest::waitForWorld;
 
 void loadSlot(GameDriver& game, Screenshot& screen) {
     ASSERT_NO_FATAL_FAILURE(clickTo(game, COLUMN_X, ROW_Y[1], screen, "Load World"));

@@ -16,6 +16,7 @@
 #include "Core/Random.h"
 #include "World/AnimalFiles.h"
 #include "window/GameDriver.h"
+#include "window/MenuSteps.h"
 
 namespace {
 
@@ -43,22 +44,8 @@ Bytes le32(std::initializer_list<int32_t> values) {
     return out;
 }
 
-// Whole-window change that tells one menu screen from the next (the main
-// screen's slogan alone moves far less).
-constexpr double NEXT_SCREEN = 2.0;
-
-// Clicks a menu button and waits for the screen it leads to.
-void clickTo(GameDriver& game, int x, int y, Screenshot& screen, const char* what) {
-    ASSERT_TRUE(game.clickUntil(x, y, kwtest::changedFrom(screen, screen.whole(), NEXT_SCREEN), kwtest::SCREEN_WAIT_MS,
-                                &screen))
-        << what << " led nowhere";
-}
-
-// Waits until the world entered from the memory screen is drawn and at rest.
-void waitForWorld(GameDriver& game) {
-    ASSERT_TRUE(game.waitForScreen(kwtest::hudStatsShown, kwtest::WORLD_WAIT_MS)) << "the world never showed";
-    ASSERT_TRUE(game.waitForSteadyScreen().valid()) << "the world never came to rest";
-}
+using kwtest::clickTo;
+using kwtest::waitForWorld;
 
 Screenshot lookStraightDown(GameDriver& game) {
     game.pointAt(400, 240);
