@@ -182,6 +182,33 @@ void runServer(kw::GameServer& server, std::atomic<bool>& stop, TickTimes& ticks
     }
 }
 
+constexpr int JOINING_AT_ONCE = 4;
+
+// Joins k players a few at a time, as they would from machines of their
+// own: here one thread makes every player's world, and while it makes one
+// the others go unanswered, so a crowd joining at once would time out.
+// False when some did not get in.
+bool joinPlayers(std::vector<std::unique_ptr<kw::NetClient>>& clients, int k, uint16_t port) {
+    const uint32_t joinStart = nowMs();
+    while (nowMs() - joinStart < 60000) {
+        int joining = 0;
+        bool all = static_cast<int>(clients.size()) == k;
+        for (auto& c : clients) {
+            c->service(nowMs(), 0);
+            const bool playing = c->phase() == kw::ClientPhase::Playing;
+            joining += (!playing && c->phase() != kw::ClientPhase::Ended) ? 1 : 0;
+            all = all && playing;
+        }
+        if (all) return true;
+        if (joining < JOINING_AT_ONCE && static_cast<int>(clients.size()) < k) {
+            clients.push_back(std::make_unique<kw::NetClient>(nullptr));
+            clients.back()->connect("127.0.0.1", port, "P" + std::to_string(clients.size() - 1), "", nowMs());
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
 void players(int k, uint32_t seconds, bool journal, bool chat) {
     const std::filesystem::path scratch =
         std::filesystem::temp_directory_path() / ("kwserverbench" + std::to_string(k));
@@ -217,29 +244,8 @@ void players(int k, uint32_t seconds, bool journal, bool chat) {
         setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 5);
         pinToGiven(1);
 
-        // Players join a few at a time, as they would from machines of their own:
-        // here one thread makes every player's world, and while it makes one the
-        // others go unanswered, so a crowd joining at once would time out.
-        constexpr int JOINING_AT_ONCE = 4;
         std::vector<std::unique_ptr<kw::NetClient>> clients;
-        const uint32_t joinStart = nowMs();
-        while (nowMs() - joinStart < 60000) {
-            int joining = 0;
-            bool all = static_cast<int>(clients.size()) == k;
-            for (auto& c : clients) {
-                c->service(nowMs(), 0);
-                const bool playing = c->phase() == kw::ClientPhase::Playing;
-                joining += (!playing && c->phase() != kw::ClientPhase::Ended) ? 1 : 0;
-                all = all && playing;
-            }
-            if (all) break;
-            if (joining < JOINING_AT_ONCE && static_cast<int>(clients.size()) < k) {
-                clients.push_back(std::make_unique<kw::NetClient>(nullptr));
-                clients.back()->connect("127.0.0.1", options.port, "P" + std::to_string(clients.size() - 1), "",
-                                        nowMs());
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+        joinPlayers(clients, k, options.port);
         int joined = 0;
         for (auto& c : clients) joined += c->phase() == kw::ClientPhase::Playing ? 1 : 0;
         if (joined < k) std::printf("K=%3d  only %d joined: %s\n", k, joined, clients.back()->endReason().c_str());
@@ -527,28 +533,6 @@ void noiseJoin() {
     timedJoin(options.port, "R", "after a restart from its slot");
     stop = true;
     serverThread.join();
-}
-
-// Joins k players a few at a time, as players() does; false when some did not get in.
-bool joinPlayers(std::vector<std::unique_ptr<kw::NetClient>>& clients, int k, uint16_t port) {
-    const uint32_t joinStart = nowMs();
-    while (nowMs() - joinStart < 60000) {
-        int joining = 0;
-        bool all = static_cast<int>(clients.size()) == k;
-        for (auto& c : clients) {
-            c->service(nowMs(), 0);
-            const bool playing = c->phase() == kw::ClientPhase::Playing;
-            joining += (!playing && c->phase() != kw::ClientPhase::Ended) ? 1 : 0;
-            all = all && playing;
-        }
-        if (all) return true;
-        if (joining < 4 && static_cast<int>(clients.size()) < k) {
-            clients.push_back(std::make_unique<kw::NetClient>(nullptr));
-            clients.back()->connect("127.0.0.1", port, "P" + std::to_string(clients.size() - 1), "", nowMs());
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return false;
 }
 
 // The undo of UNDO_CHANGES changes one player made (a 100 x 100 layer put
